@@ -1,0 +1,130 @@
+// The indexed file engine's programming interface: the file control block
+// CFILE and the record operations on it.
+//
+// A file is one B+-tree of entries (see format.h for the bytes on disk). A
+// record is addressed by its record type (1 ... 20), a key string of at most
+// 99 characters and a 32-bit number chosen by the caller. Each record type
+// has its own cursor in the block, so a caller can walk several types of one
+// file at once.
+//
+// Every operation takes the block first and returns one of the result codes
+// below; the code is also left in `result` unless the operation was refused
+// at its start (-3, and -102 for a write section).
+#pragma once
+
+#include <cstdint>
+
+// Result codes.
+enum : int16_t {
+  CNEARKEY = 2,     // find: no record with this key; positioned on the next greater key
+  CNEARNUM = 1,     // find: key exists but not with this number
+  COK = 0,          // success; find: exact match
+  CNOTFOUND = -1,   // not found, end of type, no current record, duplicate refused, open failed
+  CBADARG = -2,     // bad record type, negative/too long length, key too long
+  CNOTOPEN = -3,    // control block not open (CCREATE: already open)
+  CIOERR = -4,      // a write failed, root unreadable at open, commit failed
+  CBADFILE = -5,    // header letters wrong: not a file of this kind
+  CSEEKERR = -7,    // seek failed while reading
+  CWRITEERR = -8,   // short write / disk full / seek for writing failed
+  CSHORTRD = -9,    // short read of header or node
+  CSEQERR = -12,    // segments of a record out of sequence
+  CLOCKREF = -16,   // record lock refused: no current record or it is gone
+  CEXISTS = -29,    // CCREATE: file already exists
+  CBADTREE = -30,   // the tree could not be searched
+  CNONODE = -31,    // node numbers exhausted
+  CFLOCKERR = -102, // the file lock could not be taken
+  CHELDOTHER = -104,
+  CHELDSELF = -105,
+  CNOTHELD = -106,
+  CMUSTLOCK = -107, // shared mode: lock the record before change/delete current
+  CSLOTLOST = -108, // user slot could not be locked again after a commit
+};
+
+constexpr int CMAXTYPE = 20;     // record types are 1 ... CMAXTYPE
+constexpr int CTYPES = 22;       // per-type arrays are indexed 0 ... 21
+constexpr int CMAXKEY = 99;      // longest key string
+constexpr int CMAXDATA = 16318;  // longest record data
+constexpr int CSEMTYPE = 17;     // record type reserved for semaphores in shared mode
+
+// File control block. Owned by the caller; pass the same block to every
+// operation on the file. Field order follows the stored layout; the check
+// letters V A L I D A T E spread over the block mark it as valid.
+struct CFILE {
+  char chk_v, chk_a1;
+  int16_t rtype;          // request: record type
+  const char* keyp;       // request: key string; answer: found key (inside this block)
+  int32_t number;         // request: number; answer: found number
+  void* datap;            // request: caller's data buffer
+  int16_t datalen;        // request: buffer size or data length; answer: bytes delivered
+  char status;            // 'O' open, 'C' closed
+  int16_t total;          // answer: full data length of the record read
+  int16_t result;         // result of the last operation that got past its start
+  int16_t error;          // last low-level error code
+  char chk_l;
+  int16_t root;
+  char chk_i;
+  int16_t height, nextnode;
+  int32_t spare;
+  int16_t extent;
+  char chk_d;
+  int16_t handle;         // host file descriptor, -1 when none
+  int16_t hdrdirty;       // 1 when the header must be written at the next flush
+  char chk_a2;
+  uint8_t seg;            // segment byte of the current entry / of a probe
+  uint8_t cur[256];       // current entry body: type byte, key, 0, number, segment byte, payload
+  int16_t lpos[CTYPES];   // cursor position in its leaf (-1 before the first entry)
+  int16_t lnode[CTYPES];  // cursor leaf node
+  int16_t ctype[CTYPES];  // -1 never positioned; the type when on one of its records; else past the end
+  uint8_t deleted[CTYPES];// 1 after the entry under the cursor was deleted
+  char fname[50];         // file name given to the open
+  int16_t policy;         // write policy 0 ... 3
+  int16_t extended;       // 1 after pre-extension grew the file and it was not yet committed
+  char ckey[CTYPES][CMAXKEY + 1];  // key string of the cursor's entry, "" when none
+  int32_t cnum[CTYPES];   // number of the cursor's entry
+  uint8_t cseg[CTYPES];   // segment byte of the cursor's entry
+  uint32_t updcount;      // update counter last seen in the header
+  int16_t slot;           // user slot held in shared mode, -1 none
+  char locked[CTYPES];    // 'L' when this user holds the record lock on the cursor's record
+  char mode;              // 'E' exclusive, 'S' shared
+  char flock;             // 'L' while the file lock byte is held
+  uint8_t rnest, wnest;   // nesting depth of read and write sections
+  int16_t insema;         // 1 while the engine works on its own semaphore records
+  char chk_t, chk_e;
+};
+
+// Size of the node cache shared by all open files, read on the first node
+// access of the run. 0 means no cache: every node read and write goes to the
+// file. Tests and tools may change it before any file is opened.
+extern int BCBNUM;
+
+// Opening and closing.
+int16_t COPEN(CFILE* f, const char* name);                 // open exclusively
+int16_t MOPEN(CFILE* f, const char* name, char mode);      // mode 'E' or 'S'
+int16_t CCREATE(CFILE* f, const char* name);               // create empty file, leave it open
+int16_t CSETFILE(CFILE* f, int policy);                    // write policy 0 ... 3
+int16_t CCLOSE(CFILE* f);
+int16_t MCLOSE(CFILE* f);
+
+// Finding and walking. `data`/`len` name the caller's buffer; len 0 reads no data.
+int16_t CFIND(CFILE* f, int type, const char* key, int32_t number, void* data, int len);
+int16_t CFIRST(CFILE* f, int type, void* data, int len);
+int16_t CNEXT(CFILE* f, int type, void* data, int len);
+int16_t CGETCUR(CFILE* f, int type, void* data, int len);
+
+// Changing. `data`/`len` are the record's new data.
+int16_t CCHGCUR(CFILE* f, int type, const void* data, int len);
+int16_t CSAVE(CFILE* f, int type, const char* key, int32_t number, const void* data, int len);
+int16_t CADD(CFILE* f, int type, const char* key, int32_t number, const void* data, int len,
+             int addmode);                                  // add modes 1 ... 4
+int16_t CDUPADD(CFILE* f, int type, const char* key, int32_t number, const void* data, int len);
+int16_t CDELETE(CFILE* f, int type, const char* key, int32_t number);
+int16_t CDELCUR(CFILE* f, int type);
+
+// Record locks on the current record of a type, and named semaphores
+// (type-17 entries); meaningful in shared mode.
+int16_t MSETLOCK(CFILE* f, int type);
+int16_t MCLRLOCK(CFILE* f, int type);
+int16_t MTSTLOCK(CFILE* f, int type);
+int16_t MSETSEMA(CFILE* f, const char* key, int32_t number, int16_t value);
+int16_t MCLRSEMA(CFILE* f, const char* key, int32_t number, int16_t value);
+int16_t MTSTSEMA(CFILE* f, const char* key, int32_t number, int16_t value);
