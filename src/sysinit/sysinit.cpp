@@ -1,0 +1,54 @@
+// sysinit: creates a fresh "system.fle" holding the ANSI terminal settings
+// and an empty "chain.fle" in the current directory, then prints "Done".
+//
+// A file that already exists is left untouched (creation refuses it), so
+// running the program again changes nothing. A file that cannot be written
+// whole (disk full, no permission) is removed again, the reason goes to
+// standard error and the exit status is 1, so that a failure is never
+// reported as "Done".
+#include <cstdio>
+#include <unistd.h>
+
+#include "engine/cfile.h"
+#include "sysinit/ansi.h"
+
+namespace {
+
+// Reports a failed engine call on FILE and removes the partial file.
+int fail(CFILE* f, const char* file, const char* what, int code) {
+  CCLOSE(f);
+  unlink(file);
+  std::fprintf(stderr, "sysinit: %s %s failed (error %d)\n", what, file, code);
+  return 1;
+}
+
+// Creates FILE; with settings, adds the terminal settings to it.
+// Returns 0 when the file was made or already existed, 1 on failure.
+int makefile(const char* file, bool settings) {
+  CFILE f{};
+  int rc = CCREATE(&f, file);
+  if (rc == CEXISTS) return 0;
+  if (rc != COK) {
+    std::fprintf(stderr, "sysinit: cannot create %s (error %d)\n", file, rc);
+    return 1;
+  }
+  if (settings) {
+    for (const ANSIENT& e : ANSISET) {
+      rc = CDUPADD(&f, e.type, e.key, e.number, e.data, e.len);
+      if (rc != COK) return fail(&f, file, "writing", rc);
+    }
+  }
+  rc = CCLOSE(&f);
+  if (rc != COK) return fail(&f, file, "closing", rc);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int failed = makefile("system.fle", true);
+  failed |= makefile("chain.fle", false);
+  if (failed) return 1;
+  std::fputs("Done", stdout);
+  return 0;
+}
