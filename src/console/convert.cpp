@@ -1,1 +1,195 @@
 #include "console/convert.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool isspace3(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isdigit0(char c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks, tabs and line feeds, then an optional sign. Returns the
+// first character after them and sets neg.
+const char* skipsign(const char* p, bool& neg) {
+  neg = false;
+  while (isspace3(*p)) ++p;
+  if (*p == '+' || *p == '-') {
+    neg = (*p == '-');
+    ++p;
+  }
+  return p;
+}
+
+// Digits accumulated modulo 2^32, the way a fixed-width integer wraps; at
+// most limit digits (limit < 0: any number).
+uint32_t digits(const char* p, int limit, bool neg) {
+  uint32_t v = 0;
+  for (int k = 0; isdigit0(*p) && (limit < 0 || k < limit); ++k, ++p)
+    v = v * 10u + static_cast<uint32_t>(*p - '0');
+  return neg ? 0u - v : v;
+}
+
+}  // namespace
+
+int16_t ATOIN(const char* text, int n) {
+  if (text == nullptr || n <= 0) return 0;
+  bool neg;
+  const char* p = skipsign(text, neg);
+  return static_cast<int16_t>(digits(p, n, neg));
+}
+
+int32_t ATOL(const char* text) {
+  if (text == nullptr) return 0;
+  bool neg;
+  const char* p = skipsign(text, neg);
+  return static_cast<int32_t>(digits(p, -1, neg));
+}
+
+int16_t ATOI(const char* text) { return static_cast<int16_t>(ATOL(text)); }
+
+// The digits form one integer of at most 9 significant digits, of which at
+// most 4 lie after the point. Integer digits beyond the ninth still count as
+// places (the value keeps its size, only its precision is limited); decimals
+// beyond the limits are dropped, not rounded. Leading zeros are not
+// significant.
+double ATOF(const char* text) {
+  if (text == nullptr) return 0.0;
+  bool neg;
+  const char* p = skipsign(text, neg);
+  int64_t acc = 0;
+  int sig = 0, frac = 0, scale = 0;
+  for (; isdigit0(*p); ++p) {
+    if (acc == 0 && *p == '0') continue;
+    if (sig < 9) {
+      acc = acc * 10 + (*p - '0');
+      ++sig;
+    } else {
+      ++scale;
+    }
+  }
+  if (*p == '.') {
+    for (++p; isdigit0(*p); ++p) {
+      if (scale > 0 || frac >= 4 || sig >= 9) continue;
+      acc = acc * 10 + (*p - '0');
+      ++frac;
+      if (acc != 0) ++sig;
+    }
+  }
+  double v = static_cast<double>(acc);
+  for (int k = 0; k < scale; ++k) v *= 10.0;
+  static const double kPow10[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  v /= kPow10[frac];
+  return neg ? -v : v;
+}
+
+void ITOA(int16_t value, char* dest) { std::snprintf(dest, ITOASIZE, "%d", value); }
+
+void LTOA(int32_t value, char* dest) {
+  std::snprintf(dest, LTOASIZE, "%ld", static_cast<long>(value));
+}
+
+void FTOA(double value, char* dest, int d, std::size_t size) {
+  if (dest == nullptr || size == 0) return;
+  if (d < 0) d = 0;
+  if (d > 9) d = 9;
+  char buf[400];  // room for any double in fixed point with 9 decimals
+  std::snprintf(buf, sizeof buf, "%.*f", d, value);
+  // A value that rounds to zero is zero: no "-0.00" from a tiny negative
+  // remainder of a sum.
+  if (buf[0] == '-' && std::strspn(buf + 1, "0.") == std::strlen(buf + 1))
+    std::memmove(buf, buf + 1, std::strlen(buf));
+  if (buf[0] == '\0') std::strcpy(buf, "0");
+  std::size_t len = std::strlen(buf);
+  if (len >= size) len = size - 1;
+  std::memcpy(dest, buf, len);
+  dest[len] = '\0';
+}
+
+const char* DECIN(const char* text) {
+  return text == nullptr ? nullptr : std::strchr(text, '.');
+}
+
+char* DECIN(char* text) { return text == nullptr ? nullptr : std::strchr(text, '.'); }
+
+void CLEAR(char* dest, int count, char byte) {
+  if (dest != nullptr && count > 0) std::memset(dest, byte, static_cast<std::size_t>(count));
+}
+
+int STRN0CPY(char* dest, const char* text, int n) {
+  if (dest == nullptr || text == nullptr) return 0;
+  int k = 0;
+  for (; k < n && text[k] != '\0'; ++k) dest[k] = text[k];
+  return k;
+}
+
+void PSTRNCPY(char* dest, const char* text, int n) { STRN0CPY(dest, text, n); }
+
+int CHRINDEX(const char* text, char c, int start) {
+  if (text == nullptr) return -1;
+  if (start < 0) start = 0;
+  // Walk up to start first so a start beyond the end never reads past it.
+  int k = 0;
+  while (k < start && text[k] != '\0') ++k;
+  if (k < start) return -1;
+  for (; text[k] != '\0'; ++k)
+    if (text[k] == c) return k;
+  return -1;
+}
+
+void ATONUM(char* dest, const char* text, int width, int decimals, char flag) {
+  if (dest == nullptr || width <= 0) return;
+  if (text == nullptr) text = "";
+  if (decimals < 0) decimals = 0;
+  auto put = [&](int pos, char c) {
+    if (pos >= 0 && pos < width) dest[pos] = c;
+  };
+  std::memset(dest, ' ', static_cast<std::size_t>(width));
+
+  const char* dot = DECIN(text);
+  int intlen = dot ? static_cast<int>(dot - text) : static_cast<int>(std::strlen(text));
+  int last;  // rightmost column of the integer part
+  if (decimals > 0) {
+    int point = width - decimals - 1;
+    put(point, '.');
+    const char* src = dot ? dot + 1 : "";
+    for (int k = 0; k < decimals; ++k) {
+      char c = '0';
+      if (*src != '\0') c = *src++;
+      put(point + 1 + k, c);
+    }
+    last = point - 1;
+  } else {
+    last = width - 1;
+  }
+
+  // Integer part from right to left; a ',' after every three characters.
+  int pos = last, counter = 5, left = -1;
+  int i = intlen - 1;
+  while (i >= 0 && pos >= 0) {
+    if (counter % 4 == 0 && text[i] != '-') {
+      dest[pos] = ',';
+    } else {
+      dest[pos] = text[i];
+      --i;
+    }
+    left = pos;
+    --pos;
+    ++counter;
+  }
+  if (left >= 0 && dest[left] == ',') dest[left] = ' ';
+
+  if (flag == '$') {
+    // The number starts at its first non-blank column (the '.' when the text
+    // has no integer part).
+    int start = 0;
+    while (start < width && dest[start] == ' ') ++start;
+    if (start > 0 && start < width) {
+      if (dest[start] == '-') {
+        dest[start - 1] = '-';
+        dest[start] = '$';
+      } else {
+        dest[start - 1] = '$';
+      }
+    }
+  }
+}

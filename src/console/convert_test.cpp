@@ -1,0 +1,168 @@
+#include "console/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(Convert, AtoinTakesAtMostNDigits) {
+  struct Case { const char* text; int n; int16_t want; } cases[] = {
+      {"123456", 2, 12},   {"  \t\n-42x", 5, -42}, {"+7", 3, 7},
+      {"0815", 2, 8},      {"", 2, 0},            {"ab", 2, 0},
+      {"- 5", 2, 0},       {"99999", 5, static_cast<int16_t>(99999 - 65536)},
+      {"12", 0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ATOIN(c.text, c.n), c.want) << c.text << " n=" << c.n;
+}
+
+TEST(Convert, AtolAndAtoiWrapLikeFixedWidthIntegers) {
+  EXPECT_EQ(ATOL(" -2147483648"), INT32_MIN);
+  EXPECT_EQ(ATOL("2147483648"), INT32_MIN);  // wraps, no overflow trap
+  EXPECT_EQ(ATOL("123456789012"), static_cast<int32_t>(123456789012LL & 0xffffffffLL));
+  EXPECT_EQ(ATOL("\t+315 rest"), 315);
+  EXPECT_EQ(ATOI("70000"), static_cast<int16_t>(70000 - 65536));
+  EXPECT_EQ(ATOI("-12"), -12);
+  EXPECT_EQ(ATOL(nullptr), 0);
+}
+
+TEST(Convert, AtofDigitLimits) {
+  struct Case { const char* text; double want; } cases[] = {
+      {"1234.5", 1234.5},
+      {"  -12.34", -12.34},
+      {"+.5", 0.5},
+      {"1.23456", 1.2345},            // fifth decimal dropped, not rounded
+      {"0.99999", 0.9999},
+      {"12345678.99", 12345678.9},    // ninth significant digit is the last
+      {"123456789.99", 123456789.0},
+      {"1234567890", 1234567890.0},   // tenth integer digit keeps its place
+      {"12345678901.5", 12345678900.0},
+      {"0000000000012.5", 12.5},      // leading zeros are not significant
+      {"0.0012", 0.0012},
+      {"12abc", 12.0},
+      {"", 0.0},
+      {"-", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ATOF(c.text), c.want) << c.text;
+}
+
+TEST(Convert, NumbersToText) {
+  char b[FTOASIZE];
+  ITOA(-32768, b);
+  EXPECT_STREQ(b, "-32768");
+  LTOA(INT32_MIN, b);
+  EXPECT_STREQ(b, "-2147483648");
+
+  struct Case { double v; int d; const char* want; } cases[] = {
+      {1234.5, 2, "1234.50"},  {0.125, 2, "0.12"},   // binary 0.125 is exact: ties to even
+      {0.375, 2, "0.38"},      {2.5, 0, "2"},        {-3.14159, 4, "-3.1416"},
+      {0.0, 2, "0.00"},        {-0.001, 2, "0.00"},  // a rounded-away negative is plain zero
+      {-0.0, 0, "0"},          {7.0, 12, "7.000000000"},  // at most 9 decimals
+      {5.0, -1, "5"},
+  };
+  for (const auto& c : cases) {
+    FTOA(c.v, b, c.d);
+    EXPECT_STREQ(b, c.want) << c.v << " d=" << c.d;
+  }
+}
+
+TEST(Convert, FtoaRoundsHalfCentByTheStandardConversion) {
+  // 0.005 is slightly above or below the half in binary; whatever the
+  // conversion decides, it must agree with printf itself.
+  char b[FTOASIZE], ref[32];
+  for (double v : {0.005, 0.015, 1.005, 2.675, -0.005}) {
+    FTOA(v, b, 2);
+    std::snprintf(ref, sizeof ref, "%.2f", v);
+    std::string want = ref;
+    if (want == "-0.00") want = "0.00";
+    EXPECT_EQ(b, want) << v;
+  }
+}
+
+TEST(Convert, FtoaNeverWritesPastItsBuffer) {
+  char b[8];
+  std::memset(b, 'x', sizeof b);
+  FTOA(1e30, b, 2, 6);
+  EXPECT_EQ(std::strlen(b), 5u);
+  EXPECT_EQ(b[6], 'x');
+  FTOA(-1.0e308, b, 9, 1);
+  EXPECT_STREQ(b, "");
+}
+
+TEST(Convert, CopiesAndSearch) {
+  char d[8];
+  std::memset(d, '#', sizeof d);
+  EXPECT_EQ(STRN0CPY(d, "abcdef", 3), 3);
+  EXPECT_EQ(std::string(d, 4), "abc#");  // no terminator written
+  EXPECT_EQ(STRN0CPY(d, "xy", 5), 2);
+  EXPECT_EQ(std::string(d, 4), "xyc#");
+  EXPECT_EQ(STRN0CPY(d, "xy", -1), 0);
+  PSTRNCPY(d, "QRSTUVWXYZ", 8);
+  EXPECT_EQ(std::string(d, 8), "QRSTUVWX");
+
+  CLEAR(d, 3, '-');
+  EXPECT_EQ(std::string(d, 4), "---T");
+  CLEAR(d, 0, '*');
+  EXPECT_EQ(d[0], '-');
+
+  EXPECT_EQ(CHRINDEX("a.b.c", '.', 0), 1);
+  EXPECT_EQ(CHRINDEX("a.b.c", '.', 2), 3);
+  EXPECT_EQ(CHRINDEX("a.b.c", '.', 4), -1);
+  EXPECT_EQ(CHRINDEX("abc", 'a', 10), -1);  // start past the end
+  EXPECT_EQ(CHRINDEX("abc", 'a', -3), 0);
+
+  const char* t = "12.50";
+  EXPECT_EQ(DECIN(t), t + 2);
+  EXPECT_EQ(DECIN("1250"), nullptr);
+}
+
+std::string num(const char* text, int width, int decimals, char flag) {
+  std::string out(static_cast<std::size_t>(width) + 2, '#');
+  ATONUM(out.data(), text, width, decimals, flag);
+  EXPECT_EQ(out.substr(static_cast<std::size_t>(width)), "##") << "wrote past the width";
+  return out.substr(0, static_cast<std::size_t>(width));
+}
+
+TEST(Convert, AtonumFormatsNumbers) {
+  struct Case { const char* text; int width, decimals; char flag; const char* want; } cases[] = {
+      {"1234567.891", 14, 2, ' ', "  1,234,567.89"},
+      {"1234567.891", 14, 2, '$', " $1,234,567.89"},
+      {"1234567.891", 12, 2, ' ', "1,234,567.89"},
+      {"1234567.891", 12, 2, '$', "1,234,567.89"},  // no room for the '$'
+      {"-1234.5", 12, 2, '$', "  -$1,234.50"},
+      {"-1234.5", 12, 2, ' ', "   -1,234.50"},
+      {"0", 12, 2, ' ', "        0.00"},
+      {"0", 12, 2, '$', "       $0.00"},
+      {"1.239", 8, 2, ' ', "    1.23"},           // decimals cut, not rounded
+      {"12", 6, 0, ' ', "    12"},
+      {"1234.99", 8, 0, ' ', "   1,234"},          // decimals dropped
+      {"-123", 6, 0, ' ', "  -123"},               // no ',' before a lone '-'
+      {"-123456", 9, 0, '$', "-$123,456"},
+      {"123456", 8, 0, '$', "$123,456"},
+      {"123456", 7, 0, '$', "123,456"},
+      {"1234567", 7, 0, ' ', "234,567"},           // overflow keeps the right end
+      {"1234567", 8, 0, ' ', " 234,567"},          // a ',' left at the edge is blanked
+      {"1234567", 8, 0, '$', "$234,567"},
+      {"123456789.00", 10, 2, ' ', "456,789.00"},
+      {"1234567.89", 11, 2, '$', "$234,567.89"},
+      {"5.", 6, 3, ' ', " 5.000"},
+      {".5", 6, 2, ' ', "   .50"},
+      {"", 5, 2, ' ', "  .00"},                    // no integer part: only decimals
+      {"1", 1, 3, ' ', "0"},                       // width too small for the decimals
+      {"1", 2, 2, ' ', "00"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(num(c.text, c.width, c.decimals, c.flag), c.want)
+        << c.text << " w=" << c.width << " d=" << c.decimals << " " << c.flag;
+}
+
+TEST(Convert, AtonumWithNothingToDo) {
+  char d[4] = {'x', 'x', 'x', 'x'};
+  ATONUM(d, "12", 0, 0, '$');
+  EXPECT_EQ(d[0], 'x');
+  ATONUM(d, nullptr, 3, 0, ' ');
+  EXPECT_EQ(std::string(d, 4), "   x");
+}
+
+}  // namespace
