@@ -1,0 +1,55 @@
+// The console: one key at a time from the terminal, bytes out to it.
+//
+// This unit is the only place with terminal system calls. CONSTART puts the
+// terminal into raw mode once (no echo, no line editing, Ctrl-C, Ctrl-Z and
+// Ctrl-S arrive as keys) and makes sure it is restored on every way out:
+// normal exit, the fatal-error tail, SIGTERM/SIGHUP/SIGINT/SIGQUIT sent from
+// outside and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT).
+//
+// Keys: printable bytes and control codes as they come, Return as 13 (LF too),
+// Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a
+// sequence by a 50 ms wait). Cursor, editing and function keys, in their CSI
+// and SS3 forms with or without modifiers, arrive as 0 followed by the PC scan
+// code below; unknown sequences are swallowed whole.
+//
+// Output is queued and written in one piece before every key is read, when
+// CON_STS looks for a key, by CONFLUSH and at exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Second codes of the special keys (after a 0).
+enum : int {
+  KEYF1 = 59, KEYF2, KEYF3, KEYF4, KEYF5, KEYF6, KEYF7, KEYF8, KEYF9, KEYF10,
+  KEYHOME = 71, KEYUP = 72, KEYPGUP = 73, KEYLEFT = 75, KEYRIGHT = 77,
+  KEYEND = 79, KEYDOWN = 80, KEYPGDN = 81, KEYINS = 82, KEYDEL = 83,
+  KEYF11 = 133, KEYF12 = 134,
+};
+
+// Cursor position shadow: column 0-79, row 0-24. OUTCHAR adds 1 to ZULCURX
+// for every byte; EN_PSCR sets both.
+extern int16_t ZULCURX;
+extern int16_t ZULCURY;
+
+int INCHAR();                 // waits for one key and returns it, without echo
+void OUTCHAR(int c);          // queues the byte for the terminal; ZULCURX + 1
+void OUTSTR(const char* text);  // OUTCHAR for each byte up to the terminator
+int CON_STS();                // nonzero when a key is waiting; never blocks, reads nothing
+void CONFLUSH();              // writes the queued output now
+
+// Start-up: standard input must be a terminal, otherwise a message naming the
+// program goes to stderr and the process ends with status 1, nothing drawn.
+// Enters raw mode and installs the restoring exit handler and signal handlers.
+void CONSTART(const char* program);
+// Writes queued output and leaves raw mode; safe to call more than once.
+void CONSTOP();
+// What INCHAR does when the terminal is gone (end of input, read error).
+// The default restores the terminal and ends with status 1. If the function
+// returns, INCHAR answers 13 (Return), which leaves every prompt.
+void CONLOST(void (*fn)());
+
+// For tests: read keys from infd and write output to outfd, without raw
+// mode; and/or collect output in *sink instead of writing it (nullptr: off).
+void CONATTACH(int infd, int outfd);
+void CONCAPTURE(std::string* sink);
