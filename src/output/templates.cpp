@@ -1,0 +1,134 @@
+#include "output/templates.h"
+
+#include <cstring>
+
+#include "console/convert.h"
+
+namespace {
+
+constexpr int DATEWIDTH = 8;  // MM/DD/YY
+
+const char* orempty(const char* s) { return s ? s : ""; }
+
+// The one filler behind MAKELINE and MAKLONLI: cols usable columns.
+void fill(const char* tmpl, char* out, FLDDESC* fields, int count, int cols) {
+  tmpl = orempty(tmpl);
+  std::memset(out, ' ', static_cast<std::size_t>(cols));
+  int len = STRN0CPY(out, tmpl, cols);
+  out[cols] = '\0';
+
+  int k = 0;
+  for (int col = CHRINDEX(tmpl, '@', 0); col >= 0 && col < len;
+       col = CHRINDEX(tmpl, '@', col + 1)) {
+    if (fields == nullptr || k >= count) return;
+    FLDDESC& f = fields[k++];
+    if (f.type == 'D' && col > cols - DATEWIDTH) return;
+    if ((f.type == 'N' || f.type == '$') && f.width > cols - col)
+      f.width = static_cast<int16_t>(cols - col);
+    PUTFIELD(out, col, cols, f);
+  }
+}
+
+}  // namespace
+
+void MAKELINE(const char* tmpl, char* out, FLDDESC* fields, int count) {
+  fill(tmpl, out, fields, count, LINECOLS);
+}
+
+void MAKLONLI(const char* tmpl, char* out, FLDDESC* fields, int count) {
+  fill(tmpl, out, fields, count, LONGCOLS);
+}
+
+void PUTFIELD(char* line, int col, int cols, const FLDDESC& f) {
+  if (line == nullptr || col < 0 || col >= cols) return;
+  int room = cols - col;
+  int width = f.width < room ? f.width : room;
+  switch (f.type) {
+    case 'A': {
+      // The blanks after the '@', up to the next non-blank or the last
+      // column; the last column itself stays blank.
+      int w = 0;
+      while (col + 1 + w < cols && line[col + 1 + w] == ' ') ++w;
+      PUTALPHA(line + col, f.value, w);
+      break;
+    }
+    case 'N':
+      PUTNUMBE(line + col, f.value, width, f.decimals);
+      break;
+    case '$':
+      PUTDOLLA(line + col, f.value, width, f.decimals);
+      break;
+    case 'D':
+      if (room >= DATEWIDTH) PUTDATE(line + col, f.value);
+      break;
+    case 'P':
+      PUTPHONE(line + col, f.value, room);
+      break;
+    default:
+      break;
+  }
+}
+
+void PUTALPHA(char* dest, const char* text, int width) {
+  if (dest == nullptr || width <= 0) return;
+  int n = STRN0CPY(dest, orempty(text), width);
+  CLEAR(dest + n, width - n, ' ');
+}
+
+void PUTNUMBE(char* dest, const char* text, int width, int decimals) {
+  ATONUM(dest, (text && *text) ? text : "0", width, decimals, 'N');
+}
+
+void PUTDOLLA(char* dest, const char* text, int width, int decimals) {
+  ATONUM(dest, (text && *text) ? text : "0", width, decimals, '$');
+}
+
+void PUTDATE(char* dest, const char* date) {
+  if (dest == nullptr) return;
+  date = orempty(date);
+  if (std::strlen(date) != 6) {
+    CLEAR(dest, DATEWIDTH, ' ');
+    return;
+  }
+  const char form[DATEWIDTH] = {date[0], date[1], '/', date[2], date[3], '/', date[4], date[5]};
+  std::memcpy(dest, form, DATEWIDTH);
+}
+
+int PUTPHONE(char* dest, const char* digits, int room) {
+  if (dest == nullptr || room <= 0) return 0;
+  digits = orempty(digits);
+  std::size_t n = std::strlen(digits);
+  const char* mask = n < 8 ? "   -" : n < 11 ? "(   )*   -" : "(   )*   -    *ext.";
+  char buf[128];
+  MAKEPAT(digits, mask, buf, sizeof buf);
+  return STRN0CPY(dest, buf, room);
+}
+
+void MAKEPAT(const char* text, const char* mask, char* dest, std::size_t size) {
+  if (dest == nullptr || size == 0) return;
+  text = orempty(text);
+  mask = orempty(mask);
+  std::size_t o = 0;
+  auto put = [&](char c) {
+    if (o + 1 < size) dest[o++] = c;
+  };
+  if (*mask == '\\') {
+    while (*text) put(*text++);
+    for (const char* m = mask + 1; *m; ++m) put(*m);
+  } else {
+    const char* m = mask;
+    while (*text) {
+      if (*m == '\0') {
+        while (*text) put(*text++);
+        break;
+      }
+      if (*m == ' ')
+        put(*text++);
+      else
+        put(*m == '*' ? ' ' : *m);
+      ++m;
+    }
+    for (; *m; ++m) put(*m == '*' ? ' ' : *m);
+  }
+  dest[o] = '\0';
+}
