@@ -14,6 +14,9 @@
 //   --large=N        records of the second size (default 250000, compact data); 0 skips it
 //   --load-iters=A,B iterations of each load at the first and second size (default 3,1)
 //   --bcbnum=N       engine node cache size (default: the engine's own)
+//   --probe=OP/SIDE  run one operation --probe-count=K times without timing it
+//                    (for strace/perf/callgrind), on the first size or with
+//                    --probe-large on the second
 #include <benchmark/benchmark.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -50,6 +53,9 @@ struct Options {
   int small_iters = 3;
   int large_iters = 1;
   int bcbnum = -1;
+  std::string probe;      // OP/SIDE to run outside the harness
+  long probe_count = 1;   // times to run it
+  bool probe_large = false;
 };
 
 struct Size {
@@ -77,8 +83,10 @@ void remove_files(const std::string& file) {
 }
 
 std::string file_name(const std::string& tag, const Size& s, const std::string& ext) {
-  return tag + std::to_string(s.records) + ext;
+  return tag + (s.profile == Profile::Mixed ? "m" : "c") + std::to_string(s.records) + ext;
 }
+
+bool g_reuse = false;  // probes take read files left by an earlier run
 
 // The file the read benchmarks of a side use: loaded once per run in random
 // order (as records arrive in daily use); "" and `err` set when that failed.
@@ -88,8 +96,11 @@ const std::string& READFILE(const Side& side, const Size& s, std::string* err) {
   auto it = built.find(key);
   if (it == built.end()) {
     std::string file = file_name("read", s, side.ext);
-    remove_files(file);
-    std::string e = side.make()->LOAD(file, WORKLOAD(s.records, s.profile), Order::Random);
+    std::string e;
+    if (!g_reuse || file_bytes(file) <= 0) {
+      remove_files(file);
+      e = side.make()->LOAD(file, WORKLOAD(s.records, s.profile), Order::Random);
+    }
     if (e.empty()) g_file_bytes[file] = file_bytes(file);
     it = built.emplace(key, std::make_pair(e.empty() ? file : "", e)).first;
   }
@@ -177,6 +188,61 @@ void run_walk(benchmark::State& state, const Side& side, const Size& s, bool sha
                                              benchmark::Counter::kIsRate);
 }
 
+// Runs one operation (OP/SIDE, e.g. find/ours) `count` times outside the
+// benchmark harness, so that strace -c, perf stat or callgrind can tell what
+// one operation costs: run it with two counts and divide the difference by
+// the difference of the counts. Read files of an earlier run are reused.
+int run_probe(const std::string& spec, long count, const Size& s, const std::vector<Side>& sides) {
+  const size_t slash = spec.find('/');
+  const std::string op = spec.substr(0, slash);
+  const std::string name = slash == std::string::npos ? "" : spec.substr(slash + 1);
+  const Side* side = nullptr;
+  for (const Side& sd : sides)
+    if (sd.name == name) side = &sd;
+  if (side == nullptr || count < 0) {
+    std::fprintf(stderr, "zulbench: --probe=OP/SIDE with SIDE one of:");
+    for (const Side& sd : sides) std::fprintf(stderr, " %s", sd.name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  const Workload& w = WORKLOAD(s.records, s.profile);
+  auto store = side->make();
+  static char buf[kBufSize];
+  std::string err;
+  long done = 0;
+  if (op == "load_asc" || op == "load_rand") {
+    const std::string file = file_name("probe_" + side->name, s, side->ext);
+    for (; err.empty() && done < count; ++done) {
+      remove_files(file);
+      err = store->LOAD(file, w, op == "load_asc" ? Order::Ascending : Order::Random);
+    }
+    remove_files(file);
+  } else if (op == "find" || op == "find_missing" || op == "walk" || op == "walk_shared") {
+    g_reuse = true;
+    const std::string& file = READFILE(*side, s, &err);
+    if (err.empty()) err = store->OPEN(file, op == "walk_shared");
+    for (; err.empty() && done < count; ++done) {
+      if (op == "walk" || op == "walk_shared") {
+        if (store->WALK(w.walk_type, buf, kBufSize) != static_cast<long>(w.walk_count)) err = "walk failed";
+      } else if (op == "find") {
+        const Record& r = w.recs[w.probes[static_cast<size_t>(done) % w.probes.size()]];
+        if (store->FIND(r.type, r.key, r.number, buf, kBufSize) != 1) err = "stored key not found";
+      } else if (store->FIND(w.walk_type, w.missing[static_cast<size_t>(done) % w.missing.size()], 0, buf, 0) != 0) {
+        err = "missing key found";
+      }
+    }
+    store->CLOSE();
+  } else {
+    err = "unknown operation " + op + " (load_asc, load_rand, find, find_missing, walk, walk_shared)";
+  }
+  if (!err.empty()) {
+    std::fprintf(stderr, "zulbench: probe %s: %s\n", spec.c_str(), err.c_str());
+    return 1;
+  }
+  std::printf("probe %s: %ld operations on %zu records\n", spec.c_str(), done, s.records);
+  return 0;
+}
+
 bool take_flag(const char* arg, const char* name, std::string* value) {
   const size_t n = std::strlen(name);
   if (std::strncmp(arg, name, n) != 0 || arg[n] != '=') return false;
@@ -204,6 +270,12 @@ bool parse_flags(int* argc, char** argv, Options* opt) {
         opt->large_iters = comma == std::string::npos ? opt->small_iters : std::stoi(v.substr(comma + 1));
       } else if (take_flag(argv[i], "--bcbnum", &v)) {
         opt->bcbnum = std::stoi(v);
+      } else if (take_flag(argv[i], "--probe", &v)) {
+        opt->probe = v;
+      } else if (take_flag(argv[i], "--probe-count", &v)) {
+        opt->probe_count = std::stol(v);
+      } else if (std::strcmp(argv[i], "--probe-large") == 0) {
+        opt->probe_large = true;
       } else {
         argv[out++] = argv[i];
       }
@@ -305,10 +377,14 @@ int main(int argc, char** argv) {
                                      sqlite};
   const Side ours{"ours", ".fle", [] { return ENGINESTORE(0); }};
   const std::vector<Side> readers = {ours, sqlite};
+  const std::vector<Side> all = {loaders[0], loaders[1], ours, sqlite};
 #else
   const std::vector<Side> loaders = {sqlite};
   const std::vector<Side> readers = {sqlite};
+  const std::vector<Side> all = {sqlite};
 #endif
+  if (!opt.probe.empty())
+    return run_probe(opt.probe, opt.probe_count, sizes[opt.probe_large && sizes.size() > 1 ? 1 : 0], all);
 
   std::vector<Row> rows;
   for (const Size& s : sizes) {
