@@ -5,6 +5,8 @@
 
 #include "console/convert.h"
 
+char SYSDATE[DATESIZE] = "";
+
 const char* const DAYNAMES[7] = {"Saturday", "Sunday",   "Monday", "Tuesday",
                                  "Wednesday", "Thursday", "Friday"};
 const char* const MONTHNAMES[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",

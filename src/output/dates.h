@@ -12,6 +12,10 @@
 constexpr int DATESIZE = 7;       // MMDDYY and terminator; also YYMMDD
 constexpr int LONGDATESIZE = 32;  // LONGDATE's output: "Wednesday Sep 30 1987" and padding
 
+// Today's date for the whole run, MMDDYY: the chain file's "DATE", taken by
+// the program shell at start-up (empty until then). Never the host's clock.
+extern char SYSDATE[DATESIZE];
+
 extern const char* const DAYNAMES[7];     // index 0 "Saturday" ... 6 "Friday"
 extern const char* const MONTHNAMES[13];  // index 1 "Jan" ... 12 "Dec"; 0 ""
 extern const int16_t CUMDAYS[13];         // days before each month of a common year; [12] = 365
