@@ -210,11 +210,13 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
   static char buf[kBufSize];
   std::string err;
   long done = 0;
+  size_t units = 0;  // records loaded, finds made, records walked
   if (op == "load_asc" || op == "load_rand") {
     const std::string file = file_name("probe_" + side->name, s, side->ext);
     for (; err.empty() && done < count; ++done) {
       remove_files(file);
       err = store->LOAD(file, w, op == "load_asc" ? Order::Ascending : Order::Random);
+      units += w.recs.size();
     }
     remove_files(file);
   } else if (op == "find" || op == "find_missing" || op == "walk" || op == "walk_shared") {
@@ -224,12 +226,14 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
     for (; err.empty() && done < count; ++done) {
       if (op == "walk" || op == "walk_shared") {
         if (store->WALK(w.walk_type, buf, kBufSize) != static_cast<long>(w.walk_count)) err = "walk failed";
+        units += w.walk_count;
       } else if (op == "find") {
         const Record& r = w.recs[w.probes[static_cast<size_t>(done) % w.probes.size()]];
         if (store->FIND(r.type, r.key, r.number, buf, kBufSize) != 1) err = "stored key not found";
       } else if (store->FIND(w.walk_type, w.missing[static_cast<size_t>(done) % w.missing.size()], 0, buf, 0) != 0) {
         err = "missing key found";
       }
+      if (op == "find" || op == "find_missing") ++units;
     }
     store->CLOSE();
   } else {
@@ -239,7 +243,7 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
     std::fprintf(stderr, "zulbench: probe %s: %s\n", spec.c_str(), err.c_str());
     return 1;
   }
-  std::printf("probe %s: %ld operations on %zu records\n", spec.c_str(), done, s.records);
+  std::printf("probe %s: %ld operations on %zu records, units=%zu\n", spec.c_str(), done, s.records, units);
   return 0;
 }
 
