@@ -3,8 +3,8 @@
 // orders dates by plain text comparison. Leap years follow the Gregorian rule
 // applied to 1900 + YY, so year 00 (1900) is not a leap year.
 //
-// Nothing here touches the terminal; the date prompts and the printing of the
-// long form at the cursor are in dateentry.h.
+// Nothing here touches the terminal: the long form at the cursor is in
+// onscreen.h, the date prompts in dateentry.h.
 #pragma once
 
 #include <cstdint>
