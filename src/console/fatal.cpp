@@ -1,0 +1,56 @@
+#include "console/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/entry.h"
+#include "console/messages.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+const char* COMPANY = "Corvelle";
+
+namespace {
+
+void (*tailfn)() = nullptr;
+bool intail = false;
+
+const char* text(const char* s) { return s != nullptr ? s : ""; }
+
+}  // namespace
+
+void SETTAIL(void (*tail)()) {
+  tailfn = tail;
+  CONLOST([] { ZULEND(); });
+}
+
+void ZULEND() {
+  // A fatal error inside the tail itself ends at once instead of looping.
+  if (tailfn != nullptr && !intail) {
+    intail = true;
+    tailfn();
+  }
+  CONSTOP();
+  std::exit(1);
+}
+
+void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int code) {
+  char line[256];
+  if (*text(keyname) != '\0')
+    std::snprintf(line, sizeof line, "Error in %s. %s = %s. Error = %d", text(what), keyname,
+                  text(keyvalue), code);
+  else
+    std::snprintf(line, sizeof line, "Error in %s. Error = %d", text(what), code);
+  BEEP();
+  CLRMSG();
+  EN_REV();
+  OUTSTR(line);
+  EN_NOR();
+  char call[160];
+  std::snprintf(call, sizeof call, "Please copy error message and call %s immediately!!", text(COMPANY));
+  DSPMESG1(call);
+  ENTRET();
+  CLRMSG();
+  CLRMSG1();
+  ZULEND();
+}

@@ -1,0 +1,113 @@
+// Screen-test harness: runs a program on an 80x25 pseudo-terminal in a fresh
+// temporary directory, keeps a model of its screen (libvterm), types keys
+// and waits for texts. An end-to-end test reads like a user's session:
+//
+//   zt::Term t;
+//   t.write_file("chain.fle", bytes);          // fixtures first
+//   t.setenv("ZULREP_PRINTER", "printer.out");
+//   t.start(ZULREP);
+//   ASSERT_TRUE(t.wait_text("REPORTS"));
+//   t.type("A");
+//   t.press(zt::Return);
+//   ASSERT_TRUE(t.wait_row(21, "Enter Desired Choice or <Return> to End:"));
+//   ASSERT_TRUE(t.wait_exit());
+//   EXPECT_EQ(t.exit_status(), 1);
+//
+// Every wait fails after its timeout with a message that shows the whole
+// screen. Bytes are shown one cell each (no UTF-8 decoding): row() returns
+// them unchanged, so the byte 196 of a rule reads back as '\xc4'.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace zt {
+
+enum Key {
+  Return, Escape, Backspace, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+};
+
+constexpr int ROWS = 25;
+constexpr int COLS = 80;
+constexpr int WAIT = 5000;  // default timeout of the waits, ms
+
+class Term {
+ public:
+  Term();   // makes the temporary directory
+  ~Term();  // kills the program if it still runs, removes the directory
+  Term(const Term&) = delete;
+  Term& operator=(const Term&) = delete;
+
+  // The temporary directory: the program's working directory.
+  const std::string& dir() const { return dir_; }
+  void write_file(const std::string& name, const std::string& bytes);
+  void copy_file(const std::string& from, const std::string& name);
+  bool has_file(const std::string& name) const;
+  std::string read_file(const std::string& name) const;  // "" when missing
+
+  // Environment of the program: TERM=ansi, HOME and PATH from the test,
+  // plus what is set here (before start).
+  void setenv(const std::string& name, const std::string& value);
+
+  void start(const std::string& program, const std::vector<std::string>& args = {});
+
+  void type(const std::string& text);   // bytes as typed; no pause
+  void press(Key key, int times = 1);   // a lone Escape is followed by a pause
+
+  // Waits until the text shows anywhere on the screen / the row reads exactly
+  // text (trailing blanks ignored) / the program has ended.
+  ::testing::AssertionResult wait_text(const std::string& text, int ms = WAIT);
+  ::testing::AssertionResult wait_row(int row, const std::string& text, int ms = WAIT);
+  ::testing::AssertionResult wait_exit(int ms = WAIT);
+  // Reads the program's output for ms (to let a screen settle).
+  void settle(int ms = 100);
+
+  std::string row(int r);                   // the row's bytes, trailing blanks cut
+  std::string screen();                     // all rows with numbers, one per line
+  bool reverse(int column, int row);        // the cell is in reverse video
+  std::string reverse_text(int row);        // the row with non-reverse cells as blanks, trimmed
+  int cursor_col();
+  int cursor_row();
+
+  bool running();
+  int exit_status();   // status of a normal end; -1 while running or after a signal
+  int exit_signal();   // the signal that ended the program, 0 if none
+  pid_t pid() const { return pid_; }
+  void kill(int sig);
+  // Terminal modes of the pseudo-terminal as the program left them (or now).
+  struct termios tty_modes();
+
+ private:
+  void pump(int ms);
+  bool on_screen(const std::string& text);
+  void reap(bool block);
+  std::string dir_;
+  std::map<std::string, std::string> env_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+  ::VTerm* vt_ = nullptr;
+  ::VTermScreen* vs_ = nullptr;
+};
+
+// Runs a program with standard input from a file (not a terminal) in the
+// directory; returns how it ended and what it wrote.
+struct Plain {
+  int status = -1;  // exit status, -1 when ended by a signal
+  std::string out, err;
+};
+Plain run_plain(const std::string& program, const std::vector<std::string>& args,
+                const std::string& dir, const std::string& stdin_text = "");
+
+}  // namespace zt
