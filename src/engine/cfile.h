@@ -90,6 +90,9 @@ struct CFILE {
   uint8_t rnest, wnest;   // nesting depth of read and write sections
   int16_t insema;         // 1 while the engine works on its own semaphore records
   char chk_t, chk_e;
+  // Beyond the stored layout: the full name given to the open, for the
+  // reopen that commits a grown file (fname keeps only 49 characters).
+  char fpath[1024];
 };
 
 // Size of the node cache shared by all open files, read on the first node

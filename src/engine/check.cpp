@@ -1,0 +1,252 @@
+#include "engine/check.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/format.h"
+#include "engine/node.h"
+#include "engine/platform.h"
+
+using namespace fmt;
+
+namespace {
+
+constexpr size_t MAXFAULTS = 1000;
+
+struct Checker {
+  std::vector<uint8_t> img;
+  long nodes = 0;
+  std::vector<CheckFault>& faults;
+  std::vector<node::Layout> lay;
+  std::vector<signed char> state;  // per node: 0 unchecked, 1 good, -1 bad
+  std::vector<char> seen;
+
+  explicit Checker(std::vector<CheckFault>& f) : faults(f) {}
+
+  void fault(int n, const std::string& m) {
+    if (faults.size() < MAXFAULTS) faults.push_back({n, m});
+  }
+  const uint8_t* at(long n) const { return img.data() + NODESIZE * (n + 1); }
+  bool in_range(long n) const { return n >= 0 && n < nodes; }
+
+  // Checks node n's entry area once; false when it cannot be used.
+  bool good(long n) {
+    if (!in_range(n)) return false;
+    if (state[static_cast<size_t>(n)] != 0) return state[static_cast<size_t>(n)] > 0;
+    const uint8_t* b = at(n);
+    node::Layout& l = lay[static_cast<size_t>(n)];
+    bool ok = node::check(b, NODESIZE, l);
+    if (!ok) {
+      if (count(b) < 0 || count(b) > MAXCOUNT)
+        fault(static_cast<int>(n), "count " + std::to_string(count(b)) + " is out of range");
+      else
+        fault(static_cast<int>(n), "malformed entry area");
+    } else {
+      if (freeb(b) != AREASIZE - l.used)
+        fault(static_cast<int>(n), "free is " + std::to_string(freeb(b)) + ", entries leave " +
+                                       std::to_string(AREASIZE - l.used));
+      if (l.used < AREASIZE && b[NODEHDR + l.used] != 0)
+        fault(static_cast<int>(n), "no end mark after the last entry");
+      for (int i = 1; i < l.n; ++i)
+        if (node::entry_order(b + l.off[i - 1], b + l.off[i]) > 0)
+          fault(static_cast<int>(n), "entry " + std::to_string(i) + " is out of order");
+    }
+    state[static_cast<size_t>(n)] = ok ? 1 : -1;
+    return ok;
+  }
+
+  static std::string describe(const uint8_t* e) {
+    std::string s = "type " + std::to_string(e[1]) + " key \"";
+    for (int i = 2; e[i] != 0; ++i) {
+      char buf[8];
+      if (e[i] >= 0x20 && e[i] < 0x7F) {
+        s += static_cast<char>(e[i]);
+      } else {
+        std::snprintf(buf, sizeof buf, "\\x%02X", e[i]);
+        s += buf;
+      }
+    }
+    return s + "\" number " + std::to_string(node::number(e));
+  }
+
+  // Search from the root for the record's first segment: node and position
+  // of the entry reached (after skipping empty leaves), or false.
+  bool search(long root, int height, const uint8_t* e, long& leaf, int& pos) {
+    node::Probe p = node::probe_of(e);
+    p.seg = 0;
+    long n = root;
+    if (!good(n) || level(at(n)) != height - 1) return false;
+    int lvl = level(at(n));
+    long hops = 0;
+    while (lvl > 0) {
+      bool past;
+      long c = node::route(at(n), lay[static_cast<size_t>(n)], p, past);
+      while (past && next(at(n)) != -1) {
+        if (++hops > nodes) return false;
+        n = next(at(n));
+        if (!good(n) || level(at(n)) != lvl) return false;
+        c = node::route(at(n), lay[static_cast<size_t>(n)], p, past);
+      }
+      if (!good(c) || level(at(c)) != lvl - 1) return false;
+      n = c;
+      --lvl;
+    }
+    pos = node::lower_bound(at(n), lay[static_cast<size_t>(n)], p);
+    while (pos >= lay[static_cast<size_t>(n)].n) {
+      if (++hops > nodes) return false;
+      n = next(at(n));
+      if (!good(n) || level(at(n)) != 0) return false;
+      pos = 0;
+    }
+    leaf = n;
+    return true;
+  }
+
+  void run(long root, int height) {
+    // Leftmost node of every level, down the first-child pointers.
+    std::vector<long> left(static_cast<size_t>(height), -1);
+    long n = root;
+    for (int lvl = height - 1; lvl >= 0; --lvl) {
+      if (!good(n)) {
+        fault(static_cast<int>(n), "unusable node on the leftmost path");
+        return;
+      }
+      if (level(at(n)) != lvl) {
+        fault(static_cast<int>(n), "level " + std::to_string(level(at(n))) + ", expected " +
+                                       std::to_string(lvl));
+        return;
+      }
+      left[static_cast<size_t>(lvl)] = n;
+      if (lvl > 0) n = first(at(n));
+    }
+    for (int lvl = height - 1; lvl >= 0; --lvl) walk_level(lvl, left[static_cast<size_t>(lvl)]);
+    check_records(root, height, left[0]);
+  }
+
+  void walk_level(int lvl, long start) {
+    long n = start, before = -1;
+    const uint8_t* lastent = nullptr;
+    for (long hops = 0; n != -1; ++hops) {
+      if (!in_range(n)) {
+        fault(static_cast<int>(before), "next node " + std::to_string(n) + " is outside the file");
+        return;
+      }
+      if (hops > nodes || seen[static_cast<size_t>(n)]) {
+        fault(static_cast<int>(n), "node reached twice: cycle in the node chains");
+        return;
+      }
+      seen[static_cast<size_t>(n)] = 1;
+      const uint8_t* b = at(n);
+      if (prev(b) != before)
+        fault(static_cast<int>(n), "prev is " + std::to_string(prev(b)) + ", expected " +
+                                       std::to_string(before));
+      if (level(b) != lvl)
+        fault(static_cast<int>(n), "level " + std::to_string(level(b)) + " on the chain of level " +
+                                       std::to_string(lvl));
+      if (lvl == 0 && first(b) != 0) fault(static_cast<int>(n), "leaf with a first child");
+      if (good(n)) {
+        const node::Layout& l = lay[static_cast<size_t>(n)];
+        if (lastent && l.n > 0 && node::entry_order(lastent, b + l.off[0]) > 0)
+          fault(static_cast<int>(n), "first entry sorts before the previous node's last");
+        if (l.n > 0) lastent = b + l.off[l.n - 1];
+        if (lvl > 0) {
+          check_child(n, first(b), lvl);
+          for (int i = 0; i < l.n; ++i) check_child(n, node::child(b + l.off[i]), lvl);
+        }
+      }
+      before = n;
+      n = next(b);
+    }
+  }
+
+  void check_child(long n, long c, int lvl) {
+    if (!in_range(c))
+      fault(static_cast<int>(n), "child " + std::to_string(c) + " is outside the file");
+    else if (level(at(c)) != lvl - 1)
+      fault(static_cast<int>(n), "child " + std::to_string(c) + " has level " +
+                                     std::to_string(level(at(c))));
+  }
+
+  void check_records(long root, int height, long leftleaf) {
+    const uint8_t* rec = nullptr;  // first segment of the open record
+    long recnode = -1;
+    int expect = 0;
+    long total = 0;
+    std::vector<char> walked(static_cast<size_t>(nodes), 0);
+    for (long n = leftleaf, hops = 0; n != -1 && in_range(n) && hops <= nodes; n = next(at(n)), ++hops) {
+      if (walked[static_cast<size_t>(n)]) break;
+      walked[static_cast<size_t>(n)] = 1;
+      if (!good(n) || level(at(n)) != 0) break;
+      const node::Layout& l = lay[static_cast<size_t>(n)];
+      for (int i = 0; i < l.n; ++i) {
+        const uint8_t* e = at(n) + l.off[i];
+        uint8_t s = node::seg(e);
+        int seq = s & SEQMASK;
+        if (seq == 0) {
+          if (rec) fault(static_cast<int>(recnode), describe(rec) + ": last segment missing");
+          rec = e;
+          recnode = n;
+          expect = 1;
+          total = 0;
+          long ln;
+          int lp;
+          if (!search(root, height, e, ln, lp) || !node::same_record(at(ln) + lay[static_cast<size_t>(ln)].off[lp], e))
+            fault(static_cast<int>(n), describe(e) + ": not found by a search from the root");
+        } else if (!rec || !node::same_record(e, rec) || seq != expect) {
+          fault(static_cast<int>(n), describe(e) + ": segment " + std::to_string(seq) +
+                                         " out of sequence");
+          rec = nullptr;
+          continue;
+        } else {
+          ++expect;
+        }
+        total += node::paylen(e);
+        if (s & LASTSEG) {
+          if (total > 16318)
+            fault(static_cast<int>(n), describe(e) + ": record longer than 16318 bytes");
+          rec = nullptr;
+        }
+      }
+    }
+    if (rec) fault(static_cast<int>(recnode), describe(rec) + ": last segment missing");
+  }
+};
+
+}  // namespace
+
+int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
+  int fd = plat::open_ro(name);
+  if (fd < 0) return -1;
+  long long size = plat::size(fd);
+  Checker c(faults);
+  if (size > 0) {
+    if (size > static_cast<long long>(NODESIZE) * (MAXNODE + 2)) size = NODESIZE * (MAXNODE + 2LL);
+    c.img.resize(static_cast<size_t>(size));
+    long r = plat::read_at(fd, c.img.data(), static_cast<long>(size), 0);
+    if (r != size) size = r < 0 ? 0 : r;
+  }
+  plat::close(fd);
+  if (size < HDRSIZE) return -9;
+  const uint8_t* h = c.img.data();
+  for (int i = 0; i < 8; ++i)
+    if (h[LETTEROFF[i]] != static_cast<uint8_t>(LETTERS[i])) return -5;
+  c.nodes = size < NODESIZE ? 0 : static_cast<long>(size / NODESIZE - 1);
+  c.lay.resize(static_cast<size_t>(c.nodes));
+  c.state.assign(static_cast<size_t>(c.nodes), 0);
+  c.seen.assign(static_cast<size_t>(c.nodes), 0);
+  if (size % NODESIZE != 0) c.fault(-1, "file length is not a whole number of nodes");
+  int root = get16(h + H_ROOT), height = get16(h + H_HEIGHT), nextnode = get16(h + H_NEXTNODE);
+  if (nextnode < 1 || nextnode > c.nodes)
+    c.fault(-1, "nextnode " + std::to_string(nextnode) + " does not fit the " +
+                    std::to_string(c.nodes) + " nodes of the file");
+  if (!c.in_range(root)) {
+    c.fault(-1, "root " + std::to_string(root) + " is outside the file");
+    return 0;
+  }
+  if (height < 1 || height > MAXLEVELS) {
+    c.fault(-1, "height " + std::to_string(height) + " is out of range");
+    return 0;
+  }
+  c.run(root, height);
+  return 0;
+}

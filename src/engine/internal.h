@@ -1,0 +1,103 @@
+// Engine-internal declarations shared by its units: module state, the node
+// cache and header I/O (cache.cpp), sections, locks and semaphores
+// (share.cpp), the tree (tree.cpp) and the record cores (records.cpp).
+// Callers outside the engine use cfile.h only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/cfile.h"
+#include "engine/node.h"
+
+#ifdef ZUL_SINGLE_USER
+constexpr bool SINGLE = true;   // sysinit's build: one user, no sharing
+#else
+constexpr bool SINGLE = false;
+#endif
+
+// Last low-level I/O error (0, -4, -7, -8, -9).
+extern int16_t ERRCDE;
+
+// Block check letters: CHECKPSP answers `status` when all eight letters are
+// in place, else 'I'; SETPSP writes the letters and a status.
+char CHECKPSP(const CFILE* f);
+void SETPSP(CFILE* f, char status);
+inline bool is_open(const CFILE* f) { return f != nullptr && CHECKPSP(f) == 'O'; }
+inline bool shared(const CFILE* f) { return !SINGLE && f->mode == 'S'; }
+
+// ---- cache.cpp: node cache, node and header I/O ----
+int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n);         // read node n through the cache
+int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
+int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
+int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
+int16_t CLSBCB(int handle, CFILE* f);                        // write and free the file's nodes
+void CLRBCB(int handle);                                     // free the file's nodes unwritten
+int16_t HDRREAD(CFILE* f, uint8_t* hdr);                     // read 28 bytes, check letters
+void HDRADOPT(CFILE* f, const uint8_t* hdr);                 // copy root ... extent into the block
+void HDRBUILD(const CFILE* f, uint8_t* hdr);                 // header record from the block
+int16_t HDRWRTE(CFILE* f);                                   // write the header record
+int16_t HDRUPDTE(CFILE* f);                                  // updcount + 1, write, clear hdrdirty
+int16_t MUFLUSH(CFILE* f);                                   // header if changed, then BFLUSH
+long max_nodes(const CFILE* f);                              // bound for walks: nodes in the file
+
+// ---- share.cpp: sections, update counter, commit, slots, semaphores ----
+int16_t UPDCHECK(CFILE* f);     // re-read header; adopt it; drop cached nodes if updcount changed
+int16_t STRTOPEN(CFILE* f);
+int16_t ENDOPEN(CFILE* f);
+int16_t STRTREAD(CFILE* f);
+int16_t ENDREAD(CFILE* f);
+int16_t STRTWRIT(CFILE* f);
+int16_t ENDWRIT(CFILE* f);
+int16_t UPDDISK(CFILE* f);      // commit a grown file
+int16_t SETSHRBY(CFILE* f);     // take a free user slot
+int16_t CLRSHRBY(CFILE* f);     // release the user slot
+int16_t TESTSHRB(CFILE* f, int slot);  // 0 while the slot's user is alive, -1 when gone
+int16_t READUPD(CFILE* f, uint16_t& value);
+int16_t WRTUPD(CFILE* f, uint16_t value);
+int16_t MTSTOS();
+int16_t MZAPSEMA(CFILE* f);
+int16_t WAITCOMMIT(CFILE* f);   // open: wait while the commit marker is set
+void lock_key(const CFILE* f, int t, char* out);  // record-lock semaphore key of type t
+
+// ---- tree.cpp: search, insertion, splitting, deletion ----
+extern uint8_t NODEA[fmt::WORKSIZE], NODEB[fmt::WORKSIZE], EBUFFER[fmt::WORKSIZE];
+extern int16_t PATH[fmt::MAXLEVELS];
+extern node::Layout LAYA;  // layout of NODEA after TREESRCH / leaf moves
+
+// Probe bytes for (type, key): out holds type byte + key string.
+int make_key(int t, const char* key, uint8_t* out, int cap);
+// Search from the root to a leaf; NODEA/LAYA hold the leaf. 0 or -30.
+int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos);
+// Step from (leaf, pos) in NODEA to the next entry, skipping empty leaves:
+// 0 moved, -1 no more entries, else an error.
+int16_t LEAFNEXT(CFILE* f, int16_t& leaf, int& pos);
+// If pos is past the last entry of the leaf in NODEA, move to the first entry
+// of the next non-empty leaf: 0, -1 when none, else an error.
+int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos);
+// Read leaf n into NODEA/LAYA: 0, an I/O code, or -30 when it is no leaf.
+int16_t LOADLEAF(CFILE* f, int16_t n);
+// Step back from (leaf, pos) in NODEA to the previous entry over the prev
+// chain: 0 moved, -1 none, else an error.
+int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos);
+// Insert one entry (add mode applied when seg's sequence is 0).
+int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
+               const uint8_t* data, int len, int mode);
+// Pre-extension before a split.
+int16_t EXTEND(CFILE* f);
+// Delete the record starting at entry `pos` of leaf `leaf` (in NODEA):
+// 0 only that leaf changed, 1 later leaves too, -4 on error.
+int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos);
+// Point type t's cursor at entry `pos` of `leaf` in NODEA and load cur.
+void SETCUR(CFILE* f, int t, int16_t leaf, int pos);
+
+// ---- records.cpp: record cores without sections or lock release ----
+int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len);
+int16_t FIRSTKEY(CFILE* f, int t, void* data, int len);
+int16_t NEXTREC(CFILE* f, int t, void* data, int len);
+int16_t CURKEY(CFILE* f, int t, void* data, int len);
+int16_t CHGCUR(CFILE* f, int t, const void* data, int len);
+int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* data, int len,
+               int mode);
+int16_t DELKEY(CFILE* f, int t, const char* key, int32_t number);
+int16_t DELCUR(CFILE* f, int t);
+int16_t RELLOCK(CFILE* f, int t);  // release this user's record lock of type t

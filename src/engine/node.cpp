@@ -1,0 +1,131 @@
+#include "engine/node.h"
+
+#include <cstring>
+
+using namespace fmt;
+
+namespace node {
+
+int keylen(const uint8_t* e) {
+  int n = 0;
+  while (e[1 + n] != 0) ++n;
+  return n;
+}
+int32_t number(const uint8_t* e) { return get32(e + 2 + keylen(e)); }
+uint8_t seg(const uint8_t* e) { return e[6 + keylen(e)]; }
+const uint8_t* payload(const uint8_t* e) { return e + 7 + keylen(e); }
+int paylen(const uint8_t* e) { return e[0] - keylen(e) - 6; }
+int16_t child(const uint8_t* e) { return get16(payload(e)); }
+
+static int sign(int v) { return (v > 0) - (v < 0); }
+
+static int keybytes_cmp(const uint8_t* a, int alen, const uint8_t* b, int blen) {
+  int n = alen < blen ? alen : blen;
+  for (int i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return sign(alen - blen);
+}
+
+int KEYCMP(const uint8_t* e, const Probe& p) {
+  int kl = keylen(e);
+  int c = keybytes_cmp(e + 1, kl, p.key, p.keylen);
+  if (c != 0) return c;
+  uint32_t d = static_cast<uint32_t>(get32(e + 2 + kl)) - static_cast<uint32_t>(p.number);
+  int32_t sd = static_cast<int32_t>(d);
+  if (sd != 0) return sign(sd);
+  if ((p.seg & SEQMASK) != 0) return sign(int(e[6 + kl]) - int(p.seg));
+  return 0;
+}
+
+Probe probe_of(const uint8_t* e) {
+  int kl = keylen(e);
+  return Probe{e + 1, kl, get32(e + 2 + kl), e[6 + kl]};
+}
+
+int entry_order(const uint8_t* a, const uint8_t* b) {
+  Probe pb = probe_of(b);
+  int c = KEYCMP(a, Probe{pb.key, pb.keylen, pb.number, 0});
+  if (c != 0) return c;
+  return sign(int(seg(a)) - int(seg(b)));
+}
+
+bool same_record(const uint8_t* a, const uint8_t* b) {
+  Probe pb = probe_of(b);
+  return KEYCMP(a, Probe{pb.key, pb.keylen, pb.number, 0}) == 0;
+}
+
+bool check(const uint8_t* buf, int limit, Layout& lay) {
+  int cnt = count(buf);
+  if (cnt < 0 || cnt > MAXCOUNT) return false;
+  bool index = level(buf) != 0;
+  int off = NODEHDR;
+  for (int i = 0; i < cnt; ++i) {
+    if (off >= limit) return false;
+    int L = buf[off];
+    if (L < 7 || off + 1 + L > limit) return false;
+    // The key terminator must lie inside the entry, leaving room for the
+    // number and the segment byte.
+    const uint8_t* e = buf + off;
+    int kl = -1;
+    for (int j = 1; j <= L - 5; ++j)
+      if (e[j] == 0) {
+        kl = j - 1;
+        break;
+      }
+    if (kl < 1) return false;  // no terminator, or no type byte
+    if (index && L - kl - 6 < 2) return false;
+    lay.off[i] = static_cast<int16_t>(off);
+    off += 1 + L;
+  }
+  lay.n = cnt;
+  lay.used = off - NODEHDR;
+  lay.off[cnt] = static_cast<int16_t>(off);
+  return true;
+}
+
+int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p) {
+  for (int i = 0; i < lay.n; ++i)
+    if (KEYCMP(buf + lay.off[i], p) >= 0) return i;
+  return lay.n;
+}
+
+int16_t route(const uint8_t* buf, const Layout& lay, const Probe& p, bool& past_end) {
+  past_end = false;
+  int i = lower_bound(buf, lay, p);
+  if (i == lay.n && lay.n > 0) past_end = true;
+  return i == 0 ? first(buf) : child(buf + lay.off[i - 1]);
+}
+
+static void set_counts(uint8_t* buf, int n, int used) {
+  put16(buf + N_COUNT, static_cast<int16_t>(n));
+  put16(buf + N_FREE, static_cast<int16_t>(AREASIZE - used));
+}
+
+void insert_at(uint8_t* buf, const Layout& lay, int pos, const uint8_t* e, int len) {
+  int at = lay.off[pos];
+  int end = NODEHDR + lay.used;
+  std::memmove(buf + at + len, buf + at, static_cast<size_t>(end - at));
+  std::memcpy(buf + at, e, static_cast<size_t>(len));
+  set_counts(buf, lay.n + 1, lay.used + len);
+}
+
+void remove_at(uint8_t* buf, const Layout& lay, int pos) {
+  int at = lay.off[pos];
+  int len = lay.off[pos + 1] - at;
+  int end = NODEHDR + lay.used;
+  std::memmove(buf + at, buf + at + len, static_cast<size_t>(end - at - len));
+  std::memset(buf + end - len, 0, static_cast<size_t>(len));
+  set_counts(buf, lay.n - 1, lay.used - len);
+}
+
+void init(uint8_t* buf, int16_t lvl, int16_t fst, int16_t nxt, int16_t prv) {
+  std::memset(buf, 0, NODESIZE);
+  put16(buf + N_LEVEL, lvl);
+  put16(buf + N_COUNT, 0);
+  put16(buf + N_FREE, AREASIZE);
+  put16(buf + N_FIRST, fst);
+  put16(buf + N_NEXT, nxt);
+  put16(buf + N_PREV, prv);
+}
+
+}  // namespace node

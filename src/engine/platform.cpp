@@ -1,0 +1,144 @@
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+#include "engine/platform.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace plat {
+
+int open_rw(const char* name) {
+  int fd;
+  do fd = ::open(name, O_RDWR | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : fd;
+}
+
+int open_ro(const char* name) {
+  int fd;
+  do fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : fd;
+}
+
+int create_new(const char* name) {
+  int fd;
+  do fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : fd;
+}
+
+bool exists(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
+int remove(const char* name) { return ::unlink(name) == 0 ? 0 : -1; }
+
+long read_at(int fd, void* buf, long n, long long off) {
+  if (off < 0 || fd < 0) return -1;
+  long done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, static_cast<size_t>(n - done),
+                        static_cast<off_t>(off + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return done > 0 ? done : -1;
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+long write_at(int fd, const void* buf, long n, long long off) {
+  if (off < 0 || fd < 0) return -1;
+  long done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd, static_cast<const char*>(buf) + done, static_cast<size_t>(n - done),
+                         static_cast<off_t>(off + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return done > 0 ? done : -2;
+      return done > 0 ? done : -1;
+    }
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+long long size(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+static struct flock region(short type, long long off) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = static_cast<off_t>(off);
+  l.l_len = 1;
+  return l;
+}
+
+int lock_wait(int fd, long long off) {
+  for (;;) {
+    struct flock l = region(F_WRLCK, off);
+    if (::fcntl(fd, F_OFD_SETLKW, &l) == 0) return 0;
+    if (errno == EINTR || errno == EAGAIN || errno == EACCES) continue;
+    return -1;
+  }
+}
+
+int lock_try(int fd, long long off) {
+  struct flock l = region(F_WRLCK, off);
+  int r;
+  do r = ::fcntl(fd, F_OFD_SETLK, &l);
+  while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : -1;
+}
+
+int unlock(int fd, long long off) {
+  struct flock l = region(F_UNLCK, off);
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0 ? 0 : -1;
+}
+
+bool held_elsewhere(int fd, long long off) {
+  struct flock l = region(F_WRLCK, off);
+  if (::fcntl(fd, F_OFD_GETLK, &l) != 0) return false;
+  return l.l_type != F_UNLCK;
+}
+
+bool dos_before_310() { return false; }
+
+bool on_network(int fd) {
+  struct statfs s;
+  if (::fstatfs(fd, &s) != 0) return false;
+  unsigned long t = static_cast<unsigned long>(s.f_type) & 0xFFFFFFFFul;
+  return t == 0x6969ul /* NFS */ || t == 0x517Bul /* SMB */ || t == 0xFF534D42ul /* CIFS */ ||
+         t == 0xFE534D42ul /* SMB2 */;
+}
+
+int commit(int fd) {
+  int r;
+  do r = ::fsync(fd);
+  while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : -1;
+}
+
+void disk_reset() {}
+
+void pause_short() {
+  struct timespec ts {0, 1000000};  // 1 ms
+  ::nanosleep(&ts, nullptr);
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+// Host file services for the engine: the only unit that makes system calls.
+// Handles are host file descriptors. Byte locks are one-byte regions held by
+// the open file description, so two opens of one file conflict even inside
+// one process (as two users do), and closing a duplicate keeps the locks.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+int open_rw(const char* name);                 // open for reading and writing; -1 on failure
+int open_ro(const char* name);                 // open for reading only; -1 on failure
+int create_new(const char* name);              // create, failing if it exists; -1 on failure
+bool exists(const char* name);                 // the file can be opened
+int close(int fd);                             // 0 or -1
+int remove(const char* name);                  // 0 or -1
+// Read/write `n` bytes at `off`: bytes transferred, or -1 when the call
+// failed (a negative offset fails as a seek would). -2 from write means the
+// disk is full (reported by the engine like a short write).
+long read_at(int fd, void* buf, long n, long long off);
+long write_at(int fd, const void* buf, long n, long long off);
+long long size(int fd);                        // file length, -1 on failure
+
+int lock_wait(int fd, long long off);          // lock one byte, waiting while others hold it
+int lock_try(int fd, long long off);           // 0, or -1 when held elsewhere / failed
+int unlock(int fd, long long off);             // 0 or -1
+bool held_elsewhere(int fd, long long off);    // another open file description holds it
+
+bool dos_before_310();                         // never on this host
+bool on_network(int fd);                       // NFS / SMB / CIFS file system
+int commit(int fd);                            // make a grown file's length durable; 0 or -1
+void disk_reset();                             // no-op on this host
+void pause_short();                            // a brief wait between polls
+
+}  // namespace plat

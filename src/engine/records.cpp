@@ -1,0 +1,598 @@
+// Record and key access: the operations of cfile.h. Each public operation
+// checks the block and its arguments, runs its core inside a read or write
+// section (share.cpp), and leaves its result in `result`. The cores (upper
+// case, internal.h) do the work and are also used by the semaphores.
+#include <climits>
+#include <cstring>
+
+#include "engine/internal.h"
+#include "engine/platform.h"
+
+using namespace fmt;
+
+// ---- block check letters ----
+
+char CHECKPSP(const CFILE* f) {
+  if (f->chk_v != 'V' || f->chk_a1 != 'A' || f->chk_l != 'L' || f->chk_i != 'I' ||
+      f->chk_d != 'D' || f->chk_a2 != 'A' || f->chk_t != 'T' || f->chk_e != 'E')
+    return 'I';
+  return f->status;
+}
+
+void SETPSP(CFILE* f, char st) {
+  f->chk_v = 'V';
+  f->chk_a1 = 'A';
+  f->chk_l = 'L';
+  f->chk_i = 'I';
+  f->chk_d = 'D';
+  f->chk_a2 = 'A';
+  f->chk_t = 'T';
+  f->chk_e = 'E';
+  f->status = st;
+}
+
+namespace {
+
+constexpr int KEYBUF = CMAXKEY + 3;  // type byte, key (+ one byte for the next-key probe), 0
+
+void clear_answer(CFILE* f) {
+  f->number = 0;
+  f->datalen = 0;
+  std::memset(f->cur, 0, sizeof f->cur);
+  f->keyp = reinterpret_cast<const char*>(f->cur);
+}
+
+void reset_cursors(CFILE* f) {
+  for (int t = 0; t < CTYPES; ++t) {
+    f->ctype[t] = -1;
+    f->lpos[t] = -1;
+    f->lnode[t] = -1;
+    f->deleted[t] = 0;
+    f->ckey[t][0] = 0;
+    f->cnum[t] = 0;
+    f->cseg[t] = 0;
+    f->locked[t] = 'U';
+  }
+  f->insema = 0;
+  f->rnest = f->wnest = 0;
+  f->flock = 'U';
+  f->extended = 0;
+}
+
+// Copies the record under the cursor (entry `pos` of `leaf` in NODEA) into
+// (buf, size): see the rules in cfile.h.
+int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size) {
+  const uint8_t* e = NODEA + LAYA.off[pos];
+  int plen = node::paylen(e);
+  if (size <= 0 || plen == 0 || buf == nullptr) {
+    f->total = 0;
+    f->datalen = static_cast<int16_t>(plen);
+    return 0;
+  }
+  uint8_t* out = static_cast<uint8_t*>(buf);
+  long running = 0, copied = 0;
+  bool full = false;
+  int16_t res = 0;
+  for (int walked = 0;; ++walked) {
+    plen = node::paylen(e);
+    if (!full) {
+      long room = size - copied;
+      long n = plen < room ? plen : room;
+      std::memcpy(out + copied, node::payload(e), static_cast<size_t>(n));
+      copied += n;
+      if (running + plen > size) full = true;
+    }
+    running += plen;
+    uint8_t s = node::seg(e);
+    if (s & LASTSEG) break;
+    if (walked > 2 * 128) {  // no record has this many segments
+      res = CSEQERR;
+      break;
+    }
+    int16_t r = LEAFNEXT(f, leaf, pos);
+    if (r == CNOTFOUND) break;
+    if (r) return r;
+    e = NODEA + LAYA.off[pos];
+    if ((node::seg(e) & SEQMASK) != s + 1) res = CSEQERR;
+  }
+  f->datalen = static_cast<int16_t>(copied);
+  f->total = static_cast<int16_t>(running > SHRT_MAX ? SHRT_MAX : running);
+  return res;
+}
+
+// Reads the record under type t's cursor (its leaf in NODEA).
+int16_t read_current(CFILE* f, int t, void* data, int len) {
+  int16_t r = GETDATA(f, f->lnode[t], f->lpos[t], data, len);
+  f->keyp = reinterpret_cast<const char*>(f->cur) + 1;
+  return r;
+}
+
+}  // namespace
+
+// ---- cores ----
+
+int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len) {
+  uint8_t kb[KEYBUF];
+  int kl = make_key(t, key, kb, KEYBUF - 1);
+  node::Probe pr{kb, kl, number, 0};
+  int16_t leaf;
+  int pos;
+  if (TREESRCH(f, pr, leaf, pos)) {
+    f->error = ERRCDE;
+    return CBADTREE;
+  }
+  int16_t r = LEAFSKIP(f, leaf, pos);
+  if (r == CNOTFOUND) {
+    f->ctype[t] = static_cast<int16_t>(t + 1);
+    f->lnode[t] = leaf;
+    f->lpos[t] = static_cast<int16_t>(LAYA.n - 1);
+    f->ckey[t][0] = 0;
+    f->cnum[t] = 0;
+    f->deleted[t] = 0;
+    clear_answer(f);
+    return CNOTFOUND;
+  }
+  if (r) return r;
+  SETCUR(f, t, leaf, pos);
+  const uint8_t* e = NODEA + LAYA.off[pos];
+  int cmp;
+  if (node::KEYCMP(e, pr) == 0)
+    cmp = 0;
+  else if (node::keylen(e) == kl && std::memcmp(e + 1, kb, static_cast<size_t>(kl)) == 0)
+    cmp = 1;
+  else
+    cmp = 2;
+  if (f->ctype[t] != t) {
+    clear_answer(f);
+    return CNOTFOUND;
+  }
+  r = read_current(f, t, data, len);
+  return r ? r : static_cast<int16_t>(cmp);
+}
+
+int16_t FIRSTKEY(CFILE* f, int t, void* data, int len) {
+  int16_t r = FINDKEY(f, t, "", 0, data, len);
+  return r > 0 ? 0 : r;
+}
+
+int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
+  if (f->ctype[t] == -1) return FIRSTKEY(f, t, data, len);
+  if (shared(f)) {
+    char key[KEYBUF];
+    char saved[CMAXKEY + 1];
+    std::memcpy(saved, f->ckey[t], sizeof saved);
+    int32_t num;
+    std::strcpy(key, f->ckey[t]);
+    if (f->cnum[t] == INT32_MAX) {
+      size_t n = std::strlen(key);
+      key[n] = '\x01';
+      key[n + 1] = 0;
+      num = 0;
+    } else {
+      num = f->cnum[t] + 1;
+    }
+    int16_t r = FINDKEY(f, t, key, num, data, len);
+    if (r >= 0) return 0;
+    if (r == CNOTFOUND) {
+      std::memcpy(f->ckey[t], saved, sizeof saved);
+      f->cnum[t] = num;
+    }
+    return r;
+  }
+  if (f->ctype[t] > t) {
+    clear_answer(f);
+    return CNOTFOUND;
+  }
+  int16_t leaf = f->lnode[t];
+  int pos = f->lpos[t];
+  int16_t r = LOADLEAF(f, leaf);
+  if (r) return r;
+  long limit = max_nodes(f) * (MAXCOUNT + 1);
+  for (long steps = 0;; ++steps) {
+    if (steps > limit) return CBADTREE;
+    r = LEAFNEXT(f, leaf, pos);
+    if (r == CNOTFOUND) {
+      f->ctype[t] = static_cast<int16_t>(t + 1);
+      clear_answer(f);
+      return CNOTFOUND;
+    }
+    if (r) return r;
+    if ((node::seg(NODEA + LAYA.off[pos]) & SEQMASK) == 0) break;
+  }
+  SETCUR(f, t, leaf, pos);
+  if (f->ctype[t] != t) {
+    clear_answer(f);
+    return CNOTFOUND;
+  }
+  return read_current(f, t, data, len);
+}
+
+int16_t CURKEY(CFILE* f, int t, void* data, int len) {
+  if (f->ctype[t] != t || f->deleted[t]) return CNOTFOUND;
+  if (shared(f)) {
+    char key[CMAXKEY + 1];
+    std::memcpy(key, f->ckey[t], sizeof key);
+    int32_t num = f->cnum[t];
+    int16_t r = FINDKEY(f, t, key, num, data, len);
+    if (r != 0) {
+      std::memcpy(f->ckey[t], key, sizeof key);
+      f->cnum[t] = num;
+    }
+    return r == 1 || r == 2 ? int16_t{CLOCKREF} : r;
+  }
+  int16_t r = LOADLEAF(f, f->lnode[t]);
+  if (r) return r;
+  int pos = f->lpos[t];
+  if (pos < 0 || pos >= LAYA.n || NODEA[LAYA.off[pos] + 1] != t) return CNOTFOUND;
+  SETCUR(f, t, f->lnode[t], pos);
+  return read_current(f, t, data, len);
+}
+
+int16_t CHGCUR(CFILE* f, int t, const void* data, int len) {
+  if (f->ctype[t] != t || f->deleted[t]) return CNOTFOUND;
+  char key[CMAXKEY + 2];
+  int32_t num;
+  if (shared(f)) {
+    if (f->locked[t] != 'L') return CMUSTLOCK;
+    std::memcpy(key, f->ckey[t], CMAXKEY + 1);
+    num = f->cnum[t];
+  } else {
+    int16_t r = LOADLEAF(f, f->lnode[t]);
+    if (r) return r;
+    int pos = f->lpos[t];
+    if (pos < 0 || pos >= LAYA.n) return CNOTFOUND;
+    const uint8_t* e = NODEA + LAYA.off[pos];
+    if (e[1] != t) return CNOTFOUND;
+    int kl = node::keylen(e) - 1;
+    if (kl > CMAXKEY) return CBADARG;
+    std::memcpy(key, e + 2, static_cast<size_t>(kl));
+    key[kl] = 0;
+    num = node::number(e);
+  }
+  return ADDREC(f, t, key, num, data, len, 1);
+}
+
+int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* data, int len,
+               int mode) {
+  if (t < 1 || t > CMAXTYPE || len < 0 || len > CMAXDATA || key == nullptr ||
+      std::strlen(key) > CMAXKEY || mode < 1 || mode > 4)
+    return CBADARG;
+  int s = static_cast<int>(std::strlen(key));
+  const uint8_t* d = static_cast<const uint8_t*>(data);
+  if (len == 0) return ADDKEY(f, t, key, number, LASTSEG, nullptr, 0, mode);
+  if (d == nullptr) return CBADARG;
+  int piece = SEGBASE - s;
+  int nseg = (len + piece - 1) / piece;
+  int16_t r = 0;
+  int stored = 0;
+  for (int i = 0; i < nseg; ++i) {
+    int n = i == nseg - 1 ? len - i * piece : piece;
+    uint8_t seg = static_cast<uint8_t>(i | (i == nseg - 1 ? LASTSEG : 0));
+    r = ADDKEY(f, t, key, number, seg, d + i * piece, n, mode);
+    if (r) break;
+    ++stored;
+  }
+  if (r == 0 && nseg > 1) {
+    // Back to the first segment.
+    int16_t leaf = f->lnode[t];
+    int pos = f->lpos[t];
+    int16_t e = LOADLEAF(f, leaf);
+    for (int i = 0; e == 0 && i < nseg && (node::seg(NODEA + LAYA.off[pos]) & SEQMASK) != 0; ++i)
+      e = LEAFPREV(f, leaf, pos);
+    if (e == 0) SETCUR(f, t, leaf, pos);
+  }
+  if (r == CWRITEERR && stored > 0) {
+    int16_t d2 = DELKEY(f, t, key, number);
+    if (d2 != 0 && d2 != CNOTFOUND) r = d2;
+  }
+  return r;
+}
+
+int16_t DELKEY(CFILE* f, int t, const char* key, int32_t number) {
+  int16_t r = FINDKEY(f, t, key, number, nullptr, 0);
+  if (r != 0) return r < 0 && r != CNOTFOUND ? r : int16_t{CNOTFOUND};
+  if (shared(f)) {
+    char lk[CMAXKEY + 3];
+    lock_key(f, t, lk);
+    if (MTSTSEMA(f, lk, f->cnum[t], f->slot) == CHELDOTHER) return CHELDOTHER;
+  }
+  r = LOADLEAF(f, f->lnode[t]);
+  if (r) return r;
+  r = DELSEG(f, t, f->lnode[t], f->lpos[t]);
+  return r < 0 ? r : 0;
+}
+
+int16_t DELCUR(CFILE* f, int t) {
+  if (f->ctype[t] != t) return CNOTFOUND;
+  if (shared(f) && t != CSEMTYPE) {
+    if (f->deleted[t]) return CNOTFOUND;
+    char key[CMAXKEY + 1];
+    std::memcpy(key, f->ckey[t], sizeof key);
+    int16_t r = FINDKEY(f, t, key, f->cnum[t], nullptr, 0);
+    if (r != 0) return r < 0 && r != CNOTFOUND ? r : int16_t{CNOTFOUND};
+  }
+  int16_t r = LOADLEAF(f, f->lnode[t]);
+  if (r) return r;
+  int pos = f->lpos[t];
+  if (f->deleted[t] || pos < 0 || pos >= LAYA.n || NODEA[LAYA.off[pos] + 1] != t) return CNOTFOUND;
+  r = DELSEG(f, t, f->lnode[t], pos);
+  return r < 0 ? r : 0;
+}
+
+int16_t RELLOCK(CFILE* f, int t) {
+  if (f->locked[t] != 'L') return 0;
+  int16_t r = shared(f) ? MCLRLOCK(f, t) : 0;
+  f->locked[t] = 'U';
+  return r;
+}
+
+// ---- public operations ----
+
+namespace {
+
+enum class Sec { Read, Write };
+
+bool bad_args(CFILE* f, int t, int len) {
+  if (t < 1 || t > CMAXTYPE || len < 0) {
+    f->result = CBADARG;
+    return true;
+  }
+  return false;
+}
+
+template <class Core>
+int16_t run(CFILE* f, int t, int len, Sec sec, bool release, Core core) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (bad_args(f, t, len)) return CBADARG;
+  int16_t r = sec == Sec::Write ? STRTWRIT(f) : STRTREAD(f);
+  if (r) {
+    if (sec == Sec::Read) f->result = CFLOCKERR;
+    return CFLOCKERR;
+  }
+  if (release) RELLOCK(f, t);
+  r = core();
+  int16_t e = sec == Sec::Write ? ENDWRIT(f) : ENDREAD(f);
+  if (e && r >= 0) r = e;
+  f->result = r;
+  return r;
+}
+
+}  // namespace
+
+int16_t CFIND(CFILE* f, int type, const char* key, int32_t number, void* data, int len) {
+  return run(f, type, len, Sec::Read, true,
+             [&] { return FINDKEY(f, type, key ? key : "", number, data, len); });
+}
+
+int16_t CFIRST(CFILE* f, int type, void* data, int len) {
+  return run(f, type, len, Sec::Read, true, [&] { return FIRSTKEY(f, type, data, len); });
+}
+
+int16_t CNEXT(CFILE* f, int type, void* data, int len) {
+  return run(f, type, len, Sec::Read, true, [&] { return NEXTREC(f, type, data, len); });
+}
+
+int16_t CGETCUR(CFILE* f, int type, void* data, int len) {
+  return run(f, type, len, Sec::Read, false, [&] { return CURKEY(f, type, data, len); });
+}
+
+int16_t CCHGCUR(CFILE* f, int type, const void* data, int len) {
+  return run(f, type, len, Sec::Write, false, [&] { return CHGCUR(f, type, data, len); });
+}
+
+int16_t CADD(CFILE* f, int type, const char* key, int32_t number, const void* data, int len,
+             int addmode) {
+  return run(f, type, len, Sec::Write, true,
+             [&] { return ADDREC(f, type, key ? key : "", number, data, len, addmode); });
+}
+
+int16_t CDUPADD(CFILE* f, int type, const char* key, int32_t number, const void* data, int len) {
+  return CADD(f, type, key, number, data, len, 4);
+}
+
+int16_t CSAVE(CFILE* f, int type, const char* key, int32_t number, const void* data, int len) {
+  const char* k = key ? key : "";
+  return run(f, type, len, Sec::Write, true, [&]() -> int16_t {
+    if (!shared(f)) return ADDREC(f, type, k, number, data, len, 2);
+    int16_t r = FINDKEY(f, type, k, number, nullptr, 0);
+    if (r == 0) {
+      r = MSETLOCK(f, type);
+      int16_t c = r == 0 ? CHGCUR(f, type, data, len) : 0;
+      int16_t u = r == 0 ? MCLRLOCK(f, type) : 0;
+      return r ? r : c ? c : u;
+    }
+    if (r == CNOTFOUND || r > 0) return ADDREC(f, type, k, number, data, len, 4);
+    return r;
+  });
+}
+
+int16_t CDELETE(CFILE* f, int type, const char* key, int32_t number) {
+  // A deletion changes the file, so it runs in a write section: in shared
+  // mode that flushes it before the file lock is released.
+  return run(f, type, 0, Sec::Write, true,
+             [&] { return DELKEY(f, type, key ? key : "", number); });
+}
+
+int16_t CDELCUR(CFILE* f, int type) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (bad_args(f, type, 0)) return CBADARG;
+  return run(f, type, 0, Sec::Write, false, [&]() -> int16_t {
+    if (shared(f) && type != CSEMTYPE && f->locked[type] != 'L') return CMUSTLOCK;
+    RELLOCK(f, type);
+    return DELCUR(f, type);
+  });
+}
+
+// ---- opening and closing ----
+
+namespace {
+
+void close_failed(CFILE* f) {
+  if (f->handle >= 0) {
+    CLRBCB(f->handle);
+    plat::close(f->handle);
+  }
+  f->handle = -1;
+  f->slot = -1;
+  f->flock = 'U';
+  f->rnest = f->wnest = 0;
+}
+
+void keep_name(CFILE* f, const char* name) {
+  std::strncpy(f->fname, name, sizeof f->fname - 1);
+  f->fname[sizeof f->fname - 1] = 0;
+  std::strncpy(f->fpath, name, sizeof f->fpath - 1);
+  f->fpath[sizeof f->fpath - 1] = 0;
+}
+
+}  // namespace
+
+int16_t MOPEN(CFILE* f, const char* name, char mode) {
+  if (f == nullptr) return CNOTOPEN;
+  if (SINGLE && is_open(f)) return CNOTOPEN;
+  if (SINGLE || MTSTOS() || mode != 'S') mode = 'E';
+  SETPSP(f, 'C');
+  f->error = 0;
+  f->mode = mode;
+  f->handle = -1;
+  f->slot = -1;
+  f->hdrdirty = 0;
+  f->updcount = 0;
+  if (name == nullptr || std::strlen(name) >= sizeof f->fpath) {
+    f->result = CNOTFOUND;
+    return CNOTFOUND;
+  }
+  int fd = plat::open_rw(name);
+  if (fd < 0) {
+    f->result = CNOTFOUND;
+    return CNOTFOUND;
+  }
+  f->handle = static_cast<int16_t>(fd);
+  keep_name(f, name);
+  if (shared(f)) {
+    int16_t r = WAITCOMMIT(f);
+    if (r) {
+      close_failed(f);
+      f->result = r;
+      return r;
+    }
+  }
+  reset_cursors(f);
+  STRTOPEN(f);
+  uint8_t hdr[HDRSIZE];
+  int16_t r = HDRREAD(f, hdr);
+  if (r == 0) {
+    HDRADOPT(f, hdr);
+    f->updcount = getu32(hdr + H_UPDCOUNT);
+    if (shared(f)) r = SETSHRBY(f);
+  } else {
+    f->error = ERRCDE;
+  }
+  if (r == 0 && NODEREAD(f, NODEA, f->root) != 0) r = CIOERR;
+  if (r) {
+    if (f->slot >= 0) CLRSHRBY(f);
+    close_failed(f);
+    f->result = r;
+    return r;
+  }
+  SETPSP(f, 'O');
+  f->policy = shared(f) ? 1 : 3;
+  if (shared(f)) MZAPSEMA(f);
+  r = ENDOPEN(f);
+  f->result = r;
+  return r;
+}
+
+int16_t COPEN(CFILE* f, const char* name) { return MOPEN(f, name, 'E'); }
+
+int16_t CSETFILE(CFILE* f, int policy) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (policy < 0 || policy > 3) {
+    f->result = CNOTFOUND;
+    return CNOTFOUND;
+  }
+  f->policy = static_cast<int16_t>(shared(f) && policy > 1 ? 1 : policy);
+  f->result = 0;
+  return 0;
+}
+
+int16_t MCLOSE(CFILE* f) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (STRTWRIT(f)) return CFLOCKERR;
+  for (int t = 1; t <= CMAXTYPE; ++t) RELLOCK(f, t);
+  int16_t res = 0;
+  if (f->hdrdirty) {
+    int16_t r = HDRUPDTE(f);
+    if (r) {
+      f->error = r;
+      res = CIOERR;
+    }
+  }
+  if (CLSBCB(f->handle, f) && !res) res = CIOERR;
+  int16_t e = ENDWRIT(f);
+  if (e) {
+    f->result = e;
+    return e;
+  }
+  CLRSHRBY(f);
+  CLRBCB(f->handle);
+  if (plat::close(f->handle) != 0 && !res) res = CNOTFOUND;
+  f->handle = -1;
+  SETPSP(f, 'C');
+  f->result = res;
+  return res;
+}
+
+int16_t CCLOSE(CFILE* f) { return MCLOSE(f); }
+
+int16_t CCREATE(CFILE* f, const char* name) {
+  if (f == nullptr) return CNOTOPEN;
+  if (is_open(f)) return CNOTOPEN;
+  f->error = 0;
+  if (name == nullptr || std::strlen(name) >= sizeof f->fpath) return CNOTFOUND;
+  if (plat::exists(name)) {
+    f->result = CEXISTS;
+    return CEXISTS;
+  }
+  int fd = plat::create_new(name);
+  if (fd < 0) {
+    f->result = CNOTFOUND;
+    return CNOTFOUND;
+  }
+  SETPSP(f, 'C');
+  f->mode = 'E';
+  f->handle = static_cast<int16_t>(fd);
+  f->slot = -1;
+  f->root = 0;
+  f->height = 1;
+  f->nextnode = 1;
+  f->spare = 1;
+  f->extent = 0;
+  f->updcount = 0;
+  f->hdrdirty = 0;
+  reset_cursors(f);
+  auto fail = [&](int16_t code) {
+    close_failed(f);
+    plat::remove(name);
+    f->result = code;
+    return code;
+  };
+  uint8_t block[NODESIZE] = {};
+  HDRBUILD(f, block);
+  long w = plat::write_at(fd, block, NODESIZE, 0);
+  if (w != NODESIZE) {
+    f->error = static_cast<int16_t>(w < 0 ? 0 : w);
+    return fail(CIOERR);
+  }
+  keep_name(f, name);
+  f->policy = 0;
+  uint8_t leaf[WORKSIZE];
+  node::init(leaf, 0, 0, -1, -1);
+  if (NODEWRTE(f, leaf, 0)) return fail(CIOERR);
+  if (EXTEND(f)) return fail(CWRITEERR);
+  f->hdrdirty = 0;  // the header on disk is the new file's; node writes do not change it
+  SETPSP(f, 'O');
+  if (MCLOSE(f)) return fail(CIOERR);
+  int16_t r = MOPEN(f, name, 'E');
+  return r ? CNOTFOUND : 0;
+}

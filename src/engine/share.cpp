@@ -1,0 +1,355 @@
+#include "engine/share.h"
+
+#include <cstring>
+
+#include "engine/platform.h"
+
+using namespace fmt;
+
+int16_t MTSTOS() { return plat::dos_before_310() ? 1 : 0; }
+
+int16_t UPDCHECK(CFILE* f) {
+  uint8_t hdr[HDRSIZE];
+  int16_t r = HDRREAD(f, hdr);
+  if (r) return r;
+  HDRADOPT(f, hdr);
+  uint32_t u = getu32(hdr + H_UPDCOUNT);
+  if (u != f->updcount) {
+    f->updcount = u;
+    CLRBCB(f->handle);
+  }
+  return 0;
+}
+
+// Takes the file lock byte for a section in shared mode.
+static int16_t take_flock(CFILE* f) {
+  if (!shared(f) || f->flock != 'U') return 0;
+  if (plat::lock_wait(f->handle, LOCKBYTE) != 0) return CFLOCKERR;
+  f->flock = 'L';
+  int16_t r = UPDCHECK(f);
+  if (r) {
+    plat::unlock(f->handle, LOCKBYTE);
+    f->flock = 'U';
+    return CFLOCKERR;
+  }
+  return 0;
+}
+
+static void drop_flock(CFILE* f) {
+  if (f->flock == 'L') plat::unlock(f->handle, LOCKBYTE);
+  f->flock = 'U';
+}
+
+int16_t STRTREAD(CFILE* f) {
+  if (!shared(f)) return 0;
+  int16_t r = take_flock(f);
+  if (r) return r;
+  f->rnest++;
+  return 0;
+}
+
+int16_t ENDREAD(CFILE* f) {
+  if (!shared(f)) return 0;
+  if (f->rnest > 0) f->rnest--;
+  if (f->rnest == 0 && f->wnest == 0) drop_flock(f);
+  return 0;
+}
+
+int16_t STRTWRIT(CFILE* f) {
+  int16_t r = take_flock(f);
+  if (r) return r;
+  f->wnest++;
+  return 0;
+}
+
+int16_t ENDWRIT(CFILE* f) {
+  if (f->wnest > 0) f->wnest--;
+  if (f->wnest != 0) return 0;
+  if (!shared(f)) {
+    plat::disk_reset();
+    return 0;
+  }
+  int16_t keep = f->result;
+  int16_t r = MUFLUSH(f);
+  if (f->rnest == 0) {
+    drop_flock(f);
+    if (f->extended && r == 0) {
+      r = UPDDISK(f);
+      f->extended = 0;
+    }
+  }
+  f->result = keep;
+  return r;
+}
+
+int16_t STRTOPEN(CFILE* f) {
+  f->wnest++;
+  if (shared(f)) {
+    if (plat::lock_wait(f->handle, LOCKBYTE) != 0)
+      f->mode = 'E';
+    else
+      f->flock = 'L';
+  }
+  return 0;
+}
+
+int16_t ENDOPEN(CFILE* f) {
+  if (f->wnest > 0) f->wnest--;
+  if (!shared(f)) {
+    plat::disk_reset();
+    return 0;
+  }
+  int16_t r = MUFLUSH(f);
+  drop_flock(f);
+  return r;
+}
+
+int16_t READUPD(CFILE* f, uint16_t& value) {
+  uint8_t b[2];
+  if (plat::read_at(f->handle, b, 2, MARKEROFF) != 2) return CIOERR;
+  value = getu16(b);
+  return 0;
+}
+
+int16_t WRTUPD(CFILE* f, uint16_t value) {
+  uint8_t b[2];
+  putu16(b, value);
+  if (plat::write_at(f->handle, b, 2, MARKEROFF) != 2) return CIOERR;
+  return 0;
+}
+
+int16_t WAITCOMMIT(CFILE* f) {
+  for (int i = 0; i < 5000; ++i) {
+    uint16_t v;
+    if (READUPD(f, v)) return CIOERR;
+    if (v != MARKER) return 0;
+    plat::pause_short();
+  }
+  return WRTUPD(f, 0);
+}
+
+int16_t UPDDISK(CFILE* f) {
+  int16_t res = 0;
+  bool sh = shared(f);
+  if (sh && WRTUPD(f, MARKER)) res = CIOERR;
+  if (CLSBCB(f->handle, f) && !res) res = CIOERR;
+  plat::disk_reset();
+  if (SINGLE || plat::on_network(f->handle)) {
+    plat::close(f->handle);
+    int fd = plat::open_rw(f->fpath);
+    f->handle = static_cast<int16_t>(fd < 0 ? -1 : fd);
+    if (fd < 0) return CNOTFOUND;
+  } else if (plat::commit(f->handle) != 0 && !res) {
+    res = CIOERR;
+  }
+  if (sh) {
+    int16_t r = WRTUPD(f, 0);
+    if (r && !res) res = r;
+    if (!res && f->slot >= 0 && plat::lock_try(f->handle, SLOTBASE + f->slot) != 0) res = CSLOTLOST;
+  }
+  return res;
+}
+
+int16_t SETSHRBY(CFILE* f) {
+  for (int s = 0; s < NSLOTS; ++s)
+    if (plat::lock_try(f->handle, SLOTBASE + s) == 0) {
+      f->slot = static_cast<int16_t>(s);
+      return 0;
+    }
+  return CNOTFOUND;
+}
+
+int16_t CLRSHRBY(CFILE* f) {
+  if (f->slot >= 0 && f->handle >= 0) plat::unlock(f->handle, SLOTBASE + f->slot);
+  f->slot = -1;
+  return 0;
+}
+
+int16_t TESTSHRB(CFILE* f, int slot) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (slot < 0 || slot >= NSLOTS) return CNOTFOUND;
+  if (slot == f->slot) return 0;  // our own byte: held
+  return plat::held_elsewhere(f->handle, SLOTBASE + slot) ? 0 : CNOTFOUND;
+}
+
+// ---- semaphores ----
+
+namespace {
+
+// The caller's request fields, put back after the engine's own work.
+struct Request {
+  int16_t rtype;
+  const char* keyp;
+  int32_t number;
+  void* datap;
+  int16_t datalen, total;
+  uint8_t seg;
+  uint8_t cur[256];
+  explicit Request(const CFILE* f)
+      : rtype(f->rtype), keyp(f->keyp), number(f->number), datap(f->datap),
+        datalen(f->datalen), total(f->total), seg(f->seg) {
+    std::memcpy(cur, f->cur, sizeof cur);
+  }
+  void restore(CFILE* f) const {
+    f->rtype = rtype;
+    f->keyp = keyp;
+    f->number = number;
+    f->datap = datap;
+    f->datalen = datalen;
+    f->total = total;
+    f->seg = seg;
+    std::memcpy(f->cur, cur, sizeof cur);
+  }
+};
+
+// Runs `work` on the semaphore entries in a write section with insema set.
+template <class Work>
+int16_t sema(CFILE* f, Work work) {
+  if (STRTWRIT(f)) return CFLOCKERR;
+  Request req(f);
+  int16_t was = f->insema;
+  f->insema = 1;
+  int16_t r = work();
+  f->insema = was;
+  req.restore(f);
+  int16_t e = ENDWRIT(f);
+  if (e && r >= 0) r = e;
+  f->result = r;
+  return r;
+}
+
+bool sema_key_ok(const char* key) { return key != nullptr && std::strlen(key) <= CMAXKEY; }
+
+}  // namespace
+
+int16_t MSETSEMA(CFILE* f, const char* key, int32_t number, int16_t value) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (!shared(f)) return f->result = 0;
+  if (!sema_key_ok(key)) return f->result = CBADARG;
+  return sema(f, [&]() -> int16_t {
+    uint8_t v[2];
+    put16(v, value);
+    int16_t r = ADDREC(f, CSEMTYPE, key, number, v, 2, 4);
+    if (r != CNOTFOUND) return r;
+    uint8_t got[2] = {0, 0};
+    r = FINDKEY(f, CSEMTYPE, key, number, got, 2);
+    if (r != 0) return r < 0 ? r : int16_t{CHELDOTHER};
+    if (TESTSHRB(f, get16(got)) == 0) return CHELDOTHER;
+    r = DELCUR(f, CSEMTYPE);
+    if (r) return r;
+    return ADDREC(f, CSEMTYPE, key, number, v, 2, 4);
+  });
+}
+
+int16_t MCLRSEMA(CFILE* f, const char* key, int32_t number, int16_t value) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (!shared(f) || f->insema) return f->result = 0;
+  if (!sema_key_ok(key)) return f->result = CBADARG;
+  return sema(f, [&]() -> int16_t {
+    uint8_t got[2] = {0, 0};
+    int16_t r = FINDKEY(f, CSEMTYPE, key, number, got, 2);
+    if (r != 0) return r;
+    if (get16(got) != value) return CHELDOTHER;
+    return DELCUR(f, CSEMTYPE);
+  });
+}
+
+int16_t MTSTSEMA(CFILE* f, const char* key, int32_t number, int16_t value) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (!shared(f)) return f->result = CHELDSELF;
+  if (!sema_key_ok(key)) return f->result = CBADARG;
+  return sema(f, [&]() -> int16_t {
+    uint8_t got[2] = {0, 0};
+    int16_t r = FINDKEY(f, CSEMTYPE, key, number, got, 2);
+    if (r < CNOTFOUND) return r;
+    if (r != 0) return CNOTHELD;
+    int16_t holder = get16(got);
+    if (holder == value) return CHELDSELF;
+    if (TESTSHRB(f, holder) == 0) return CHELDOTHER;
+    r = DELCUR(f, CSEMTYPE);
+    return r ? r : int16_t{CNOTHELD};
+  });
+}
+
+int16_t MZAPSEMA(CFILE* f) {
+  if (!shared(f)) return 0;
+  uint8_t got[2] = {0, 0};
+  int16_t r = FIRSTKEY(f, CSEMTYPE, got, 2);
+  long limit = max_nodes(f) * (MAXCOUNT + 1);
+  for (long i = 0; r == 0 && i < limit; ++i) {
+    if (get16(got) == f->slot) {
+      int16_t d = DELCUR(f, CSEMTYPE);
+      if (d) return d;
+    }
+    r = NEXTREC(f, CSEMTYPE, got, 2);
+  }
+  return r == CNOTFOUND ? 0 : r;
+}
+
+// ---- record locks ----
+
+void lock_key(const CFILE* f, int t, char* out) {
+  out[0] = static_cast<char>(t);
+  std::memcpy(out + 1, f->ckey[t], CMAXKEY + 1);
+  out[CMAXKEY + 1] = 0;
+}
+
+static bool valid_current(const CFILE* f, int t) { return f->ctype[t] == t && !f->deleted[t]; }
+
+static int16_t lock_args(CFILE* f, int t) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (t < 1 || t > CMAXTYPE) return f->result = CBADARG;
+  return 0;
+}
+
+int16_t MSETLOCK(CFILE* f, int t) {
+  if (int16_t a = lock_args(f, t)) return a;
+  if (!shared(f)) {
+    f->locked[t] = 'L';
+    return f->result = 0;
+  }
+  if (f->locked[t] == 'L' || f->insema) return f->result = 0;
+  if (!valid_current(f, t)) return f->result = CLOCKREF;
+  if (STRTWRIT(f)) return CFLOCKERR;
+  int16_t r = CURKEY(f, t, nullptr, 0);
+  if (r != 0) {
+    r = CLOCKREF;
+  } else {
+    char lk[CMAXKEY + 3];
+    lock_key(f, t, lk);
+    r = MSETSEMA(f, lk, f->cnum[t], f->slot);
+    if (r == 0) f->locked[t] = 'L';
+  }
+  int16_t e = ENDWRIT(f);
+  if (e && r >= 0) r = e;
+  return f->result = r;
+}
+
+int16_t MTSTLOCK(CFILE* f, int t) {
+  if (int16_t a = lock_args(f, t)) return a;
+  if (!valid_current(f, t)) return f->result = CLOCKREF;
+  if (!shared(f) || f->locked[t] == 'L')
+    return f->result = f->locked[t] == 'L' ? CHELDSELF : CNOTHELD;
+  char lk[CMAXKEY + 3];
+  lock_key(f, t, lk);
+  return f->result = MTSTSEMA(f, lk, f->cnum[t], f->slot);
+}
+
+int16_t MCLRLOCK(CFILE* f, int t) {
+  if (int16_t a = lock_args(f, t)) return a;
+  if (!shared(f)) {
+    f->locked[t] = 'U';
+    return f->result = 0;
+  }
+  if (f->insema) return f->result = 0;
+  if (f->locked[t] == 'U') {
+    int16_t r = MTSTLOCK(f, t);
+    return f->result = r == CNOTHELD ? 0 : r;
+  }
+  if (!valid_current(f, t)) return f->result = CLOCKREF;
+  char lk[CMAXKEY + 3];
+  lock_key(f, t, lk);
+  int16_t r = MCLRSEMA(f, lk, f->cnum[t], f->slot);
+  if (r == 0) f->locked[t] = 'U';
+  return f->result = r;
+}

@@ -1,0 +1,22 @@
+// Helpers for the engine's tests: a fresh temporary directory per test,
+// whole-file reads and writes, and a zeroed control block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+std::vector<uint8_t> read_all(const std::string& name);
+void write_all(const std::string& name, const std::vector<uint8_t>& bytes);
+CFILE fresh_block();
+// Record data of `n` bytes that differ by position and seed.
+std::string pattern(int n, int seed);

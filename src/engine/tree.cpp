@@ -1,0 +1,359 @@
+#include "engine/tree.h"
+
+#include <cstring>
+
+#include "engine/platform.h"
+
+using namespace fmt;
+
+uint8_t NODEA[WORKSIZE], NODEB[WORKSIZE], EBUFFER[WORKSIZE];
+int16_t PATH[MAXLEVELS];
+node::Layout LAYA;
+
+namespace {
+
+uint8_t NODEC[WORKSIZE];  // right neighbour of a split
+node::Layout LAYB;
+
+// Reads node n into buf and checks its entry area.
+int16_t read_checked(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay) {
+  int16_t r = NODEREAD(f, buf, n);
+  if (r) return r;
+  std::memset(buf + NODESIZE, 0, WORKSIZE - NODESIZE);
+  if (!node::check(buf, NODESIZE, lay)) return CBADTREE;
+  return 0;
+}
+
+void upkeep_insert(CFILE* f, int t, int16_t leaf, int i) {
+  for (int u = t; u < CTYPES; ++u)
+    if (f->lnode[u] == leaf && (f->lpos[u] > i || f->ctype[u] > t)) f->lpos[u]++;
+}
+
+void upkeep_remove(CFILE* f, int t, int16_t leaf, int i) {
+  f->deleted[t] = 1;
+  for (int u = t; u < CTYPES; ++u)
+    if (f->lnode[u] == leaf && f->lpos[u] >= i && f->lpos[u] != -1) f->lpos[u]--;
+}
+
+// Allocates the next node number.
+int16_t alloc(CFILE* f, int16_t& y) {
+  if (f->nextnode < 0 || f->nextnode > MAXNODE) return CNONODE;
+  y = f->nextnode;
+  f->nextnode = static_cast<int16_t>(y + 1);
+  bool now = SINGLE ? f->policy >= 3 : f->policy >= 1;
+  if (now) {
+    if (HDRUPDTE(f)) return CIOERR;
+  } else {
+    f->hdrdirty = 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int make_key(int t, const char* key, uint8_t* out, int cap) {
+  out[0] = static_cast<uint8_t>(t);
+  int n = 1;
+  if (key)
+    for (; key[n - 1] != 0 && n < cap; ++n) out[n] = static_cast<uint8_t>(key[n - 1]);
+  return n;
+}
+
+int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
+  int16_t n = f->root;
+  if (read_checked(f, NODEA, n, LAYA)) return CBADTREE;
+  int lvl = level(NODEA);
+  if (lvl < 0 || lvl >= MAXLEVELS || lvl != f->height - 1) return CBADTREE;
+  long hops = 0, limit = max_nodes(f);
+  while (lvl != 0) {
+    PATH[lvl] = n;
+    bool past;
+    int16_t c = node::route(NODEA, LAYA, p, past);
+    while (past && next(NODEA) != -1) {
+      if (++hops > limit) return CBADTREE;
+      n = next(NODEA);
+      if (read_checked(f, NODEA, n, LAYA) || level(NODEA) != lvl) return CBADTREE;
+      PATH[lvl] = n;
+      c = node::route(NODEA, LAYA, p, past);
+    }
+    if (read_checked(f, NODEA, c, LAYA) || level(NODEA) != lvl - 1) return CBADTREE;
+    n = c;
+    --lvl;
+  }
+  leaf = n;
+  pos = node::lower_bound(NODEA, LAYA, p);
+  return 0;
+}
+
+int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
+  long hops = 0, limit = -1;
+  while (pos >= LAYA.n) {
+    int16_t nx = next(NODEA);
+    if (nx == -1) return CNOTFOUND;
+    if (limit < 0) limit = max_nodes(f);
+    if (++hops > limit) return CBADTREE;
+    int16_t r = read_checked(f, NODEA, nx, LAYA);
+    if (r) return r;
+    if (level(NODEA) != 0) return CBADTREE;
+    leaf = nx;
+    pos = 0;
+  }
+  return 0;
+}
+
+int16_t LEAFNEXT(CFILE* f, int16_t& leaf, int& pos) {
+  ++pos;
+  if (pos < 0) pos = 0;
+  return LEAFSKIP(f, leaf, pos);
+}
+
+int16_t LOADLEAF(CFILE* f, int16_t n) {
+  int16_t r = read_checked(f, NODEA, n, LAYA);
+  if (r) return r;
+  return level(NODEA) == 0 ? 0 : CBADTREE;
+}
+
+int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos) {
+  long hops = 0, limit = -1;
+  --pos;
+  if (pos >= LAYA.n) pos = LAYA.n - 1;
+  while (pos < 0) {
+    int16_t pv = prev(NODEA);
+    if (pv == -1) return CNOTFOUND;
+    if (limit < 0) limit = max_nodes(f);
+    if (++hops > limit) return CBADTREE;
+    int16_t r = LOADLEAF(f, pv);
+    if (r) return r;
+    leaf = pv;
+    pos = LAYA.n - 1;
+  }
+  return 0;
+}
+
+void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
+  const uint8_t* e = NODEA + LAYA.off[pos];
+  int L = e[0];
+  int kl = node::keylen(e);
+  f->ctype[t] = e[1];
+  f->lnode[t] = leaf;
+  f->lpos[t] = static_cast<int16_t>(pos);
+  int sl = kl - 1 < CMAXKEY ? kl - 1 : CMAXKEY;
+  std::memcpy(f->ckey[t], e + 2, static_cast<size_t>(sl));
+  f->ckey[t][sl] = 0;
+  f->cnum[t] = node::number(e);
+  f->cseg[t] = node::seg(e);
+  f->deleted[t] = 0;
+  std::memset(f->cur, 0, sizeof f->cur);
+  std::memcpy(f->cur, e + 1, static_cast<size_t>(L));
+  f->keyp = reinterpret_cast<const char*>(f->cur);
+  f->number = f->cnum[t];
+  f->seg = f->cseg[t];
+}
+
+int16_t EXTEND(CFILE* f) {
+  bool grew = false;
+  std::memset(EBUFFER, 0, sizeof EBUFFER);
+  while (f->height + 1 > f->extent - f->nextnode) {
+    if (f->extent < 0 || f->extent > MAXNODE) break;  // no node numbers left to extend into
+    // Nodes below nextnode are in use (a new file records extent 0 although
+    // node 0 holds the root); the split rewrites those it touches, so only
+    // nodes beyond the allocated ones are zero-filled on disk.
+    if (f->extent >= f->nextnode) {
+      int16_t r = RAWWRITE(f->handle, EBUFFER, f->extent);
+      if (r) return r;
+    }
+    f->extended = 1;
+    f->extent = static_cast<int16_t>(f->extent + 1);
+    grew = true;
+  }
+  if (grew && f->policy != 0 && !shared(f)) {
+    int16_t r = UPDDISK(f);
+    if (r) return r;
+    f->extended = 0;
+    if (SINGLE ? f->policy >= 3 : f->policy >= 1) {
+      if (HDRUPDTE(f)) return CIOERR;
+    }
+  }
+  return 0;
+}
+
+int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
+  uint8_t rec[WORKSIZE];  // first removed entry, to recognise the record's other segments
+  bool have = false, later = false;
+  uint8_t last = 0;
+  int16_t n = leaf;
+  int p = pos;
+  long hops = 0, limit = max_nodes(f);
+  for (;;) {
+    bool changed = false, done = false;
+    while (p < LAYA.n) {
+      const uint8_t* e = NODEA + LAYA.off[p];
+      uint8_t s = node::seg(e);
+      if (have && (s < last || !node::same_record(e, rec))) {
+        done = true;
+        break;
+      }
+      if (!have) std::memcpy(rec, e, static_cast<size_t>(node::size(e)));
+      node::remove_at(NODEA, LAYA, p);
+      node::check(NODEA, NODESIZE, LAYA);
+      upkeep_remove(f, t, n, p);
+      have = changed = true;
+      last = s;
+      if (s & LASTSEG) {
+        done = true;
+        break;
+      }
+    }
+    if (changed && NODEWRTE(f, NODEA, n)) return CIOERR;
+    if (done || next(NODEA) == -1 || ++hops > limit) break;
+    n = next(NODEA);
+    if (read_checked(f, NODEA, n, LAYA) || level(NODEA) != 0) return CIOERR;
+    p = 0;
+    later = true;
+  }
+  f->lnode[t] = leaf;
+  f->lpos[t] = static_cast<int16_t>(pos - 1);
+  return later ? 1 : 0;
+}
+
+int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
+               const uint8_t* data, int len, int mode) {
+  uint8_t kb[CMAXKEY + 3];
+  int kl = make_key(t, key, kb, CMAXKEY + 2);
+  node::Probe pr{kb, kl, number, seg};
+  int16_t leaf;
+  int pos;
+  if (TREESRCH(f, pr, leaf, pos)) return CBADTREE;
+
+  if ((seg & SEQMASK) == 0) {
+    bool exists = pos < LAYA.n && node::KEYCMP(NODEA + LAYA.off[pos], pr) == 0;
+    if (mode == 1 && !exists) return CNOTFOUND;
+    if (mode == 4 && exists) return CNOTFOUND;
+    if ((mode == 1 || mode == 2) && exists) {
+      int16_t r = DELSEG(f, t, leaf, pos);
+      if (r < 0) return CIOERR;
+      if (r == 1 && read_checked(f, NODEA, leaf, LAYA)) return CIOERR;
+    }
+  } else if (f->lnode[t] == leaf && f->lpos[t] >= 0 && f->lpos[t] < LAYA.n) {
+    // A continuation segment goes right after the segment before it.
+    pos = f->lpos[t] + 1;
+  }
+
+  // Build the entry.
+  uint8_t ent[MAXENTRY + 1];
+  int L = kl + 1 + 5 + len;
+  if (L > MAXENTRY || len < 0) return CBADARG;
+  ent[0] = static_cast<uint8_t>(L);
+  std::memcpy(ent + 1, kb, static_cast<size_t>(kl));
+  ent[1 + kl] = 0;
+  put32(ent + 2 + kl, number);
+  ent[6 + kl] = seg;
+  if (len > 0) std::memcpy(ent + 7 + kl, data, static_cast<size_t>(len));
+
+  std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+  node::insert_at(NODEA, LAYA, pos, ent, L + 1);
+  node::check(NODEA, WORKSIZE, LAYA);
+  SETCUR(f, t, leaf, pos);
+  upkeep_insert(f, t, leaf, pos);
+
+  // Split while the node being changed overflows.
+  int16_t x = leaf;
+  int splits = 0;
+  while (freeb(NODEA) < 0) {
+    int16_t r = EXTEND(f);
+    if (r && splits == 0) return r;
+    ++splits;
+    int16_t y;
+    if ((r = alloc(f, y))) return r;
+
+    node::Layout lay;
+    if (!node::check(NODEA, WORKSIZE, lay) || lay.n < 2) return CBADTREE;
+    int target = next(NODEA) != -1 ? 520 : 1000;
+    int c = 0;
+    while (c < lay.n && lay.off[c + 1] - NODEHDR < target) ++c;
+    if (c < 1) c = 1;
+    if (c > lay.n - 1) c = lay.n - 1;
+    const uint8_t* m = NODEA + lay.off[c - 1];
+    bool index = level(NODEA) != 0;
+    int16_t lvl = level(NODEA);
+
+    // Right node Y: entries after M.
+    node::init(NODEB, lvl, index ? node::child(m) : 0, next(NODEA), x);
+    std::memset(NODEB + NODESIZE, 0, WORKSIZE - NODESIZE);
+    int moved = lay.off[lay.n] - lay.off[c];
+    std::memcpy(NODEB + NODEHDR, NODEA + lay.off[c], static_cast<size_t>(moved));
+    put16(NODEB + N_COUNT, static_cast<int16_t>(lay.n - c));
+    put16(NODEB + N_FREE, static_cast<int16_t>(AREASIZE - moved));
+
+    // The separator: M's key, number and segment byte, child y.
+    uint8_t sep[MAXENTRY + 3];
+    int mk = node::keylen(m);
+    int SL = mk + 1 + 7;
+    if (SL > MAXENTRY) return CBADTREE;
+    sep[0] = static_cast<uint8_t>(SL);
+    std::memcpy(sep + 1, m + 1, static_cast<size_t>(mk + 1 + 4 + 1));
+    put16(sep + 1 + mk + 1 + 5, y);
+
+    // X keeps its first c entries.
+    int kept = lay.off[c] - NODEHDR;
+    std::memset(NODEA + lay.off[c], 0, static_cast<size_t>(WORKSIZE - lay.off[c]));
+    put16(NODEA + N_COUNT, static_cast<int16_t>(c));
+    put16(NODEA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
+    put16(NODEA + N_NEXT, y);
+
+    if (!index)
+      for (int u = 1; u < CTYPES; ++u)
+        if (f->lnode[u] == x && f->lpos[u] >= c) {
+          f->lnode[u] = y;
+          f->lpos[u] = static_cast<int16_t>(f->lpos[u] - c);
+        }
+
+    if ((r = NODEWRTE(f, NODEB, y))) return r;
+    if ((r = NODEWRTE(f, NODEA, x))) return r;
+
+    int16_t right = next(NODEB);
+    if (right != -1) {
+      if ((r = NODEREAD(f, NODEC, right))) return r;
+      put16(NODEC + N_PREV, y);
+      if ((r = NODEWRTE(f, NODEC, right))) return r;
+    }
+
+    if (lvl == f->height - 1) {
+      if (f->height >= MAXLEVELS) return CBADTREE;
+      int16_t root;
+      if ((r = alloc(f, root))) return r;
+      node::init(NODEA, f->height, f->root, -1, -1);
+      std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+      f->height = static_cast<int16_t>(f->height + 1);
+      f->root = root;
+      if ((r = NODEWRTE(f, NODEA, root))) return r;
+      bool now = SINGLE ? f->policy >= 3 : f->policy >= 1;
+      if (now && HDRUPDTE(f)) return CIOERR;
+      x = root;
+    } else {
+      if (lvl + 1 >= MAXLEVELS) return CBADTREE;
+      x = PATH[lvl + 1];
+      if (read_checked(f, NODEA, x, LAYA) || level(NODEA) != lvl + 1) return CBADTREE;
+    }
+    node::check(NODEA, NODESIZE, LAYA);
+    int at = -1;
+    int16_t xs = static_cast<int16_t>(get16(NODEB + N_PREV));  // the node that split
+    if (first(NODEA) == xs) {
+      at = 0;
+    } else {
+      for (int i = 0; i < LAYA.n; ++i)
+        if (node::child(NODEA + LAYA.off[i]) == xs) {
+          at = i + 1;
+          break;
+        }
+    }
+    if (at < 0) return CBADTREE;
+    node::insert_at(NODEA, LAYA, at, sep, SL + 1);
+    node::check(NODEA, WORKSIZE, LAYA);
+  }
+  int16_t r = NODEWRTE(f, NODEA, x);
+  if (r) return r;
+  if (splits) f->hdrdirty = 1;
+  f->deleted[t] = 0;
+  return 0;
+}
