@@ -1,0 +1,78 @@
+#include "data/fields.h"
+
+#include <cstring>
+
+char FLDVAL[FLDMAX][FLDLEN];
+
+#define ZUL_SLOT1(i) FLDVAL[i]
+#define ZUL_SLOT10(i)                                                                \
+  ZUL_SLOT1(i), ZUL_SLOT1(i + 1), ZUL_SLOT1(i + 2), ZUL_SLOT1(i + 3), ZUL_SLOT1(i + 4), \
+      ZUL_SLOT1(i + 5), ZUL_SLOT1(i + 6), ZUL_SLOT1(i + 7), ZUL_SLOT1(i + 8), ZUL_SLOT1(i + 9)
+// Constant-initialised, so the pointers are valid before any code runs.
+char* FLD[FLDMAX] = {ZUL_SLOT10(0),  ZUL_SLOT10(10), ZUL_SLOT10(20),
+                     ZUL_SLOT10(30), ZUL_SLOT10(40), ZUL_SLOT10(50)};
+#undef ZUL_SLOT10
+#undef ZUL_SLOT1
+
+void FLDRESET() {
+  for (int i = 0; i < FLDMAX; i++) FLD[i] = FLDVAL[i];
+  std::memset(FLDVAL, 0, sizeof FLDVAL);
+}
+
+void STRPUT(char* dest, const char* text) { std::memcpy(dest, text, std::strlen(text)); }
+
+void PUTNDATA(const char* data, int first, int count, int len) {
+  if (data == nullptr) return;
+  size_t pos = 0;
+  const bool bounded = len >= 0;
+  const size_t limit = bounded ? static_cast<size_t>(len) : 0;
+  for (int k = 0; k < count; k++) {
+    const int slot = first + k;
+    // Length of this field: up to its terminator, or to the end of the data.
+    size_t n = 0;
+    if (bounded) {
+      while (pos + n < limit && data[pos + n] != '\0') n++;
+    } else {
+      n = std::strlen(data + pos);
+    }
+    if (slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr) {
+      const size_t c = n < FLDLEN - 1 ? n : FLDLEN - 1;
+      std::memcpy(FLD[slot], data + pos, c);
+      FLD[slot][c] = '\0';
+    }
+    pos += n;
+    if (!bounded || pos < limit) pos++;  // skip the terminator
+  }
+}
+
+void PUTDATA(const char* data, int count, int len) { PUTNDATA(data, 1, count, len); }
+
+int CRTNDATA(char* buf, int first, int count, int size) {
+  long total = 0;
+  for (int k = 0; k < count; k++) {
+    const int slot = first + k;
+    const char* text = (slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr) ? FLD[slot] : "";
+    const size_t n = strnlen(text, FLDLEN - 1);
+    if (size >= 0 && total + static_cast<long>(n) + 1 > size) return -1;
+    std::memcpy(buf + total, text, n);
+    buf[total + static_cast<long>(n)] = '\0';
+    total += static_cast<long>(n) + 1;
+  }
+  return static_cast<int>(total);
+}
+
+int CRTDATA(char* buf, int count, int size) { return CRTNDATA(buf, 1, count, size); }
+
+const char* GETFIELD(const char* data, int n, int len) {
+  size_t pos = 0;
+  if (len < 0) {
+    for (int k = 1; k < n; k++) pos += std::strlen(data + pos) + 1;
+    return data + pos;
+  }
+  const size_t limit = static_cast<size_t>(len);
+  for (int k = 1; k < n && pos < limit; k++) {
+    while (pos < limit && data[pos] != '\0') pos++;
+    pos++;
+  }
+  return pos < limit ? data + pos : "";
+}

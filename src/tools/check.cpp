@@ -1,0 +1,54 @@
+// zuldata check FILE: runs the engine's integrity check over a data file
+// and lists every fault with its node number.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/check.h"
+#include "tools/commands.h"
+#include "tools/common.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: zuldata check FILE\n"
+    "Checks the structure of the data file FILE (header, nodes, entries,\n"
+    "level chains, key order, record segments) without changing it, and\n"
+    "prints each fault found as `node N: fault` (`header: fault` for the\n"
+    "header block).\n"
+    "Exit status: 0 the file is valid, 1 faults were found,\n"
+    "2 bad arguments or the file cannot be read.\n";
+
+}  // namespace
+
+int cmd_check(int argc, char** argv) {
+  if (argc == 1 && is_help(argv[0])) {
+    std::fputs(USAGE, stdout);
+    return EXIT_OK;
+  }
+  if (argc != 1) {
+    std::fputs(USAGE, stderr);
+    return EXIT_INPUT;
+  }
+  const std::string path = argv[0];
+  std::vector<CheckFault> faults;
+  const int rc = CHKFILE(path.c_str(), faults);
+  if (rc != COK) {
+    complain("cannot check " + path + ": " + result_text(rc));
+    return EXIT_INPUT;
+  }
+  for (const CheckFault& f : faults) {
+    if (f.node < 0) {
+      std::printf("header: %s\n", f.message.c_str());
+    } else {
+      std::printf("node %d: %s\n", f.node, f.message.c_str());
+    }
+  }
+  if (faults.empty()) std::printf("%s: no faults\n", path.c_str());
+  if (std::fflush(stdout) != 0) {
+    complain("writing standard output failed");
+    return EXIT_INPUT;
+  }
+  return faults.empty() ? EXIT_OK : EXIT_FAIL;
+}

@@ -1,0 +1,60 @@
+#include "tools/common.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "engine/cfile.h"
+
+void complain(const std::string& msg) { std::fprintf(stderr, "zuldata: %s\n", msg.c_str()); }
+
+std::string result_text(int code) {
+  const char* text = "engine error";
+  switch (code) {
+    case COK: text = "success"; break;
+    case CNOTFOUND: text = "not found or cannot be opened"; break;
+    case CBADARG: text = "invalid argument"; break;
+    case CNOTOPEN: text = "file not open"; break;
+    case CIOERR: text = "input/output error"; break;
+    case CBADFILE: text = "not a data file (bad header)"; break;
+    case CSEEKERR: text = "seek failed"; break;
+    case CWRITEERR: text = "short write or disk full"; break;
+    case CSHORTRD: text = "short read (file cut short)"; break;
+    case CSEQERR: text = "record segments out of sequence"; break;
+    case CEXISTS: text = "file already exists"; break;
+    case CBADTREE: text = "tree cannot be searched (damaged file)"; break;
+    case CNONODE: text = "node numbers exhausted"; break;
+    default: break;
+  }
+  return std::string(text) + " (error " + std::to_string(code) + ")";
+}
+
+bool engine_name(const std::string& path, std::string* name, std::string* why) {
+  const size_t limit = sizeof(CFILE{}.fname) - 1;
+  if (path.empty()) {
+    *why = "empty file name";
+    return false;
+  }
+  if (path.size() <= limit) {
+    *name = path;
+    return true;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (slash == std::string::npos || base.empty() || base.size() > limit) {
+    *why = "file name longer than " + std::to_string(limit) + " characters: " + path;
+    return false;
+  }
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  if (chdir(dir.c_str()) != 0) {
+    *why = dir + ": " + std::strerror(errno);
+    return false;
+  }
+  *name = base;
+  return true;
+}
+
+bool is_help(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}

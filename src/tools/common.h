@@ -1,0 +1,25 @@
+// Helpers shared by the zuldata commands: messages, engine result texts and
+// the file name handed to the engine.
+#pragma once
+
+#include <string>
+
+// Exit statuses of every command.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAIL = 1;   // the engine failed on a file, or check found faults
+constexpr int EXIT_INPUT = 2;  // bad arguments, bad input, or a file that cannot be read
+
+// Prints "zuldata: " and the message, newline, on standard error.
+void complain(const std::string& msg);
+
+// A short text for an engine result code ("not found", "not a data file" ...).
+std::string result_text(int code);
+
+// The name to open the file at path by: the path itself when it fits the
+// engine's 50-byte name field, else its last component after changing the
+// working directory to the directory that holds it (each command works on
+// one file at a time). False with why set when neither fits.
+bool engine_name(const std::string& path, std::string* name, std::string* why);
+
+// True when argv[i] asks for help.
+bool is_help(const char* arg);

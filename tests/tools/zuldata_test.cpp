@@ -1,0 +1,231 @@
+// End-to-end tests of the zuldata program: each runs the built binary in a
+// fresh directory and looks at its exit status, output and files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void spill(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class Zuldata : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zuldata-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  // Runs zuldata with the arguments (shell words) in the test directory,
+  // standard input from the text.
+  Outcome run(const std::string& args, const std::string& input = "") {
+    spill(dir + "/.in", input);
+    const std::string cmd = "cd '" + dir + "' && '" ZULDATA_BIN "' " + args +
+                            " <.in >.out 2>.err";
+    const int raw = std::system(cmd.c_str());
+    Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/.out"), slurp(dir + "/.err")};
+    return r;
+  }
+
+  std::string dir;
+};
+
+// Lines of several record types, long and multi-segment data, a key of 99
+// bytes, negative and extreme numbers, and every byte value in data.
+std::string sample_lines() {
+  std::string all;
+  for (int b = 0; b < 256; b++) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", b);
+    all += hex;
+  }
+  return "3\tzeta\t0\tz\n"
+         "1\tMASTER\t0\t\n"
+         "2\ttertype\t3\t\n"
+         "2\ttertype\t-5\tlow\n"
+         "2\ttertype\t1000\thigh\n"
+         "4\tlowest\t-2147483648\t\n"
+         "4\thighest\t2147483647\t\n"
+         "20\t" + std::string(99, 'k') + "\t7\t" + std::string(16318, 'd') + "\n"
+         "5\tbytes\t1\t" + all + "\n"
+         "5\tback\\\\slash\\x09tab\t1\t\\x00\\x00\n"
+         "1\t\\xff\\x80high\t0\tafter plain keys\n";
+}
+
+TEST_F(Zuldata, DumpLoadDumpIsIdentity) {
+  Outcome load = run("load first.fle", sample_lines());
+  ASSERT_EQ(load.status, 0) << load.err;
+  Outcome a = run("dump first.fle");
+  ASSERT_EQ(a.status, 0) << a.err;
+  // Key order within each type, types in order.
+  EXPECT_EQ(a.out.substr(0, 15), "1\tMASTER\t0\t\n1\t\\");
+  EXPECT_NE(a.out.find("2\ttertype\t-5\tlow\n2\ttertype\t3\t\n2\ttertype\t1000\thigh\n"),
+            std::string::npos);
+  EXPECT_NE(a.out.find("\n20\t" + std::string(99, 'k') + "\t7\t" + std::string(16318, 'd') + "\n"),
+            std::string::npos);
+  size_t lines = 0;
+  for (char c : a.out) lines += c == '\n';
+  EXPECT_EQ(lines, 11u);
+
+  Outcome load2 = run("load second.fle", a.out);
+  ASSERT_EQ(load2.status, 0) << load2.err;
+  Outcome b = run("dump second.fle");
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(Zuldata, LoadReplacesARecordWithTheSameAddress) {
+  ASSERT_EQ(run("load f.fle", "1\tk\t0\told\n1\tk\t1\tother\n").status, 0);
+  ASSERT_EQ(run("load f.fle", "1\tk\t0\tnew\n").status, 0);
+  EXPECT_EQ(run("dump f.fle").out, "1\tk\t0\tnew\n1\tk\t1\tother\n");
+}
+
+TEST_F(Zuldata, MalformedLineStopsTheLoadAndKeepsWhatCameBefore) {
+  const std::string input =
+      "1\ta\t0\tone\n"
+      "1\tb\t0\ttwo\n"
+      "1\tc\t0\tthree\n"
+      "1\td\tzero\tfour\n"
+      "1\te\t0\tfive\n";
+  Outcome r = run("load f.fle", input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+  EXPECT_EQ(run("dump f.fle").out, "1\ta\t0\tone\n1\tb\t0\ttwo\n1\tc\t0\tthree\n");
+}
+
+TEST_F(Zuldata, MalformedFirstLineCreatesNoFile) {
+  Outcome r = run("load f.fle", "garbage\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+  EXPECT_FALSE(exists(dir + "/f.fle"));
+  // Empty input makes an empty file, exactly as creation makes one.
+  EXPECT_EQ(run("load e.fle").status, 0);
+  EXPECT_EQ(slurp(dir + "/e.fle").size(), 4096u);
+  EXPECT_EQ(run("dump e.fle").out, "");
+}
+
+TEST_F(Zuldata, CheckGoodAndDamagedFiles) {
+  ASSERT_EQ(run("load f.fle", sample_lines()).status, 0);
+  Outcome good = run("check f.fle");
+  EXPECT_EQ(good.status, 0) << good.out << good.err;
+
+  // Damage the count of the first node: 200 entries is more than a node holds.
+  std::string bytes = slurp(dir + "/f.fle");
+  ASSERT_GT(bytes.size(), 2048u);
+  std::string bad = bytes;
+  bad[1024 + 2] = static_cast<char>(200);
+  bad[1024 + 3] = 0;
+  spill(dir + "/bad.fle", bad);
+  Outcome r = run("check bad.fle");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("node "), std::string::npos) << r.out;
+
+  // Not a data file, and no file at all: cannot be read.
+  bad = bytes;
+  bad[0] = 'X';
+  spill(dir + "/letters.fle", bad);
+  EXPECT_EQ(run("check letters.fle").status, 2);
+  EXPECT_EQ(run("check missing.fle").status, 2);
+  EXPECT_EQ(run("dump letters.fle").status, 2);
+}
+
+TEST_F(Zuldata, ArgumentsAndHelp) {
+  for (const char* cmd : {"dump", "load", "check", "build"}) {
+    Outcome h = run(std::string(cmd) + " --help");
+    EXPECT_EQ(h.status, 0) << cmd;
+    EXPECT_NE(h.out.find(std::string("usage: zuldata ") + cmd), std::string::npos) << cmd;
+    Outcome none = run(cmd);
+    EXPECT_EQ(none.status, 2) << cmd;
+    EXPECT_FALSE(none.err.empty()) << cmd;
+  }
+  EXPECT_EQ(run("--help").status, 0);
+  EXPECT_EQ(run("").status, 2);
+  Outcome bad = run("frobnicate");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("unknown command"), std::string::npos);
+  EXPECT_EQ(run("dump missing.fle").status, 2);
+}
+
+TEST_F(Zuldata, LongPathsAreOpenedFromTheirDirectory) {
+  const std::string deep = "a-directory-name-long-enough-to-pass-fifty-characters";
+  ASSERT_EQ(mkdir((dir + "/" + deep).c_str(), 0777), 0);
+  ASSERT_EQ(run("load " + deep + "/f.fle", "1\tk\t0\tv\n").status, 0);
+  EXPECT_TRUE(exists(dir + "/" + deep + "/f.fle"));
+  EXPECT_EQ(run("dump " + deep + "/f.fle").out, "1\tk\t0\tv\n");
+}
+
+TEST_F(Zuldata, BuildWritesAnInstallation) {
+  Outcome r = run("build inst '" ZUL_TOOLS_FIXTURES "/small.json'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* f : {"inst/system.fle", "inst/chain.fle", "inst/data/proprtyA.fle", "inst/data/ledgerA.fle",
+                        "inst/data/transA.fle", "inst/data/tenantA.fle", "inst/data/unitA.fle",
+                        "inst/data/ownerA.fle", "inst/data/vendorA.fle", "inst/data/tchecksA.fle",
+                        "inst/data/vchecksA.fle"}) {
+    EXPECT_TRUE(exists(dir + "/" + f)) << f;
+    Outcome c = run(std::string("check ") + f);
+    EXPECT_EQ(c.status, 0) << f << c.out << c.err;
+  }
+  const std::string sys = run("dump inst/system.fle").out;
+  // The terminal settings as the initialiser writes them, then the settings
+  // and the group.
+  EXPECT_EQ(sys.substr(0, sys.find("2\tclear")),
+            "1\tMASTER\t0\t\n"
+            "2\tbell\t0\t\\x07\\x00\n"
+            "2\tbrite\t0\t\\x1b[1m\\x00\n"
+            "2\tcel\t0\t\\x1b[K\\x00\n");
+  EXPECT_NE(sys.find("2\ttertype\t3\t\n3\tBILLTYPE\t0\tSHORT\\x00\n3\tDRIVE\t0\tdata\\x00\n"
+                     "4\tA\t0\tA\\x00R\\x00Residential\\x00\n"),
+            std::string::npos)
+      << sys;
+  EXPECT_EQ(run("dump inst/chain.fle").out,
+            "1\tCURPROP\t0\t100\\x00\n1\tDATE\t0\t063088\\x00\n1\tGROUP\t0\tA\\x00\n");
+  const std::string ten = run("dump inst/data/tenantA.fle").out;
+  EXPECT_NE(ten.find("2\t100       1A       \t1\t100       Smith   J\\x00\n"), std::string::npos) << ten;
+  // Nothing of the temporary directory is left behind.
+  EXPECT_EQ(run("build inst '" ZUL_TOOLS_FIXTURES "/small.json'").status, 0);
+  Outcome ls = {0, "", ""};
+  std::system(("ls -a '" + dir + "/inst' > '" + dir + "/.ls'").c_str());
+  ls.out = slurp(dir + "/.ls");
+  EXPECT_EQ(ls.out.find(".zuldata"), std::string::npos) << ls.out;
+}
+
+TEST_F(Zuldata, BadDescriptionWritesNothing) {
+  const std::string desc = slurp(ZUL_TOOLS_FIXTURES "/small.json");
+  std::string bad = desc;
+  bad.replace(bad.find("\"base_rent\""), 11, "\"base_rnt\"");
+  Outcome r = run("build inst", bad);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("/groups/0/tenants/0/base_rnt"), std::string::npos) << r.err;
+  EXPECT_FALSE(exists(dir + "/inst"));
+  // From standard input as well as from a file.
+  EXPECT_EQ(run("build inst", desc).status, 0);
+  EXPECT_TRUE(exists(dir + "/inst/data/tenantA.fle"));
+}
+
+}  // namespace
