@@ -1,1 +1,212 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/check.h"
+#include "engine/format.h"
+#include "engine/internal.h"
+#include "engine/testutil.h"
+
+using namespace fmt;
+
+namespace {
+
+class Tree : public ::testing::Test {
+ protected:
+  TempDir dir;
+  CFILE f = fresh_block();
+  std::string name = dir.file("t.fle");
+  void SetUp() override { ASSERT_EQ(CCREATE(&f, name.c_str()), 0); }
+  void TearDown() override {
+    if (f.status == 'O') CCLOSE(&f);
+  }
+  // Node n as it is now (through the cache).
+  std::vector<uint8_t> nd(int16_t n) {
+    std::vector<uint8_t> b(WORKSIZE);
+    EXPECT_EQ(NODEREAD(&f, b.data(), n), 0);
+    return b;
+  }
+  void add(int type, const std::string& key, int n, int seed = 0) {
+    std::string d = pattern(n, seed);
+    ASSERT_EQ(CDUPADD(&f, type, key.c_str(), 0, d.data(), n), 0) << key;
+  }
+  void expect_valid() {
+    std::vector<CheckFault> faults;
+    ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
+    for (auto& x : faults) ADD_FAILURE() << "node " << x.node << ": " << x.message;
+  }
+  // Average bytes of entries per leaf, walking the leaf chain.
+  double leaf_fill(int* leaves = nullptr) {
+    int16_t n = f.root;
+    for (auto b = nd(n); level(b.data()) > 0; b = nd(n)) n = first(b.data());
+    long total = 0, count = 0;
+    while (n != -1) {
+      auto b = nd(n);
+      total += AREASIZE - freeb(b.data());
+      ++count;
+      n = next(b.data());
+    }
+    if (leaves) *leaves = static_cast<int>(count);
+    return static_cast<double>(total) / static_cast<double>(count);
+  }
+};
+
+std::string key4(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "K%04d", i);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(Tree, FirstSplitMakesRightLeafAndRoot) {
+  // Entries of 113 bytes: eight fit a leaf, the ninth splits it.
+  for (int i = 0; i < 8; ++i) add(2, key4(i), 100);
+  EXPECT_EQ(f.nextnode, 1);
+  EXPECT_EQ(f.height, 1);
+  add(2, key4(8), 100);
+  EXPECT_EQ(f.height, 2);
+  EXPECT_EQ(f.root, 2);
+  EXPECT_EQ(f.nextnode, 3);
+  EXPECT_EQ(f.extent, 3);
+  auto l0 = nd(0), l1 = nd(1), r = nd(2);
+  EXPECT_EQ(count(l0.data()), 8);
+  EXPECT_EQ(next(l0.data()), 1);
+  EXPECT_EQ(prev(l1.data()), 0);
+  EXPECT_EQ(next(l1.data()), -1);
+  EXPECT_EQ(count(l1.data()), 1);
+  EXPECT_EQ(level(r.data()), 1);
+  EXPECT_EQ(first(r.data()), 0);
+  EXPECT_EQ(count(r.data()), 1);
+  node::Layout lay;
+  ASSERT_TRUE(node::check(r.data(), NODESIZE, lay));
+  const uint8_t* sep = r.data() + lay.off[0];
+  EXPECT_EQ(sep[0], 1 + 5 + 1 + 7);                    // key with terminator + 7
+  EXPECT_STREQ(reinterpret_cast<const char*>(sep + 2), "K0007");  // last entry of the left leaf
+  EXPECT_EQ(node::child(sep), 1);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  auto b = read_all(name);
+  EXPECT_EQ(b.size(), 4u * 1024);
+  EXPECT_EQ(get16(b.data() + H_ROOT), 2);
+  EXPECT_EQ(get16(b.data() + H_HEIGHT), 2);
+  EXPECT_EQ(get16(b.data() + H_NEXTNODE), 3);
+  EXPECT_EQ(get16(b.data() + H_EXTENT), 3);
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  char buf[128];
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(CFIND(&f, 2, key4(i).c_str(), 0, buf, sizeof buf), 0);
+  expect_valid();
+}
+
+TEST_F(Tree, ExactFitDoesNotSplit) {
+  for (int i = 0; i < 8; ++i) add(2, key4(i), 100);  // 904 bytes, 108 free
+  add(2, "K9999", 95);                              // 13 + 95 = 108 bytes
+  auto l0 = nd(0);
+  EXPECT_EQ(freeb(l0.data()), 0);
+  EXPECT_EQ(count(l0.data()), 9);
+  EXPECT_EQ(f.nextnode, 1);
+  expect_valid();
+}
+
+TEST_F(Tree, AscendingAndRandomLoadsFillLeaves) {
+  const int N = 20000;
+  auto key = [](int i) {
+    char b[16];
+    std::snprintf(b, sizeof b, "K%08d", i);
+    return std::string(b);
+  };
+  ASSERT_EQ(CSETFILE(&f, 0), 0);
+  for (int i = 0; i < N; ++i) add(2, key(i), 20, i);
+  int leaves;
+  double asc = leaf_fill(&leaves);
+  std::printf("ascending load of %d records: %d leaves, %.1f bytes of entries per leaf\n", N,
+              leaves, asc);
+  EXPECT_GT(asc, 950.0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  expect_valid();
+
+  std::string other = dir.file("r.fle");
+  ASSERT_EQ(CCREATE(&f, other.c_str()), 0);
+  name = other;
+  ASSERT_EQ(CSETFILE(&f, 0), 0);
+  std::vector<int> order(N);
+  for (int i = 0; i < N; ++i) order[static_cast<size_t>(i)] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (int i : order) add(2, key(i), 20, i);
+  double rnd = leaf_fill(&leaves);
+  std::printf("random load of %d records: %d leaves, %.1f bytes of entries per leaf\n", N, leaves,
+              rnd);
+  EXPECT_GT(rnd, 500.0);
+  EXPECT_LT(rnd, 850.0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  expect_valid();
+  ASSERT_EQ(COPEN(&f, other.c_str()), 0);
+  char buf[32];
+  int seen = 0;
+  for (int16_t r = CFIRST(&f, 2, buf, sizeof buf); r == 0; r = CNEXT(&f, 2, buf, sizeof buf)) {
+    ASSERT_EQ(std::string(f.keyp), key(seen));
+    ASSERT_EQ(std::string(buf, 20), pattern(20, seen));
+    ++seen;
+  }
+  EXPECT_EQ(seen, N);
+}
+
+TEST_F(Tree, CursorFollowsInsertAndSplit) {
+  for (const char* k : {"A", "B", "C", "D", "E"}) add(2, k, 10);
+  add(3, "M", 10);
+  add(3, "N", 10);
+  char buf[16];
+  ASSERT_EQ(CFIND(&f, 3, "M", 0, buf, sizeof buf), 0);
+  ASSERT_EQ(f.lpos[3], 5);
+  add(2, "F", 10);  // type-2 entry inserted at position 5
+  EXPECT_EQ(f.lpos[3], 6);
+  EXPECT_EQ(f.lnode[3], 0);
+  // Type-1 entries in front push the leaf to split; M goes to the new node.
+  for (int i = 0; f.nextnode == 1; ++i) add(1, key4(i), 150);
+  EXPECT_EQ(f.lnode[3], 1);
+  ASSERT_EQ(CGETCUR(&f, 3, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "M");
+  ASSERT_EQ(CNEXT(&f, 3, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "N");
+  expect_valid();
+}
+
+TEST_F(Tree, DeleteRecordSpanningTwoLeaves) {
+  for (int i = 0; i < 5; ++i) add(2, key4(i), 100);  // 565 bytes
+  add(2, "M", 500);  // 256 + 256 + 15: the split falls inside the record
+  add(2, "Z", 10);
+  auto l0 = nd(0), l1 = nd(1);
+  ASSERT_EQ(count(l0.data()), 6);
+  ASSERT_EQ(count(l1.data()), 3);
+  char buf[600];
+  ASSERT_EQ(CFIND(&f, 2, "M", 0, buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf, 500), pattern(500, 0));
+  ASSERT_EQ(CDELETE(&f, 2, "M", 0), 0);
+  EXPECT_EQ(count(nd(0).data()), 5);
+  EXPECT_EQ(count(nd(1).data()), 1);
+  ASSERT_EQ(CNEXT(&f, 2, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "Z");
+  EXPECT_EQ(CFIND(&f, 2, "M", 0, buf, sizeof buf), 2);
+  expect_valid();
+}
+
+TEST_F(Tree, DeletingEverythingLeavesEmptyLeaves) {
+  for (int i = 0; i < 200; ++i) add(2, key4(i), 60, i);
+  int leaves;
+  leaf_fill(&leaves);
+  ASSERT_GT(leaves, 5);
+  for (int i = 0; i < 200; i += 2) ASSERT_EQ(CDELETE(&f, 2, key4(i).c_str(), 0), 0);
+  char buf[64];
+  ASSERT_EQ(CFIRST(&f, 2, buf, sizeof buf), 0);
+  while (CDELCUR(&f, 2) == 0 && CNEXT(&f, 2, buf, sizeof buf) == 0) {
+  }
+  EXPECT_EQ(CFIRST(&f, 2, buf, sizeof buf), CNOTFOUND);
+  EXPECT_EQ(leaf_fill(), 0.0);
+  expect_valid();
+  add(2, key4(50), 60);  // the empty tree still takes records
+  EXPECT_EQ(CFIRST(&f, 2, buf, sizeof buf), 0);
+}
