@@ -307,4 +307,13 @@ TEST(Fatal, MessageKeyAndTail) {
   EXPECT_TRUE(cooked(t.tty_modes()));
 }
 
+TEST(Fatal, WithoutKeyName) {
+  zt::Term t;
+  run(t, {"fatal", "opening tenant file", "", "", "-5"}, "Press <Return> to continue: ");
+  EXPECT_EQ(t.row(23), "Error in opening tenant file. Error = -5");
+  t.press(zt::Up);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+}
+
 }  // namespace

@@ -12,7 +12,7 @@
 //   enterf WIDTH DEC ROW HELP | fenter WIDTH DEC
 //   menu N                    GETMENCH on "TEST MENU" with items "Item 1" ... "Item N"
 //   screen                    draws the fixed rows, then ENTRET
-//   fatal                     DSPCERR with a tail that writes tail.txt
+//   fatal [WHAT KEY VALUE CODE]  DSPCERR with a tail that writes tail.txt
 //   abort                     draws, then aborts
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
         std::fclose(f);
       }
     });
+    if (argc > 5)
+      DSPCERR(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     DSPCERR("locating account", "Account", "1234", -30);
   } else if (op == "abort") {
     POSITION("ABORTING", 0, 5);
