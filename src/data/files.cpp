@@ -45,7 +45,10 @@ void MAKENAME(char* dest, const char* base, char group) {
 int COPENSET(CFILE* f, const char* name, int mode) {
   const int rc = COPEN(f, name);
   if (rc != COK) return rc;
-  return CSETFILE(f, mode);
+  // A failure is reported as a failure to open: the file is not left open.
+  const int set = CSETFILE(f, mode);
+  if (set != COK) CCLOSE(f);
+  return set;
 }
 
 int CFOUND(CFILE* f, int type, const char* key, int32_t number, void* data, int len) {

@@ -33,7 +33,7 @@ extern CFILE JOURFILE;
 void MAKENAME(char* dest, const char* base, char group);
 
 // COPEN, then CSETFILE(block, mode) when the open succeeded; the first
-// failing result is returned unchanged.
+// failing result is returned unchanged, and the file is then not open.
 int COPENSET(CFILE* f, const char* name, int mode);
 
 // CFIND, with its results 0, 1 and 2 all reported as 0 (the cursor stands

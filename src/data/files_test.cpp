@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,6 +45,61 @@ TEST(Files, MakeNameNeverOverflows) {
   MAKENAME(name, "a-very-long-base-name-that-does-not-fit-anywhere", 'A');
   EXPECT_EQ(std::strlen(name), static_cast<size_t>(NAMELEN - 1));
   EXPECT_EQ(name[NAMELEN], '#');
+}
+
+}  // namespace
+
+namespace {
+
+// A property file with the properties "10" and "200" in a fresh directory.
+class OpenFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DATARESET();
+    char tmpl[] = "/tmp/zul-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    name = dir + "/p.fle";
+    CFILE f{};
+    ASSERT_EQ(CCREATE(&f, name.c_str()), COK);
+    ASSERT_EQ(CSAVE(&f, 1, "10", 0, "10\0Ten\0", 8), COK);
+    ASSERT_EQ(CSAVE(&f, 1, "200", 0, "200\0Two\0", 9), COK);
+    ASSERT_EQ(CCLOSE(&f), COK);
+  }
+  void TearDown() override {
+    CCLOSE(&PROP);
+    std::remove(name.c_str());
+    rmdir(dir.c_str());
+  }
+  std::string dir, name;
+};
+
+TEST_F(OpenFiles, OpenSetsThePolicyOrPassesTheFailureOn) {
+  EXPECT_EQ(COPENSET(&PROP, name.c_str(), 3), COK);
+  EXPECT_EQ(PROP.policy, 3);
+  EXPECT_EQ(CCLOSE(&PROP), COK);
+  EXPECT_EQ(COPENSET(&PROP, name.c_str(), 7), CNOTFOUND);  // invalid policy refused
+  EXPECT_NE(PROP.status, 'O');
+  EXPECT_EQ(COPENSET(&PROP, (dir + "/none.fle").c_str(), 3), CNOTFOUND);
+}
+
+TEST_F(OpenFiles, FoundAndCheckProperty) {
+  ASSERT_EQ(COPENSET(&PROP, name.c_str(), 3), COK);
+  char buf[64];
+  // Exact, nearest greater key, and past the last key.
+  EXPECT_EQ(CFOUND(&PROP, 1, "10", 0, buf, sizeof buf), COK);
+  EXPECT_STREQ(PROP.keyp, "10");
+  EXPECT_EQ(CFOUND(&PROP, 1, "11", 0, buf, sizeof buf), COK);
+  EXPECT_STREQ(PROP.keyp, "200");
+  EXPECT_EQ(CFOUND(&PROP, 1, "10", 5, buf, sizeof buf), COK);
+  EXPECT_STREQ(PROP.keyp, "200");
+  EXPECT_EQ(CFOUND(&PROP, 1, "300", 0, buf, sizeof buf), CNOTFOUND);
+  EXPECT_EQ(CFOUND(&PROP, 21, "10", 0, buf, sizeof buf), CBADARG);
+  EXPECT_EQ(CHKPROP(&PROP, "10"), COK);
+  EXPECT_EQ(CHKPROP(&PROP, "200"), COK);
+  EXPECT_NE(CHKPROP(&PROP, "20"), COK);
+  EXPECT_NE(CHKPROP(&PROP, "1"), COK);
+  EXPECT_NE(CHKPROP(&PROP, "999"), COK);
 }
 
 }  // namespace
