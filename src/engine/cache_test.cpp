@@ -1,1 +1,92 @@
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/format.h"
+#include "engine/internal.h"
+#include "engine/platform.h"
+#include "engine/testutil.h"
+
+using namespace fmt;
+
+namespace {
+
+// A file with at least `leaves` leaves, closed.
+void build(const std::string& name, int leaves) {
+  CFILE f = fresh_block();
+  ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+  std::string d = pattern(200, 1);
+  for (int i = 0; f.nextnode < leaves + 2; ++i) {
+    std::string k = "K" + std::to_string(1000 + i);
+    ASSERT_EQ(CDUPADD(&f, 2, k.c_str(), 0, d.data(), 200), 0);
+  }
+  ASSERT_EQ(CCLOSE(&f), 0);
+}
+
+bool file_has(const std::string& name, const std::string& text) {
+  auto b = read_all(name);
+  return std::search(b.begin(), b.end(), text.begin(), text.end()) != b.end();
+}
+
+}  // namespace
+
+TEST(Cache, EleventhNodeEvictsTheFirst) {
+  TempDir dir;
+  std::string name = dir.file("c.fle");
+  build(name, 12);
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  uint8_t buf[WORKSIZE];
+  for (int16_t n = 0; n < 10; ++n) ASSERT_EQ(NODEREAD(&f, buf, n), 0);
+  // Change node 0 behind the engine's back: a cached copy hides it ...
+  int fd = plat::open_rw(name.c_str());
+  uint8_t mark[2] = {0x77, 0x77};
+  ASSERT_EQ(plat::write_at(fd, mark, 2, 1024 + 6), 2);
+  ASSERT_EQ(NODEREAD(&f, buf, 0), 0);
+  EXPECT_NE(buf[6], 0x77);
+  // ... until ten other nodes have pushed it out.
+  for (int16_t n = 1; n <= 10; ++n) ASSERT_EQ(NODEREAD(&f, buf, n), 0);
+  ASSERT_EQ(NODEREAD(&f, buf, 0), 0);
+  EXPECT_EQ(buf[6], 0x77);
+  plat::close(fd);
+  CLRBCB(f.handle);
+  ASSERT_EQ(CCLOSE(&f), 0);
+}
+
+TEST(Cache, WritePolicyDecidesWhenAddsReachTheFile) {
+  TempDir dir;
+  struct {
+    int policy;
+    bool at_once;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+  for (auto& c : cases) {
+    std::string name = dir.file("p" + std::to_string(c.policy) + ".fle");
+    CFILE f = fresh_block();
+    ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+    ASSERT_EQ(CSETFILE(&f, c.policy), 0);
+    ASSERT_EQ(CDUPADD(&f, 2, "KEY", 0, "VISIBLE-DATA", 12), 0);
+    EXPECT_EQ(file_has(name, "VISIBLE-DATA"), c.at_once) << "policy " << c.policy;
+    ASSERT_EQ(CCLOSE(&f), 0);
+    EXPECT_TRUE(file_has(name, "VISIBLE-DATA")) << "policy " << c.policy;
+  }
+}
+
+TEST(Cache, HeaderWrittenAtCloseWithNewCounter) {
+  TempDir dir;
+  std::string name = dir.file("h.fle");
+  CFILE f = fresh_block();
+  ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+  ASSERT_EQ(CDUPADD(&f, 2, "K", 0, "x", 1), 0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  auto b = read_all(name);
+  EXPECT_EQ(getu32(b.data() + H_UPDCOUNT), 1u);  // node writes mark the header changed
+  EXPECT_EQ(get16(b.data() + H_EXTENT), 0);      // a file that never split keeps extent 0
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  char buf[4];
+  ASSERT_EQ(CFIND(&f, 2, "K", 0, buf, 4), 0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  EXPECT_EQ(read_all(name), b);  // reading changes nothing
+}

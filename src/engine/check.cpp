@@ -48,11 +48,19 @@ struct Checker {
       if (l.used < AREASIZE && b[NODEHDR + l.used] != 0)
         fault(static_cast<int>(n), "no end mark after the last entry");
       for (int i = 1; i < l.n; ++i)
-        if (node::entry_order(b + l.off[i - 1], b + l.off[i]) > 0)
-          fault(static_cast<int>(n), "entry " + std::to_string(i) + " is out of order");
+        if (!in_order(b + l.off[i - 1], b + l.off[i]))
+          fault(static_cast<int>(n), "entry " + std::to_string(i) + " is out of order: " +
+                                         describe(b + l.off[i]));
     }
     state[static_cast<size_t>(n)] = ok ? 1 : -1;
     return ok;
+  }
+
+  // Entries ascend; a duplicate record (add mode 3) may restart the
+  // segment sequence under the same key and number.
+  static bool in_order(const uint8_t* a, const uint8_t* b) {
+    if (node::entry_order(a, b) <= 0) return true;
+    return node::same_record(a, b) && (node::seg(b) & SEQMASK) == 0;
   }
 
   static std::string describe(const uint8_t* e) {
@@ -146,7 +154,7 @@ struct Checker {
       if (lvl == 0 && first(b) != 0) fault(static_cast<int>(n), "leaf with a first child");
       if (good(n)) {
         const node::Layout& l = lay[static_cast<size_t>(n)];
-        if (lastent && l.n > 0 && node::entry_order(lastent, b + l.off[0]) > 0)
+        if (lastent && l.n > 0 && !in_order(lastent, b + l.off[0]))
           fault(static_cast<int>(n), "first entry sorts before the previous node's last");
         if (l.n > 0) lastent = b + l.off[l.n - 1];
         if (lvl > 0) {

@@ -79,9 +79,13 @@ int16_t LOADLEAF(CFILE* f, int16_t n);
 // Step back from (leaf, pos) in NODEA to the previous entry over the prev
 // chain: 0 moved, -1 none, else an error.
 int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos);
-// Insert one entry (add mode applied when seg's sequence is 0).
+// Insert one entry. The add mode applies when seg's sequence is 0, and
+// `existed` then tells whether another record of the same key and number
+// (a duplicate) stands beside the new one. `after_prev` places a
+// continuation right after the record's previous segment, as needed then.
 int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
-               const uint8_t* data, int len, int mode);
+               const uint8_t* data, int len, int mode, bool after_prev = false,
+               bool* existed = nullptr);
 // Pre-extension before a split.
 int16_t EXTEND(CFILE* f);
 // Delete the record starting at entry `pos` of leaf `leaf` (in NODEA):

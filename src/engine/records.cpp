@@ -265,10 +265,11 @@ int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* dat
   int nseg = (len + piece - 1) / piece;
   int16_t r = 0;
   int stored = 0;
+  bool existed = false;
   for (int i = 0; i < nseg; ++i) {
     int n = i == nseg - 1 ? len - i * piece : piece;
     uint8_t seg = static_cast<uint8_t>(i | (i == nseg - 1 ? LASTSEG : 0));
-    r = ADDKEY(f, t, key, number, seg, d + i * piece, n, mode);
+    r = ADDKEY(f, t, key, number, seg, d + i * piece, n, mode, existed, i == 0 ? &existed : nullptr);
     if (r) break;
     ++stored;
   }

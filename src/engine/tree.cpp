@@ -217,7 +217,7 @@ int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
 }
 
 int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
-               const uint8_t* data, int len, int mode) {
+               const uint8_t* data, int len, int mode, bool after_prev, bool* existed) {
   uint8_t kb[CMAXKEY + 3];
   int kl = make_key(t, key, kb, CMAXKEY + 2);
   node::Probe pr{kb, kl, number, seg};
@@ -227,16 +227,23 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
 
   if ((seg & SEQMASK) == 0) {
     bool exists = pos < LAYA.n && node::KEYCMP(NODEA + LAYA.off[pos], pr) == 0;
+    if (existed) *existed = mode == 3 && exists;
     if (mode == 1 && !exists) return CNOTFOUND;
     if (mode == 4 && exists) return CNOTFOUND;
     if ((mode == 1 || mode == 2) && exists) {
       int16_t r = DELSEG(f, t, leaf, pos);
       if (r < 0) return CIOERR;
       if (r == 1 && read_checked(f, NODEA, leaf, LAYA)) return CIOERR;
+      // Another record of this key and number (a duplicate) may follow.
+      if (existed) *existed = pos < LAYA.n && node::KEYCMP(NODEA + LAYA.off[pos], pr) == 0;
     }
-  } else if (f->lnode[t] == leaf && f->lpos[t] >= 0 && f->lpos[t] < LAYA.n) {
-    // A continuation segment goes right after the segment before it.
-    pos = f->lpos[t] + 1;
+  } else if (after_prev) {
+    // A duplicate's continuation goes right after its own previous segment,
+    // which a probe of that sequence finds ahead of the older record's.
+    node::Probe pp{kb, kl, number, static_cast<uint8_t>((seg & SEQMASK) - 1)};
+    if (TREESRCH(f, pp, leaf, pos)) return CBADTREE;
+    if (pos >= LAYA.n) return CBADTREE;
+    ++pos;
   }
 
   // Build the entry.
