@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "harness.h"
+#include "harness/harness.h"
 
 namespace {
 
@@ -238,8 +238,7 @@ TEST(Screen, FixedRows) {
 
 TEST(Keys, DecodedOnARealTerminal) {
   zt::Term t;
-  t.start(PROMPTDRV, {"keys"});
-  t.settle(100);
+  run(t, {"keys"}, "Keys, q ends:");
   t.type("a\r\n\x7f\x08\x03\x1a\x11\x13");
   t.press(zt::Up);
   t.press(zt::F10);

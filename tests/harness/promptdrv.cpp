@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
 
   if (op == "keys") {
     std::string codes;
+    POSITION("Keys, q ends:", 0, 9);
     for (;;) {
       int c = INCHAR();
       if (c == 'q') break;
