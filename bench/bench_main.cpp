@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sqlite_store.h"
@@ -337,17 +338,21 @@ std::string notes(const std::vector<Size>& sizes) {
                   static_cast<double>(w.data_bytes) / static_cast<double>(s.records), w.long_records,
                   w.walk_count, w.walk_type);
     out += line;
+    bool random_seen = false;
     for (const char* tag : {"asc_ours_p0", "rnd_ours_p0", "read"}) {
       auto it = g_file_bytes.find(file_name(tag, s, ".fle"));
       if (it == g_file_bytes.end() || it->second < 1024) continue;
+      if (std::strcmp(tag, "asc_ours_p0") != 0 && std::exchange(random_seen, true)) continue;
       std::snprintf(line, sizeof line, "  - engine file after the %s load: %.1f MB, %lld of 32767 nodes\n",
                     std::strcmp(tag, "asc_ours_p0") == 0 ? "ascending" : "random", it->second / 1e6,
                     static_cast<long long>(it->second / 1024 - 1));
       out += line;
     }
-    for (const char* tag : {"asc_sqlite", "read"}) {
+    random_seen = false;
+    for (const char* tag : {"asc_sqlite", "rnd_sqlite", "read"}) {
       auto it = g_file_bytes.find(file_name(tag, s, ".db"));
       if (it == g_file_bytes.end() || it->second < 0) continue;
+      if (std::strcmp(tag, "asc_sqlite") != 0 && std::exchange(random_seen, true)) continue;
       std::snprintf(line, sizeof line, "  - SQLite file after the %s load: %.1f MB\n",
                     std::strcmp(tag, "asc_sqlite") == 0 ? "ascending" : "random", it->second / 1e6);
       out += line;
