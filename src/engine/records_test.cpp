@@ -12,34 +12,6 @@ using namespace fmt;
 
 namespace {
 
-struct Rec {
-  int type;
-  const char* key;
-  int32_t num;
-  std::string data;
-};
-
-// The seventeen entries of a fresh "system.fle", in the order they are added.
-const Rec SYSTEM[] = {
-    {1, "MASTER", 0, ""},
-    {2, "clear", 0, std::string("\x1b[2J\0", 5)},
-    {2, "cel", 0, std::string("\x1b[K\0", 4)},
-    {2, "leadin", 0, std::string("\x1b[\0", 3)},
-    {2, "bell", 0, std::string("\x07\0", 2)},
-    {2, "normal", 0, std::string("\x1b[0m\0", 5)},
-    {2, "brite", 0, std::string("\x1b[1m\0", 5)},
-    {2, "reverse", 0, std::string("\x1b[7m\0", 5)},
-    {2, "curfor", 0, std::string("\x1b[1C\0", 5)},
-    {2, "curbak", 0, std::string("\x1b[1D\0", 5)},
-    {2, "cursave", 0, std::string("\x1b[s\0", 4)},
-    {2, "restore", 0, std::string("\x1b[u\0", 4)},
-    {2, "tertype", 3, ""},
-    {2, "curint", 59, ""},
-    {2, "curend", 72, ""},
-    {2, "offcol", 0, ""},
-    {2, "offrow", 0, ""},
-};
-
 class Records : public ::testing::Test {
  protected:
   TempDir dir;
@@ -83,7 +55,7 @@ TEST_F(Records, CreateRefusesAnExistingFile) {
 }
 
 TEST_F(Records, SystemFileLayoutAndFinds) {
-  for (const Rec& r : SYSTEM)
+  for (const SysEntry& r : SYSTEM_ENTRIES)
     ASSERT_EQ(CDUPADD(&f, r.type, r.key, r.num, r.data.data(), static_cast<int>(r.data.size())), 0);
   ASSERT_EQ(CCLOSE(&f), 0);
   auto b = read_all(name);

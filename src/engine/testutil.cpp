@@ -40,3 +40,23 @@ std::string pattern(int n, int seed) {
   for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = static_cast<char>('a' + (i * 7 + seed * 13) % 26);
   return s;
 }
+
+const SysEntry SYSTEM_ENTRIES[17] = {
+    {1, "MASTER", 0, ""},
+    {2, "clear", 0, std::string("\x1b[2J\0", 5)},
+    {2, "cel", 0, std::string("\x1b[K\0", 4)},
+    {2, "leadin", 0, std::string("\x1b[\0", 3)},
+    {2, "bell", 0, std::string("\x07\0", 2)},
+    {2, "normal", 0, std::string("\x1b[0m\0", 5)},
+    {2, "brite", 0, std::string("\x1b[1m\0", 5)},
+    {2, "reverse", 0, std::string("\x1b[7m\0", 5)},
+    {2, "curfor", 0, std::string("\x1b[1C\0", 5)},
+    {2, "curbak", 0, std::string("\x1b[1D\0", 5)},
+    {2, "cursave", 0, std::string("\x1b[s\0", 4)},
+    {2, "restore", 0, std::string("\x1b[u\0", 4)},
+    {2, "tertype", 3, ""},
+    {2, "curint", 59, ""},
+    {2, "curend", 72, ""},
+    {2, "offcol", 0, ""},
+    {2, "offrow", 0, ""},
+};

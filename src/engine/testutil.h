@@ -20,3 +20,12 @@ void write_all(const std::string& name, const std::vector<uint8_t>& bytes);
 CFILE fresh_block();
 // Record data of `n` bytes that differ by position and seed.
 std::string pattern(int n, int seed);
+
+// The seventeen entries of a fresh "system.fle", in the order sysinit adds them.
+struct SysEntry {
+  int type;
+  const char* key;
+  int32_t num;
+  std::string data;
+};
+extern const SysEntry SYSTEM_ENTRIES[17];
