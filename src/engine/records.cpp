@@ -278,8 +278,11 @@ int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* dat
     int16_t leaf = f->lnode[t];
     int pos = f->lpos[t];
     int16_t e = LOADLEAF(f, leaf);
-    for (int i = 0; e == 0 && i < nseg && (node::seg(NODEA + LAYA.off[pos]) & SEQMASK) != 0; ++i)
+    for (int i = 0; e == 0 && i < nseg && pos >= 0 && pos < LAYA.n &&
+                    (node::seg(NODEA + LAYA.off[pos]) & SEQMASK) != 0;
+         ++i)
       e = LEAFPREV(f, leaf, pos);
+    if (pos < 0 || pos >= LAYA.n) e = CBADTREE;
     if (e == 0) SETCUR(f, t, leaf, pos);
   }
   if (r == CWRITEERR && stored > 0) {

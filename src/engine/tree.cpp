@@ -87,16 +87,31 @@ int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
 
 int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
   long hops = 0, limit = -1;
+  uint8_t last[MAXENTRY + 1];
+  bool have = false;
   while (pos >= LAYA.n) {
     int16_t nx = next(NODEA);
     if (nx == -1) return CNOTFOUND;
     if (limit < 0) limit = max_nodes(f);
     if (++hops > limit) return CBADTREE;
+    if (LAYA.n > 0) {
+      const uint8_t* e = NODEA + LAYA.off[LAYA.n - 1];
+      std::memcpy(last, e, static_cast<size_t>(node::size(e)));
+      have = true;
+    }
     int16_t r = read_checked(f, NODEA, nx, LAYA);
     if (r) return r;
     if (level(NODEA) != 0) return CBADTREE;
     leaf = nx;
     pos = 0;
+    // The chain must go on in key order; a step back means a broken or
+    // circular chain, which would otherwise be walked forever.
+    if (have && LAYA.n > 0) {
+      const uint8_t* e = NODEA + LAYA.off[0];
+      if (node::entry_order(last, e) > 0 &&
+          !(node::same_record(last, e) && (node::seg(e) & SEQMASK) == 0))
+        return CBADTREE;
+    }
   }
   return 0;
 }
