@@ -1,1 +1,86 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/check.h"
+#include "engine/format.h"
+#include "engine/testutil.h"
+
+using namespace fmt;
+
+namespace {
+
+// A closed file with a root index node over several leaves, and one
+// three-segment record.
+std::vector<uint8_t> sample(const TempDir& dir) {
+  std::string name = dir.file("s.fle");
+  CFILE f = fresh_block();
+  EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
+  std::string d = pattern(100, 1);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(CDUPADD(&f, 2, ("K" + std::to_string(100 + i)).c_str(), 0, d.data(), 100), 0);
+  std::string big = pattern(600, 2);
+  EXPECT_EQ(CDUPADD(&f, 3, "BIG", 0, big.data(), 600), 0);
+  EXPECT_EQ(CCLOSE(&f), 0);
+  return read_all(name);
+}
+
+std::vector<CheckFault> check_bytes(const TempDir& dir, const std::vector<uint8_t>& b) {
+  std::string name = dir.file("c.fle");
+  write_all(name, b);
+  std::vector<CheckFault> faults;
+  EXPECT_EQ(CHKFILE(name.c_str(), faults), 0);
+  return faults;
+}
+
+uint8_t* node_at(std::vector<uint8_t>& b, int n) { return b.data() + 1024 * (n + 1); }
+
+}  // namespace
+
+TEST(Check, FindsEachKindOfFault) {
+  TempDir dir;
+  auto good = sample(dir);
+  ASSERT_TRUE(check_bytes(dir, good).empty());
+  struct Case {
+    const char* what;
+    void (*change)(std::vector<uint8_t>&);
+    int node;             // node the first fault names
+    const char* message;  // part of its text
+  } cases[] = {
+      {"prev link", [](auto& b) { put16(node_at(b, 1) + N_PREV, 5); }, 1, "prev is 5"},
+      {"free", [](auto& b) { put16(node_at(b, 0) + N_FREE, 3); }, 0, "free is 3"},
+      {"order", [](auto& b) { node_at(b, 0)[NODEHDR + 3] = 'Z'; }, 0, "out of order"},
+      {"level", [](auto& b) { put16(node_at(b, 1) + N_LEVEL, 1); }, -2, "level"},
+      {"last segment",
+       [](auto& b) {
+         // Clear bit 7 of the last entry of the file: BIG loses its end.
+         for (int n = 0;; ++n) {
+           uint8_t* p = node_at(b, n);
+           if (level(p) == 0 && next(p) == -1) {
+             int off = NODEHDR, last = off;
+             for (int i = 0; i < count(p); ++i) last = off, off += 1 + p[off];
+             p[last + 1 + 1 + 3 + 1 + 4] &= 0x7F;
+             return;
+           }
+         }
+       },
+       -2, "last segment missing"},
+  };
+  for (auto& c : cases) {
+    auto b = good;
+    c.change(b);
+    auto faults = check_bytes(dir, b);
+    ASSERT_FALSE(faults.empty()) << c.what;
+    if (c.node != -2) EXPECT_EQ(faults[0].node, c.node) << c.what;
+    EXPECT_NE(faults[0].message.find(c.message), std::string::npos)
+        << c.what << ": " << faults[0].message;
+  }
+  std::vector<CheckFault> faults;
+  EXPECT_EQ(CHKFILE(dir.file("none.fle").c_str(), faults), -1);
+  auto b = good;
+  b[0] = 'X';
+  write_all(dir.file("x.fle"), b);
+  EXPECT_EQ(CHKFILE(dir.file("x.fle").c_str(), faults), -5);
+}
