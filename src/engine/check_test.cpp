@@ -73,7 +73,9 @@ TEST(Check, FindsEachKindOfFault) {
     c.change(b);
     auto faults = check_bytes(dir, b);
     ASSERT_FALSE(faults.empty()) << c.what;
-    if (c.node != -2) EXPECT_EQ(faults[0].node, c.node) << c.what;
+    if (c.node != -2) {
+      EXPECT_EQ(faults[0].node, c.node) << c.what;
+    }
     EXPECT_NE(faults[0].message.find(c.message), std::string::npos)
         << c.what << ": " << faults[0].message;
   }

@@ -147,12 +147,16 @@ class ModelTest : public ::testing::TestWithParam<Variant> {
       Key ck = it->first;
       auto [ct, ckey, cnum] = ck;
       ASSERT_EQ(CFIND(&f, ct, ckey.c_str(), cnum, buf, sizeof buf), 0);
-      if (shared_mode()) ASSERT_EQ(MSETLOCK(&f, ct), 0);
+      if (shared_mode()) {
+        ASSERT_EQ(MSETLOCK(&f, ct), 0);
+      }
       if (op == 8) {
         std::string d = random_data();
         ASSERT_EQ(CCHGCUR(&f, ct, d.data(), static_cast<int>(d.size())), 0);
         it->second.front() = d;
-        if (shared_mode()) ASSERT_EQ(MCLRLOCK(&f, ct), 0);
+        if (shared_mode()) {
+          ASSERT_EQ(MCLRLOCK(&f, ct), 0);
+        }
         ASSERT_EQ(CGETCUR(&f, ct, buf, sizeof buf), 0);
         check_current(it, buf);
       } else {

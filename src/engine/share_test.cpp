@@ -114,7 +114,9 @@ TEST(Shared, TheHundredAndTwentyNinthOpenFails) {
   ASSERT_EQ(MOPEN(&users[128], name.c_str(), 'S'), 0);  // a freed slot is taken again
   EXPECT_EQ(users[128].slot, 5);
   for (int i = 0; i < 129; ++i)
-    if (i != 5) EXPECT_EQ(CCLOSE(&users[static_cast<size_t>(i)]), 0);
+    if (i != 5) {
+      EXPECT_EQ(CCLOSE(&users[static_cast<size_t>(i)]), 0);
+    }
 }
 
 TEST(Shared, SemaphoreOfAGoneUserIsTakenOver) {
