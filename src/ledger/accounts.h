@@ -1,0 +1,61 @@
+// Accounts of the general ledger: classifying an account number, the class
+// and debit/credit signs, reading an account with its total record, the
+// printable caption of an account, and the account-number question.
+//
+// The chart of accounts is shared by all properties of a group; every
+// property has one account total record per chart entry (see data/records.h
+// for the field numbers). Stored amounts are positive in the account's
+// normal direction: debits for assets and expenses, credits for liabilities,
+// capital and income. A class sign turns them into debit-positive figures.
+//
+// Every failure to find an account, a total record or the ledger definition
+// is fatal (DSPCERR ends the program): no report goes on without them.
+#pragma once
+
+#include <cstdint>
+
+struct CFILE;
+
+// Classes: 'A' asset, 'L' liability, 'Q' capital, 'I' income, 'E' expense;
+// 0 when the leading character fits no range of the ledger definition.
+constexpr int ACTREADLEN = 512;               // read limit of an account / a total record
+constexpr int ACCAPLEN = 96;                  // MAKEANAM's output, terminator included
+
+// An account record followed by its account total record, as read by
+// PUTACDAT. Combined field numbers: 1-2 the account record, n + 2 field n
+// of the total record.
+struct ACDAT {
+  char data[2 * ACTREADLEN + 2];
+  int16_t acclen;  // bytes of the account record
+  int16_t len;     // bytes of both records
+};
+
+// Class of the account whose number starts with c, by the ranges of the
+// ledger definition (first match in the order A, L, Q, I, E, both ends
+// inclusive, bytes compared unsigned). The definition is read once per
+// open ledger file and kept until LEDOPEN or LEDRESET.
+int TYPEACT(CFILE* ledger, char c);
+int ACTVAL(int cls);      // +1 for 'A' and 'E', -1 for anything else
+int TRANVAL(char flag);   // +1 for 'D', -1 for anything else
+// Reads account and total record of property into out; fatal when either is missing.
+void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& out);
+// Combined field n of out (empty text when absent).
+const char* ACFIELD(const ACDAT& in, int n);
+// Field n of the total record in out (empty text when absent).
+const char* TOTFIELD(const ACDAT& in, int n);
+// out (ACCAPLEN bytes) = account number, one blank, account name; the name
+// is empty when the account does not exist.
+void MAKEANAM(CFILE* ledger, const char* account, char* out);
+// Asks "Do you want account numbers on report? (Y/N): "; 'Y' or 'N'.
+int PRINTCA();
+
+// Opens the ledger file name into ledger (COPEN) and drops any definition
+// kept from an earlier open; returns the engine's result.
+int LEDOPEN(CFILE* ledger, const char* name);
+// Drops the kept ledger definition (tests, and after a group change).
+void LEDRESET();
+
+// The role of a chart entry, by its character at position digits (1-based):
+// 'A'-'Z' a format line (returns the letter), a digit a posting account
+// (returns '0'), anything else (a shorter number) returns 0.
+int ACCROLE(const char* account, int digits);

@@ -1,0 +1,134 @@
+#include "ledger/accounts.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "ledger/amounts.h"
+#include "ledger/testfiles.h"
+#include "ledger/transactions.h"
+
+namespace {
+
+using ledtest::Files;
+
+TEST(Accounts, ClassesAndSigns) {
+  Files f("1122334459");
+  struct Case { char c; int cls; int sign; };
+  const Case cases[] = {{'0', 0, -1}, {'1', 'A', 1}, {'2', 'L', -1}, {'3', 'Q', -1},
+                        {'4', 'I', -1}, {'5', 'E', 1}, {'9', 'E', 1}, {'A', 0, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TYPEACT(&LEDFILE, c.c), c.cls) << c.c;
+    EXPECT_EQ(ACTVAL(TYPEACT(&LEDFILE, c.c)), c.sign) << c.c;
+  }
+  EXPECT_EQ(TRANVAL('D'), 1);
+  EXPECT_EQ(TRANVAL('d'), -1);
+  EXPECT_EQ(TRANVAL('C'), -1);
+}
+
+TEST(Accounts, OverlappingRangesTakeTheEarlierClass) {
+  Files f("1315334459");  // assets 1-3, liabilities 1-5
+  EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'A');
+  EXPECT_EQ(TYPEACT(&LEDFILE, '4'), 'L');
+}
+
+TEST(Accounts, DefinitionIsReadAgainForAnotherFile) {
+  { Files f("1122334459"); EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'L'); }
+  { Files f("2211334459"); EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'A'); }
+}
+
+TEST(Accounts, RolesByDigitPosition) {
+  EXPECT_EQ(ACCROLE("4000", 4), '0');
+  EXPECT_EQ(ACCROLE("400H", 4), 'H');
+  EXPECT_EQ(ACCROLE("400", 4), 0);
+  EXPECT_EQ(ACCROLE("400h", 4), 0);
+}
+
+TEST(Accounts, CombinedBufferAndCaption) {
+  Files f;
+  f.account("4000", "Rent Income");
+  f.total("10", "4000", {{1, "5.00"}, {2, "25.00"}, {4, "100.00"}});
+  ACDAT a;
+  PUTACDAT(&LEDFILE, "10", "4000", a);
+  EXPECT_STREQ(ACFIELD(a, 1), "4000");
+  EXPECT_STREQ(ACFIELD(a, 2), "Rent Income");
+  EXPECT_STREQ(ACFIELD(a, 3), "5.00");
+  EXPECT_STREQ(ACFIELD(a, 6), "100.00");  // January budget
+  EXPECT_STREQ(TOTFIELD(a, 2), "25.00");
+  EXPECT_STREQ(ACFIELD(a, 70), "");
+  char cap[ACCAPLEN];
+  MAKEANAM(&LEDFILE, "4000", cap);
+  EXPECT_STREQ(cap, "4000 Rent Income");
+  MAKEANAM(&LEDFILE, "4999", cap);
+  EXPECT_STREQ(cap, "4999 ");
+}
+
+TEST(AccountsDeath, MissingTotalRecordIsFatal) {
+  EXPECT_EXIT(
+      {
+        // No keys to read: the fatal message's key wait ends the program.
+        int null = open("/dev/null", O_RDWR);
+        CONATTACH(null, null);
+        Files f;
+        f.account("4000", "Rent Income");
+        ACDAT a;
+        PUTACDAT(&LEDFILE, "10", "4000", a);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+// Transactions of account 4000 (income) and 5000 (expense) for properties
+// A1, A10 and a ten-character code.
+class Walk : public ::testing::Test {
+ protected:
+  Files f;
+  void SetUp() override {
+    f.account("400", "Short");
+    f.account("4000", "Rent Income");
+    f.account("5000", "Repairs");
+    f.tran("A1", "4000", "053188", "C", "1.00");
+    f.tran("A1", "4000", "060188", "C", "10.00");
+    f.tran("A1", "4000", "063088", "C", "100.00");
+    f.tran("A1", "4000", "070188", "C", "1000.00");
+    f.tran("A10", "4000", "061588", "C", "7.00");
+    f.tran("ABCDEFGHIJ", "4000", "061588", "D", "3.00");
+    f.tran("A1", "5000", "061088", "D", "100.00");
+    f.tran("A1", "5000", "061188", "C", "30.00");
+  }
+  std::vector<std::string> walk(const char* prop, const char* acct, const char* from,
+                                const char* to) {
+    std::vector<std::string> dates;
+    char buf[TRANBUFLEN];
+    for (int rc = GETFTRAN(&TRANS, prop, acct, from, to, buf); rc == 0;
+         rc = GETNTRAN(&TRANS, prop, acct, to, buf))
+      dates.push_back(GETFIELD(buf, TRN_DATE));
+    return dates;
+  }
+};
+
+TEST_F(Walk, VisitsOnlyTheRangeOfOnePropertyAndAccount) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(walk("A1", "4000", "060188", "063088"), (V{"060188", "063088"}));
+  EXPECT_EQ(walk("A10", "4000", "060188", "063088"), (V{"061588"}));
+  EXPECT_EQ(walk("ABCDEFGHIJ", "4000", "060188", "063088"), (V{"061588"}));
+  EXPECT_EQ(walk("A1", "4000", "080188", "083188"), V{});
+  EXPECT_EQ(walk("A1", "400", "010188", "123188"), V{});  // not the transactions of 4000
+  EXPECT_EQ(walk("A", "4000", "010188", "123188"), V{});
+}
+
+TEST_F(Walk, SignedSums) {
+  // Credits add to income, debits to expenses.
+  EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "A1", "4000", "060188", "063088"), 110.00);
+  EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "ABCDEFGHIJ", "4000", "060188", "063088"), -3.00);
+  EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "A1", "5000", "060188", "063088"), 70.00);
+  EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "A1", "5000", "070188", "073188"), 0.0);
+}
+
+}  // namespace

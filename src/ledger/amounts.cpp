@@ -1,0 +1,185 @@
+#include "ledger/amounts.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/convert.h"
+#include "console/fatal.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "engine/cfile.h"
+#include "ledger/accounts.h"
+#include "ledger/transactions.h"
+#include "output/dates.h"
+
+char LASTYEAR = 0;
+
+void LEDGRESET() {
+  LASTYEAR = 0;
+  LEDRESET();
+}
+
+namespace {
+
+// The fiscal start month; a value outside 1-12 (a damaged setting) counts as 1.
+int fiscal() { return (FISCAL >= 1 && FISCAL <= 12) ? FISCAL : 1; }
+
+int next_month(int m) { return m >= 12 ? 1 : m + 1; }
+
+bool good_month(int m) { return m >= 1 && m <= 12; }
+
+double total_field(CFILE* ledger, const char* property, const char* account, int field) {
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  return ATOF(TOTFIELD(a, field));
+}
+
+bool is_today(const char* date) { return std::strncmp(date, SYSDATE, 6) == 0; }
+
+int month_of(const char* text) { return ATOI(text); }
+
+}  // namespace
+
+double CURMAMOU(CFILE* ledger, const char* property, const char* account) {
+  return total_field(ledger, property, account, TOT_MTD);
+}
+
+double CURAMOUN(CFILE* ledger, const char* property, const char* account) {
+  return total_field(ledger, property, account, LASTYEAR == 'Y' ? TOT_LASTCUR : TOT_CURRENT);
+}
+
+void MAKQMTH(char* out, const char* date) {
+  const int m = MTHVAL(date);
+  int f = fiscal();
+  if (m < f) {
+    while (f > m) f -= 3;
+    if (f < 1) f += 12;
+  } else {
+    while (m >= f + 3) f += 3;
+  }
+  std::snprintf(out, 3, "%02d", f);
+}
+
+double YTMAMOUN(CFILE* ledger, const char* property, const char* account, const char* month) {
+  const int cls = TYPEACT(ledger, account[0]);
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  const int m = month_of(month);
+  if (!good_month(m)) return 0;  // months come from validated dates
+  if (cls == 'A' || cls == 'L' || cls == 'Q') return ATOF(TOTFIELD(a, TOT_MONTH(m)));
+  double sum = 0;
+  for (int i = fiscal(); i != m; i = next_month(i)) sum += ATOF(TOTFIELD(a, TOT_MONTH(i)));
+  return sum;
+}
+
+double MTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account,
+                const char* date) {
+  if (is_today(date)) return CURMAMOU(ledger, property, account);
+  char first[DATESIZE];
+  std::snprintf(first, sizeof first, "%.6s", date);
+  if (std::strlen(first) >= 4) first[2] = '0', first[3] = '1';
+  return GETTRANS(ledger, trans, property, account, first, date);
+}
+
+double YTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account,
+                const char* date) {
+  if (is_today(date) || LASTYEAR == 'Y') return CURAMOUN(ledger, property, account);
+  char month[3];
+  std::snprintf(month, sizeof month, "%.2s", date);
+  return YTMAMOUN(ledger, property, account, month) + MTDAMOUN(ledger, trans, property, account, date);
+}
+
+double CURQAMOU(CFILE* ledger, const char* property, const char* account) {
+  char q[3];
+  MAKQMTH(q, SYSDATE);
+  return CURAMOUN(ledger, property, account) - YTMAMOUN(ledger, property, account, q);
+}
+
+double QTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account,
+                const char* date) {
+  if (is_today(date)) return CURQAMOU(ledger, property, account);
+  char q[3];
+  MAKQMTH(q, date);
+  return YTDAMOUN(ledger, trans, property, account, date) - YTMAMOUN(ledger, property, account, q);
+}
+
+// ---- class totals ----
+
+namespace {
+
+enum Period { CURRENT, MONTH, QUARTER, YEAR };
+
+// Sums the period amount over the chart entries of class cls (0 assets ...
+// 4 expenses): from the first account not below the definition's low field
+// while the entries keep the class. The walk finds its place again after
+// each account, so the amount routines may use the same cursor.
+double class_total(CFILE* ledger, CFILE* trans, const char* property, int cls, Period p,
+                   const char* date) {
+  static const char classes[5] = {'A', 'L', 'Q', 'I', 'E'};
+  char def[50 + 1] = {};
+  int rc = CFIND(ledger, LEDDEF, "", LEDDEFNO, def, 50);
+  if (rc != COK) DSPCERR("locating ledger definition", "", "", rc);
+  char start[FLDLEN];
+  std::snprintf(start, sizeof start, "%s", GETFIELD(def, LDEF_LOW(cls), ledger->datalen));
+  double sum = 0;
+  char acct[CMAXKEY + 1];
+  rc = CFOUND(ledger, LEDACCT, start, 0, nullptr, 0);
+  while (rc == COK) {
+    std::snprintf(acct, sizeof acct, "%s", ledger->keyp);
+    if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
+    switch (p) {
+      case CURRENT: sum += CURAMOUN(ledger, property, acct); break;
+      case MONTH: sum += MTDAMOUN(ledger, trans, property, acct, date); break;
+      case QUARTER: sum += QTDAMOUN(ledger, trans, property, acct, date); break;
+      case YEAR: sum += YTDAMOUN(ledger, trans, property, acct, date); break;
+    }
+    if (CFIND(ledger, LEDACCT, acct, 0, nullptr, 0) != COK) break;
+    rc = CNEXT(ledger, LEDACCT, nullptr, 0);
+  }
+  return sum;
+}
+
+}  // namespace
+
+double CURASSET(CFILE* l, const char* p) { return class_total(l, nullptr, p, 0, CURRENT, ""); }
+double CURLIABI(CFILE* l, const char* p) { return class_total(l, nullptr, p, 1, CURRENT, ""); }
+double CURCAPIT(CFILE* l, const char* p) { return class_total(l, nullptr, p, 2, CURRENT, ""); }
+double MTDINCOM(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 3, MONTH, d); }
+double QTDINCOM(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 3, QUARTER, d); }
+double YTDINCOM(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 3, YEAR, d); }
+double MTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, MONTH, d); }
+double QTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, QUARTER, d); }
+double YTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, YEAR, d); }
+
+// ---- budgets ----
+
+double BUDAMT(int from, int to, const ACDAT& buffer) {
+  if (!good_month(from) || !good_month(to)) return 0;
+  double sum = 0;
+  int i = from;
+  for (; i != to; i = next_month(i)) sum += ATOF(TOTFIELD(buffer, TOT_BUDGET(i)));
+  return sum + ATOF(TOTFIELD(buffer, TOT_BUDGET(to)));
+}
+
+double BUDMTD(CFILE* ledger, const char* property, const char* account, const char* date) {
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  const int m = MTHVAL(date);
+  return BUDAMT(m, m, a);
+}
+
+double BUDQTD(CFILE* ledger, const char* property, const char* account, const char* date) {
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  char q[3];
+  MAKQMTH(q, date);
+  return BUDAMT(ATOI(q), MTHVAL(date), a);
+}
+
+double BUDYTD(CFILE* ledger, const char* property, const char* account, const char* date) {
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  return BUDAMT(1, MTHVAL(date), a);
+}

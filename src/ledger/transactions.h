@@ -1,0 +1,27 @@
+// Posted ledger transactions of one property and account between two dates.
+//
+// The transaction file indexes every transaction (record type 1, empty key,
+// its number) by a type-3 entry with the same number whose key is the
+// property padded to 10, the account padded to 10 and the date YYMMDD, so
+// the transactions of one property and account follow each other in date
+// order. A walk starts at the first index entry not below (property,
+// account, start date) and ends at the first entry that is of another
+// property or account or dated after the end date.
+#pragma once
+
+struct CFILE;
+
+constexpr int TRANREADLEN = 256;              // read limit of a transaction record
+constexpr int TRANBUFLEN = TRANREADLEN + 1;   // a walk's buffer: the record and a terminator
+
+// First transaction of the walk into buffer (TRANBUFLEN bytes): 0, or -1
+// when there is none. Dates MMDDYY.
+int GETFTRAN(CFILE* trans, const char* property, const char* account, const char* from,
+             const char* to, char* buffer);
+// Next transaction of the walk started by GETFTRAN: 0, or -1 at its end.
+int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
+             char* buffer);
+// Sum of amount x class sign x debit/credit sign over the transactions dated
+// from .. to (both included): positive in the account's normal direction.
+double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
+                const char* from, const char* to);
