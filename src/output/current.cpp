@@ -1,0 +1,3 @@
+#include "output/current.h"
+
+char PROPERTY[PROPLEN];

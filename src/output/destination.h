@@ -1,0 +1,38 @@
+// Where report lines go, and the keys that steer a report run.
+//
+// A destination is one character: 'S' the screen, 'P' the printer (pages
+// with headings and footings), 'C' continuous paper (the printer sink, one
+// heading, no page breaks). Lines are written whole; the templates that
+// build them are in templates.h.
+#pragma once
+
+#include "output/templates.h"
+
+constexpr const char* CONPRTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end: ";
+constexpr const char* PAUSEQ = "Press <Space Bar> to continue or <Return> to end: ";
+
+// Asks CONPRTQ on the question line and reads keys, upper-cased, until S, P,
+// C or Return; echoes the letter. Returns 'S', 'P', 'C' or 13.
+int CONPRT();
+
+void PRINT(const char* line);               // console: the line, then CR LF
+void REPPRT(const char* line, char dest);   // 'S' PRINT, 'P'/'C' LPRINT, else nothing
+// An 80-column template filled from count descriptors (MAKELINE), then
+// REPPRT. MAKEPRIN is the same routine under its other name.
+void PRTLINE(const char* tmpl, FLDDESC* fields, int count, char dest);
+void MAKEPRIN(const char* tmpl, FLDDESC* fields, int count, char dest);
+template <std::size_t N>
+void PRTLINE(const char* tmpl, FLDDESC (&fields)[N], char dest) {
+  PRTLINE(tmpl, fields, static_cast<int>(N), dest);
+}
+template <std::size_t N>
+void MAKEPRIN(const char* tmpl, FLDDESC (&fields)[N], char dest) {
+  MAKEPRIN(tmpl, fields, static_cast<int>(N), dest);
+}
+
+// Between records: 0 when no key is waiting. A waiting S pauses with PAUSEQ
+// on a new console line until space (a line end, then 0: go on) or Return
+// (1: stop); other keys are ignored there. Any other waiting key stops the
+// report: its code is returned (1 for a special key, whose second code is
+// dropped).
+int REPSTOP();

@@ -1,0 +1,42 @@
+#include "output/propaddr.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/fields.h"
+#include "data/records.h"
+
+namespace {
+
+constexpr int PRPREADLEN = 256;  // the part of a property record read for a heading
+
+void copy(char* dest, const char* text) { std::snprintf(dest, PRPADLEN, "%s", text); }
+
+}  // namespace
+
+void GETPRPAD(CFILE* propf, const char* code, char* name, char* street, char* cityline) {
+  name[0] = street[0] = cityline[0] = '\0';
+  if (propf == nullptr) return;
+
+  // Where the caller's walk stands, if anywhere.
+  char curkey[CMAXKEY + 1] = "";
+  int32_t curnum = 0;
+  bool positioned = CGETCUR(propf, PROPREC, nullptr, 0) == COK && propf->keyp != nullptr;
+  if (positioned) {
+    std::snprintf(curkey, sizeof curkey, "%s", propf->keyp);
+    curnum = propf->number;
+  }
+
+  char rec[PRPREADLEN + 1];  // room for a terminator after a record cut short
+  if (CFIND(propf, PROPREC, code != nullptr ? code : "", 0, rec, PRPREADLEN) == COK) {
+    int len = propf->datalen;
+    if (len < 0 || len > PRPREADLEN) len = 0;
+    rec[len] = '\0';
+    copy(name, GETFIELD(rec, PRP_NAME, len));
+    copy(street, GETFIELD(rec, PRP_ADDR1, len));
+    std::snprintf(cityline, PRPADLEN, "%s %s", GETFIELD(rec, PRP_CITYST, len),
+                  GETFIELD(rec, PRP_ZIP, len));
+  }
+
+  if (positioned) CFIND(propf, PROPREC, curkey, curnum, nullptr, 0);
+}
