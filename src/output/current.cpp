@@ -1,3 +1,0 @@
-#include "output/current.h"
-
-char PROPERTY[PROPLEN];

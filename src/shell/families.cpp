@@ -1,0 +1,24 @@
+#include "shell/families.h"
+
+// A family's menu is plugged in by including its header here and naming its
+// menu routine in its line of the table (its library is linked by
+// CMakeLists.txt when it exists).
+
+namespace {
+
+using MENU = void (*)();
+
+const MENU MENUS[4] = {
+    nullptr,  // A: FREPORTS
+    nullptr,  // B: TREPORTS
+    nullptr,  // C: VREPORTS
+    nullptr,  // D: PREPORTS
+};
+
+}  // namespace
+
+void FAMILY(int letter) {
+  if (letter < 'A' || letter > 'D') return;
+  const MENU menu = MENUS[letter - 'A'];
+  if (menu != nullptr) menu();
+}

@@ -1,0 +1,64 @@
+// zulrep: the report program. Started in the directory that holds
+// "system.fle" and "chain.fle"; always ends with exit status 1 once it has
+// started (0 for --help and --version, 2 for a bad argument).
+#include <cstdio>
+#include <cstring>
+
+#include "console/fatal.h"
+#include "console/messages.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "data/files.h"
+#include "data/state.h"
+#include "output/onscreen.h"
+#include "shell/current.h"
+#include "shell/locks.h"
+#include "shell/status.h"
+#include "shell/zulrep.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: zulrep [--help | --version]\n"
+    "Shows the report menus of the current group and property. Run it in the\n"
+    "directory that holds system.fle and chain.fle.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s\n", VERSION);
+    return 0;
+  }
+  if (argc > 1) {
+    std::fprintf(stderr, "zulrep: unknown argument \"%s\"\n", argv[1]);
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+
+  CONSTART("zulrep");
+  HEADDATE = DISDATE;
+  HEADSTAT = DSPSTAT;
+  SETTAIL(SHUTDOWN);
+
+  // The results of these opens are ignored: a missing file reads as one
+  // without entries.
+  COPENSET(&OWNFILE, "chain.fle", 3);
+  UNLOCKCH();
+  COPENSET(&SYSTEM, "system.fle", 3);
+  SETSCREE(&SYSTEM);
+  INITFLDS();
+  GETDATE();
+  GETCHAIN();
+  // The chain file is opened again at shut-down; until then its block
+  // serves the owner reports.
+  CCLOSE(&OWNFILE);
+  if (SETDIGIT() != 0) CLEANUP();
+  MAINLOOP();
+}
