@@ -5,7 +5,7 @@
 #include "console/convert.h"
 #include "console/messages.h"
 #include "data/files.h"
-#include "output/current.h"
+#include "data/state.h"
 #include "output/dates.h"
 #include "output/destination.h"
 #include "output/printer.h"
@@ -26,7 +26,7 @@ const Width narrow{EQUALS, PAGELINE, CENTER, MAKELINE};
 const Width wide{LEQUALS, LPAGELINE, LCENTER, MAKLONLI};
 
 void centred(const Width& w, const char* text, char dest) {
-  char line[LRULELEN];
+  char line[LONGSIZE];  // CENTER fills 80 bytes, LCENTER 132
   w.center(line, text);
   REPPRT(line, dest);
 }
@@ -73,16 +73,6 @@ void end(const Width& w, char dest) {
 }
 
 }  // namespace
-
-#define X10(s) s s s s s s s s s s
-#define RULE79(s) X10(s) X10(s) X10(s) X10(s) X10(s) X10(s) X10(s) s s s s s s s s s
-#define RULE131(s) RULE79(s) X10(s) X10(s) X10(s) X10(s) X10(s) s s
-static_assert(sizeof(RULE79("=")) == RULELEN && sizeof(RULE131("=")) == LRULELEN);
-
-const char EQUALS[RULELEN] = RULE79("=");
-const char DASHES[RULELEN] = RULE79("-");
-const char LEQUALS[LRULELEN] = RULE131("=");
-const char LDASHES[LRULELEN] = RULE131("-");
 
 int REPHEAD(const char* title, const char* subtitle, int page, char dest) {
   return heading(narrow, title, subtitle, page, dest);

@@ -21,13 +21,7 @@
 // report can count its page.
 #pragma once
 
-constexpr int RULELEN = 80;    // EQUALS/DASHES: 79 characters and terminator
-constexpr int LRULELEN = 132;  // LEQUALS/LDASHES: 131 characters and terminator
-
-extern const char EQUALS[RULELEN];    // 79 '='
-extern const char DASHES[RULELEN];    // 79 '-'
-extern const char LEQUALS[LRULELEN];  // 131 '='
-extern const char LDASHES[LRULELEN];  // 131 '-'
+#include "data/state.h"  // the rules EQUALS, DASHES (79) and LEQUALS, LDASHES (131)
 
 constexpr const char* PAGELINE =
     "@                                                                    page @";

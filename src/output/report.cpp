@@ -2,7 +2,7 @@
 
 #include "console/messages.h"
 #include "console/screen.h"
-#include "output/current.h"
+#include "data/state.h"
 #include "output/dates.h"
 #include "output/destination.h"
 #include "output/heading.h"
