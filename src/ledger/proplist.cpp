@@ -1,0 +1,99 @@
+#include "ledger/proplist.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/entry.h"
+#include "console/messages.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "engine/cfile.h"
+#include "ledger/shellsvc.h"
+#include "output/destination.h"
+
+char PROPLIST[PROPLMAX][PROPLSIZE];
+int16_t PROPCOUN = 0;
+
+int (*PROPASK)(CFILE* f, const char* prompt, char* result) = nullptr;
+int (*GROUPASK)() = nullptr;
+void (*CURPRASK)() = nullptr;
+
+void PROPLRESET() {
+  std::memset(PROPLIST, 0, sizeof PROPLIST);
+  PROPCOUN = 0;
+}
+
+namespace {
+
+void put_code(char* slot, const char* code) { std::snprintf(slot, PROPLSIZE, "%s", code); }
+
+// Visits the covered properties: the property file in key order for -1,
+// else the list (one entry for count 1). The file walk finds its place
+// again after each visit, so the visitor may use the property file.
+int visit(const std::function<int(const char*)>& each) {
+  if (PROPCOUN == -1) {
+    char code[CMAXKEY + 1];
+    int rc = CFIRST(&PROP, PROPREC, nullptr, 0);
+    while (rc == COK) {
+      std::snprintf(code, sizeof code, "%s", PROP.keyp);
+      if (int r = each(code)) return r;
+      if (CFIND(&PROP, PROPREC, code, 0, nullptr, 0) != COK) break;
+      rc = CNEXT(&PROP, PROPREC, nullptr, 0);
+    }
+    return 0;
+  }
+  const int n = PROPCOUN < 1 ? 1 : (PROPCOUN > PROPLMAX ? PROPLMAX : PROPCOUN);
+  for (int i = 0; i < n; ++i) {
+    char code[PROPLSIZE];
+    put_code(code, PROPLIST[i]);
+    if (int r = each(code)) return r;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int GETPROPL(char (*list)[PROPLSIZE]) {
+  if (YESNO("Do you want a multiple property report (Y/N)? ") == 'N') {
+    put_code(list[0], PROPERTY);
+    return 1;
+  }
+  if (YESNO("Do you want all properties (Y/N)? ") == 'Y') return -1;
+  DSPMESG("Enter properties for report until done, then enter <Return>");
+  int n = 0;
+  while (n < PROPLMAX && PROPASK != nullptr) {
+    char answer[PROPLSIZE] = {};
+    if (PROPASK(&PROP, "Enter Property for report or <Return> if done: ", answer) == 0 ||
+        answer[0] == '\0')
+      break;
+    put_code(list[n++], answer);
+  }
+  CLRMSG();
+  if (n == 0) {
+    put_code(list[0], PROPERTY);
+    return 1;
+  }
+  return n;
+}
+
+int PROPWALK(const std::function<int(const char* code)>& each, bool stopcheck) {
+  char saved[PROPLEN];
+  std::snprintf(saved, sizeof saved, "%s", PROPERTY);
+  int r = visit([&](const char* code) {
+    std::snprintf(PROPERTY, PROPLEN, "%s", code);
+    if (int stop = each(code)) return stop;
+    return stopcheck ? REPSTOP() : 0;
+  });
+  std::snprintf(PROPERTY, PROPLEN, "%s", saved);
+  return r;
+}
+
+double PROPSUM(const std::function<double(const char* code)>& amount) {
+  double sum = 0;
+  visit([&](const char* code) {
+    sum += amount(code);
+    return 0;
+  });
+  return sum;
+}

@@ -1,0 +1,31 @@
+// The properties a report covers: the current one, a list the user types,
+// or every property of the current group; the walk over them and sums of
+// an amount over them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+constexpr int PROPLMAX = 50;   // entries of PROPLIST
+constexpr int PROPLSIZE = 12;  // bytes per entry: a code and its terminator
+
+// The list built by GETPROPL and its count: 1 the current property alone
+// (also PROPLIST[0]), 2-50 listed properties, -1 every property of the group.
+extern char PROPLIST[PROPLMAX][PROPLSIZE];
+extern int16_t PROPCOUN;
+
+// Asks "Do you want a multiple property report (Y/N)? ", then "Do you want
+// all properties (Y/N)? ", then up to 50 properties; fills list and returns
+// its count (1, 2-50) or -1 for all. No answer at all gives the current property.
+int GETPROPL(char (*list)[PROPLSIZE]);
+
+// Calls each(code) for every covered property in order (the property file
+// in key order for -1, else the list), PROPERTY set to the code and put back
+// afterwards. Stops when each answers nonzero, and with stopcheck when
+// REPSTOP asks to stop after a property. Returns the stopping answer or 0.
+int PROPWALK(const std::function<int(const char* code)>& each, bool stopcheck);
+// The sum of amount(code) over the covered properties (PROPERTY unchanged).
+double PROPSUM(const std::function<double(const char* code)>& amount);
+
+// Empties the list, count 0 (tests).
+void PROPLRESET();

@@ -1,0 +1,219 @@
+#include "ledger/proplist.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "ledger/headings.h"
+#include "ledger/shellsvc.h"
+#include "ledger/tenrange.h"
+#include "ledger/testfiles.h"
+#include "output/dates.h"
+#include "output/printer.h"
+
+namespace {
+
+// A property file with three properties, keys fed to the console from a
+// pipe and its output collected.
+class Props : public ::testing::Test {
+ protected:
+  std::string dir, out;
+  int keys[2] = {-1, -1};
+  void SetUp() override {
+    DATARESET();
+    STATERESET();
+    PROPLRESET();
+    char tmpl[] = "/tmp/zul-props-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(CCREATE(&PROP, (dir + "/proprty.fle").c_str()), 0);
+    for (auto p : {std::vector<std::string>{"10", "Maple Court", "1 Maple St", "", "Springfield, IL", "62701"},
+                   {"100", "Oak Plaza", "100 Oak Ave", "", "Springfield, IL", "62702"},
+                   {"200", "Elm Rows", "2 Elm Rd", "", "Decatur, IL", "62521"}}) {
+      std::string d;
+      for (auto& f : p) d += f + '\0';
+      ASSERT_EQ(CSAVE(&PROP, PROPREC, p[0].c_str(), 0, d.data(), static_cast<int>(d.size())), 0);
+    }
+    std::strcpy(PROPERTY, "10");
+    std::strcpy(SYSDATE, "063088");
+    ASSERT_EQ(pipe(keys), 0);
+    CONATTACH(keys[0], open("/dev/null", O_WRONLY));
+    CONCAPTURE(&out);
+  }
+  void TearDown() override {
+    CONCAPTURE(nullptr);
+    close(keys[0]);
+    close(keys[1]);
+    CCLOSE(&PROP);
+    PROPASK = nullptr;
+    STATERESET();
+    SYSDATE[0] = 0;
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  void type(const std::string& s) { ASSERT_EQ(write(keys[1], s.data(), s.size()), (ssize_t)s.size()); }
+};
+
+std::vector<std::string> answers;
+int fake_ask(CFILE*, const char*, char* result) {
+  if (answers.empty()) return 0;
+  std::strcpy(result, answers.front().c_str());
+  answers.erase(answers.begin());
+  return 1;
+}
+
+TEST_F(Props, SinglePropertyAsksNothingMore) {
+  type("n");
+  EXPECT_EQ(GETPROPL(PROPLIST), 1);
+  EXPECT_STREQ(PROPLIST[0], "10");
+  EXPECT_EQ(out.find("all properties"), std::string::npos);
+}
+
+TEST_F(Props, ListsAllOrNone) {
+  PROPASK = fake_ask;
+  type("yy");
+  EXPECT_EQ(GETPROPL(PROPLIST), -1);
+  answers = {};
+  type("yn");
+  EXPECT_EQ(GETPROPL(PROPLIST), 1);  // Return at once: the current property
+  EXPECT_STREQ(PROPLIST[0], "10");
+  answers = {"200", "100", "10"};
+  type("YN");
+  EXPECT_EQ(GETPROPL(PROPLIST), 3);
+  EXPECT_STREQ(PROPLIST[0], "200");
+  EXPECT_STREQ(PROPLIST[2], "10");
+  answers.assign(60, "100");
+  type("YN");
+  EXPECT_EQ(GETPROPL(PROPLIST), PROPLMAX);
+}
+
+TEST_F(Props, WalkSetsAndRestoresTheProperty) {
+  PROPCOUN = -1;
+  std::vector<std::string> seen;
+  int r = PROPWALK([&](const char* code) {
+    seen.push_back(std::string(code) + "=" + PROPERTY);
+    CFIND(&PROP, PROPREC, "200", 0, nullptr, 0);  // the visitor moves the cursor
+    return 0;
+  }, false);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"10=10", "100=100", "200=200"}));
+  EXPECT_STREQ(PROPERTY, "10");
+
+  std::strcpy(PROPLIST[0], "200");
+  std::strcpy(PROPLIST[1], "100");
+  PROPCOUN = 2;
+  seen.clear();
+  r = PROPWALK([&](const char* code) { seen.push_back(code); return 7; }, false);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(seen, (std::vector<std::string>{"200"}));
+  EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 300.0);
+  PROPCOUN = 1;  // one typed property that is not the current one
+  EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 200.0);
+}
+
+TEST_F(Props, WalkStopsOnAKeyBetweenProperties) {
+  PROPCOUN = -1;
+  type("x");
+  std::vector<std::string> seen;
+  PROPWALK([&](const char* code) { seen.push_back(code); return 0; }, true);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+// A line centred in 80 columns: the text at (80 - length) / 2.
+std::string c(const std::string& t) { return std::string((80 - t.size()) / 2, ' ') + t; }
+
+std::vector<std::string> printed(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string all = ss.str();
+  std::vector<std::string> lines;
+  size_t at = 0, crlf;
+  while ((crlf = all.find("\r\n", at)) != std::string::npos) {
+    std::string l = all.substr(at, crlf - at);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    lines.push_back(l);
+    at = crlf + 2;
+  }
+  return lines;
+}
+
+TEST_F(Props, HeadingNamesTheProperties) {
+  std::string sink = dir + "/printer.out";
+  setenv(PRNVAR, sink.c_str(), 1);
+  ASSERT_EQ(PRNOPEN(), 0);
+  std::strcpy(PROPLIST[0], "10");
+  EXPECT_EQ(DOMHEADN(1, 'P', "T I T L E", "", PROPLIST, 1), 10);
+  EXPECT_EQ(DOMHEADN(2, 'P', "T I T L E", "sub", PROPLIST, 1), 11);
+  EXPECT_EQ(DOMHEADN(3, 'P', "T I T L E", "", PROPLIST, -1), 8);
+  std::strcpy(PROPLIST[1], "200");
+  std::strcpy(PROPLIST[2], "999");  // no such property: an empty name line
+  EXPECT_EQ(DOMHEADN(4, 'P', "T I T L E", "", PROPLIST, 3), 11);
+  PRNCLOSE();
+  unsetenv(PRNVAR);
+  const std::string rule(79, '=');
+  const std::vector<std::string> want = {
+      rule, "06/30/88                                                             page 1", "",
+      c("T I T L E"), "", c("Maple Court"),
+      c("1 Maple St"), c("Springfield, IL 62701"), "",
+      rule,
+      // page 2, with a subtitle
+      rule, "06/30/88                                                             page 2", "",
+      c("T I T L E"), "", c("Maple Court"),
+      c("1 Maple St"), c("Springfield, IL 62701"), "",
+      "sub", rule,
+      // all properties
+      rule, "06/30/88                                                             page 3", "",
+      c("T I T L E"), "", c("ALL PROPERTIES"), "", rule,
+      // a list
+      rule, "06/30/88                                                             page 4", "",
+      c("T I T L E"), "", c("MULTI-PROPERTY"),
+      c("Maple Court"), c("Elm Rows"), "", "", rule};
+  EXPECT_EQ(printed(sink), want);
+}
+
+TEST_F(Props, ScreenHeadingHasTheDateAlone) {
+  DOMHEADN(1, 'S', "X", "", PROPLIST, -1);
+  EXPECT_NE(out.find("06/30/88"), std::string::npos);
+  EXPECT_EQ(out.find("page"), std::string::npos);
+}
+
+TEST_F(Props, TenantRange) {
+  char beg[TENRANGE + 1], end[TENRANGE + 1];
+  type("Smith\r\r");
+  GETBEGTE(beg);
+  GETENDTE(end);
+  EXPECT_STREQ(beg, "Smith");
+  EXPECT_EQ(std::string(end), std::string(19, '\x7f'));
+  EXPECT_NE(out.find("Enter Ending Tenant or <Return> for last: "), std::string::npos);
+  PROPTYPE = 1;
+  type("\r");
+  GETBEGTE(beg);
+  EXPECT_STREQ(beg, "");
+  EXPECT_NE(out.find("Enter Beginning Member or <Return> for first: "), std::string::npos);
+}
+
+struct Entry { const char* caption; short print, select, total; unsigned char field; };
+
+TEST(Selections, InitrsLeavesEntryZero) {
+  Entry r[45];
+  for (auto& e : r) e = {"x", 'Y', 'Y', 'Y', 0};
+  INITRS(r);
+  EXPECT_EQ(r[0].print, 'Y');
+  EXPECT_EQ(r[1].print, 'N');
+  EXPECT_EQ(r[44].total, 'N');
+  EXPECT_EQ(r[44].field, 44);
+  EXPECT_EQ(r[17].select, 'N');
+}
+
+}  // namespace
