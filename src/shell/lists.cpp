@@ -6,10 +6,10 @@
 #include "console/fatal.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/state.h"
+#include "output/destination.h"
 #include "output/templates.h"
 #include "shell/current.h"
 #include "shell/lookup.h"
@@ -20,18 +20,12 @@ constexpr int PAGE = 12;
 constexpr int PRPDATA = 500;  // bytes of a property record read for its line
 constexpr int GRPDATA = 50;
 
-void line_out(const char* text) {
-  OUTSTR(text);
-  OUTCHAR(13);
-  OUTCHAR(10);
-}
-
 void heading(const char* title, const char* captions, const char* rule) {
   EN_PSCR(0, 4);
   REVCENTE(title);
   EN_PSCR(0, 6);
-  line_out(captions);
-  line_out(rule);
+  PRINT(captions);
+  PRINT(rule);
 }
 
 // Shows one page of type `type` of f: the first page, or the one starting
@@ -67,7 +61,7 @@ void PRPREC(const char* data, int len) {
                  {'A', GETFIELD(data, 3, len), 0, 0}};
   char line[LINESIZE];
   MAKELINE("@                 @                             @", line, f);
-  line_out(line);
+  PRINT(line);
 }
 
 void GRPHEAD() {
@@ -83,7 +77,7 @@ void GRPREC(const char* data, int len) {
                  {'A', GETFIELD(data, 3, len), 0, 0}};
   char line[LINESIZE];
   MAKELINE("    @               @                    @", line, f);
-  line_out(line);
+  PRINT(line);
 }
 
 int SHOWPRPS(int more) {

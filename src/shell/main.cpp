@@ -11,6 +11,7 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "output/onscreen.h"
+#include "output/report.h"
 #include "shell/current.h"
 #include "shell/locks.h"
 #include "shell/status.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   CONSTART("zulrep");
   HEADDATE = DISDATE;
   HEADSTAT = DSPSTAT;
+  PROPSTAT = DSPPROP;
   SETTAIL(SHUTDOWN);
 
   // The results of these opens are ignored: a missing file reads as one

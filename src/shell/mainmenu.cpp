@@ -3,9 +3,9 @@
 #include "console/menu.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "data/state.h"
 #include "output/dates.h"
+#include "output/destination.h"
 #include "shell/current.h"
 #include "shell/families.h"
 #include "shell/status.h"
@@ -37,9 +37,7 @@ int SHOWMAIN(int previous) {
     DSPPROP(PROPERTY);
     DSPGROUP();
     EN_PSCR(0, 2);
-    OUTSTR(VERSION);
-    OUTCHAR(13);
-    OUTCHAR(10);
+    PRINT(VERSION);
   } else if (previous >= 'A' && previous <= 'F') {
     CLRZULSC();
     DSPHEAD(SYSDATE, "REPORTS");

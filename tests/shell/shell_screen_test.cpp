@@ -1,0 +1,557 @@
+// zulrep end to end: start-up from the chain and system files, the main
+// menu, choosing the current property and group with their "?" lists, the
+// ways out and what they write back into "chain.fle".
+//
+// Every installation is written by `zuldata build` from fixtures/groups.json:
+//   group A  Residential, 12 properties: 10 100 20 200 30 40 50 60 70 80 90 95
+//   group B  Condominium, 13 properties B01 ... B13
+//   group C  type letter B (Commercial), one property C1
+// with the data directory "data" and the chain entries A / 100 / 063088.
+// Tests change single files afterwards to show one fault each.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "harness/harness.h"
+
+namespace {
+
+const std::string FIXTURES = SHELL_FIXTURES;
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string RULE(79, '\xc4');
+const std::string DATE0 = "Thursday Jun 30 1988";  // 063088 in the header
+
+// An 80-column row put together from texts at their columns; trailing
+// blanks cut, as Term::row gives it.
+struct Row {
+  std::string s = std::string(80, ' ');
+  Row& at(int col, const std::string& text) {
+    s.replace(static_cast<size_t>(col), text.size(), text);
+    return *this;
+  }
+  operator std::string() const {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? "" : s.substr(0, end + 1);
+  }
+};
+
+bool cooked(const struct termios& m) {
+  return (m.c_lflag & ECHO) && (m.c_lflag & ICANON) && (m.c_lflag & ISIG);
+}
+
+void build(zt::Term& t, const std::string& fixture = "groups.json") {
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+}
+
+std::string path(zt::Term& t, const std::string& name) { return t.dir() + "/" + name; }
+
+// The entries of type 1 of "chain.fle", key -> data bytes as stored.
+std::map<std::string, std::string> chain(zt::Term& t) {
+  std::map<std::string, std::string> out;
+  CFILE f{};
+  if (COPEN(&f, path(t, "chain.fle").c_str()) != COK) return out;
+  char data[64];
+  for (int rc = CFIRST(&f, 1, data, sizeof data); rc == COK; rc = CNEXT(&f, 1, data, sizeof data))
+    out[f.keyp] = std::string(data, static_cast<size_t>(f.datalen));
+  CCLOSE(&f);
+  return out;
+}
+
+// Replaces "chain.fle" by one holding exactly these entries.
+void write_chain(zt::Term& t, const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::remove(path(t, "chain.fle").c_str());
+  CFILE f{};
+  ASSERT_EQ(CCREATE(&f, path(t, "chain.fle").c_str()), COK);
+  for (const auto& [key, data] : entries)
+    ASSERT_EQ(CSAVE(&f, 1, key.c_str(), 0, data.data(), static_cast<int>(data.size())), COK);
+  ASSERT_EQ(CCLOSE(&f), COK);
+}
+
+using Chain = std::map<std::string, std::string>;
+const std::string Z("\0", 1);  // the terminator stored with each entry
+
+void start(zt::Term& t) {
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+}
+
+// The main menu's six lines, rows 3-8.
+void expect_menu(zt::Term& t, const char* second) {
+  const std::string items[6] = {"Financial Reports", second, "Vendor Reports", "Property Reports",
+                                "Set Current Property", "Set Current Group"};
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_EQ(t.row(k + 2), std::string(Row().at(22, std::string("<") + char('A' + k - 1) +
+                                                         ">  " + items[k - 1])));
+}
+
+void leave(zt::Term& t) {
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+  EXPECT_TRUE(cooked(t.tty_modes()));
+}
+
+TEST(MainMenu, FirstScreenRowByRow) {
+  zt::Term t;
+  build(t);
+  start(t);
+  const std::string rows[25] = {
+      Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential"),
+      RULE,
+      Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100"),
+      Row().at(22, "<A>  Financial Reports"),
+      Row().at(22, "<B>  Tenant Reports"),
+      Row().at(22, "<C>  Vendor Reports"),
+      Row().at(22, "<D>  Property Reports"),
+      Row().at(22, "<E>  Set Current Property"),
+      Row().at(22, "<F>  Set Current Group"),
+      "", "", "", "", "", "", "", "", "", "", "", "",
+      MAINQ,
+      "", "", "",
+  };
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row(r), rows[r]) << "row " << r;
+  // Reverse video: " REPORTS " at 35-43, the group letter at 52-54, the
+  // property at 74-78.
+  for (int c = 34; c <= 44; ++c) EXPECT_EQ(t.reverse(c, 0), c >= 35 && c <= 43) << "column " << c;
+  for (int c = 51; c <= 55; ++c) EXPECT_EQ(t.reverse(c, 2), c >= 52 && c <= 54) << "column " << c;
+  for (int c = 73; c <= 79; ++c) EXPECT_EQ(t.reverse(c, 2), c >= 74 && c <= 78) << "column " << c;
+  EXPECT_EQ(t.cursor_row(), 21);
+  EXPECT_EQ(t.cursor_col(), 44);
+
+  // '?' and the space bar choose nothing: the prompt comes back, the screen stays.
+  t.type("? ");
+  t.settle(200);
+  EXPECT_EQ(t.row(21), MAINQ);
+  EXPECT_EQ(t.row(0), rows[0]);
+  EXPECT_EQ(t.row(2), rows[2]);
+  expect_menu(t, "Tenant Reports");
+
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
+}
+
+TEST(MainMenu, FamiliesNotBuiltReturnAtOnce) {
+  zt::Term t;
+  build(t);
+  start(t);
+  for (const char* letter : {"A", "B", "C", "D"}) {
+    t.type(letter);
+    t.settle(150);
+    ASSERT_TRUE(t.wait_row(21, MAINQ)) << letter;
+    EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential")));
+    EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+    expect_menu(t, "Tenant Reports");
+  }
+  leave(t);
+}
+
+// Ways the start can find no current group: the program clears the screen,
+// writes the chain entries back with the group 'n' and ends, showing nothing.
+TEST(StartUp, NoCurrentGroupEndsSilently) {
+  struct Case {
+    const char* name;
+    void (*prepare)(zt::Term&);
+    bool chain_kept;  // whether "chain.fle" exists afterwards
+    Chain after;
+  };
+  const Case cases[] = {
+      {"chain without GROUP",
+       [](zt::Term& t) { write_chain(t, {{"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}); },
+       true, {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+      {"group without a group record",
+       [](zt::Term& t) {
+         write_chain(t, {{"GROUP", "Q" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}});
+       },
+       true, {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+      {"group letter in lower case",
+       [](zt::Term& t) {
+         write_chain(t, {{"GROUP", "a" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}});
+       },
+       true, {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+      {"system.fle missing", [](zt::Term& t) { std::remove(path(t, "system.fle").c_str()); }, true,
+       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+      {"system.fle unreadable",
+       [](zt::Term& t) { t.write_file("system.fle", std::string(3000, 'x')); }, true,
+       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+      {"chain.fle missing", [](zt::Term& t) { std::remove(path(t, "chain.fle").c_str()); }, false,
+       {}},
+      {"chain.fle unreadable",
+       [](zt::Term& t) { t.write_file("chain.fle", std::string(100, '\0')); }, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    build(t);
+    c.prepare(t);
+    t.start(ZULREP);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 1);
+    EXPECT_TRUE(cooked(t.tty_modes()));
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+    EXPECT_EQ(t.has_file("chain.fle"), c.chain_kept);
+    if (c.chain_kept) {
+      EXPECT_EQ(chain(t), c.after);
+    }
+  }
+}
+
+TEST(StartUp, WithoutCurrentPropertyThePropertyAreaStaysEmpty) {
+  zt::Term t;
+  build(t);
+  write_chain(t, {{"GROUP", "A" + Z}, {"DATE", "063088" + Z}});
+  start(t);
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A")));
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+}
+
+TEST(StartUp, CondominiumGroupShowsMemberReports) {
+  zt::Term t;
+  build(t);
+  write_chain(t, {{"GROUP", "B" + Z}, {"CURPROP", "B07" + Z}, {"DATE", "063088" + Z}});
+  start(t);
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Condominium")));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  B").at(65, "Property  B07")));
+  expect_menu(t, "Member Reports");
+  leave(t);
+}
+
+// The group's ledger cannot give its account-number width: a message, a key,
+// then the end, with the chain entries written back unchanged.
+TEST(StartUp, LedgerProblemsEndTheProgram) {
+  struct Case {
+    const char* name;
+    void (*prepare)(zt::Term&);
+    std::string message;
+  };
+  const Case cases[] = {
+      {"data directory missing",
+       [](zt::Term& t) {
+         ASSERT_EQ(std::rename(path(t, "data").c_str(), path(t, "elsewhere").c_str()), 0);
+       },
+       "Error in opening ledger file. Can't continue."},
+      {"ledger file missing",
+       [](zt::Term& t) { std::remove(path(t, "data/ledgerA.fle").c_str()); },
+       "Error in opening ledger file. Can't continue."},
+      {"ledger definition missing",
+       [](zt::Term& t) {
+         CFILE f{};
+         ASSERT_EQ(COPEN(&f, path(t, "data/ledgerA.fle").c_str()), COK);
+         ASSERT_EQ(CDELETE(&f, 10, "", 1), COK);
+         ASSERT_EQ(CCLOSE(&f), COK);
+       },
+       "Error! Cant find number of ledger digits. Cant continue."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    build(t);
+    c.prepare(t);
+    t.start(ZULREP);
+    ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+    EXPECT_EQ(t.row(23), c.message);
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 1);
+    EXPECT_TRUE(cooked(t.tty_modes()));
+    EXPECT_EQ(t.row(23), "");
+    EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
+  }
+}
+
+// The ledger's last leaf (node 7 of ledgerA.fle, holding the definition and
+// the fiscal setting) cut off the file: reading the definition is an engine
+// failure: the search cannot read the tree (-30), which ends through the
+// fatal-error path.
+TEST(StartUp, DamagedLedgerDefinitionIsFatal) {
+  zt::Term t;
+  build(t);
+  ASSERT_EQ(truncate(path(t, "data/ledgerA.fle").c_str(), 1024 * 8), 0);
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+  EXPECT_EQ(t.row(23), "Error in reading ledger definition. Error = -30");
+  EXPECT_EQ(t.reverse_text(23), "Error in reading ledger definition. Error = -30");
+  EXPECT_EQ(t.row(22), "Please copy error message and call Corvelle immediately!!");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+  EXPECT_TRUE(cooked(t.tty_modes()));
+  EXPECT_EQ(t.row(22), "");
+  EXPECT_EQ(t.row(23), "");
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
+}
+
+// ---- E: Set Current Property --------------------------------------------
+
+const std::string PRPASK = "Enter Property to be Current or <Return> for no change: ";
+const std::string PRPAGAIN = "Enter Property to be Current or <Return> for no change (? for list): ";
+const std::string FIELD10(10, '_');
+
+// The list heading, rows 4, 6 and 7.
+void expect_list_head(zt::Term& t, const std::string& title, const std::string& captions,
+                      const std::string& rule) {
+  // REVCENTE: the title starts at column (80 - length) / 2.
+  EXPECT_EQ(t.row(4), std::string(Row().at((80 - static_cast<int>(title.size())) / 2, title)));
+  EXPECT_EQ(t.reverse_text(4), title);
+  EXPECT_EQ(t.row(6), captions);
+  EXPECT_EQ(t.row(7), rule);
+}
+
+void expect_property_page(zt::Term& t, const std::vector<std::vector<std::string>>& lines) {
+  expect_list_head(t, "List of Properties",
+                   "Property ID                 Name                          Address",
+                   "-----------       ---------------------------   ---------------------------");
+  for (int i = 0; i < 12; ++i) {
+    std::string want;
+    if (i < static_cast<int>(lines.size()))
+      want = Row().at(0, lines[i][0]).at(18, lines[i][1]).at(48, lines[i][2]);
+    EXPECT_EQ(t.row(8 + i), want) << "list row " << i;
+  }
+}
+
+const std::vector<std::vector<std::string>> GROUPA = {
+    {"10", "Elm Court", "10 Elm St"},          {"100", "Oak Court", "100 Oak St"},
+    {"20", "Pine Court", "20 Pine St"},        {"200", "Birch Court", "200 Birch St"},
+    {"30", "Cedar Court", "30 Cedar St"},      {"40", "Maple Court", "40 Maple St"},
+    {"50", "Ash Court", "50 Ash St"},          {"60", "Walnut Court", "60 Walnut St"},
+    {"70", "Spruce Court", "70 Spruce St"},    {"80", "Poplar Court", "80 Poplar St"},
+    {"90", "Willow Court", "90 Willow St"},    {"95", "Alder Court", "95 Alder St"},
+};
+
+void choose_e(zt::Term& t) {
+  t.type("E");
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  EXPECT_EQ(t.reverse_text(0), "SET CURRENT PROPERTY");
+  EXPECT_EQ(t.row(23), " Press ? for List of Properties");
+}
+
+TEST(SetProperty, TwelvePropertiesFillOnePageThenNoHelp) {
+  zt::Term t;
+  build(t);
+  start(t);
+  choose_e(t);
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(19, std::string(Row().at(0, "95").at(18, "Alder Court").at(48, "95 Alder St"))));
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  expect_property_page(t, GROUPA);
+  EXPECT_EQ(t.row(23), "");  // no "more" message: the list is complete
+  // Without help now: '?' is typed into the field like any character.
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(21, PRPASK + "?" + FIELD10.substr(1)));
+  t.press(zt::Backspace);
+  t.type("10");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  // "10" is a prefix of "100" and is its own property.
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(66, "Property  10")));
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential")));
+  for (int r = 9; r <= 20; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "10" + Z}, {"DATE", "063088" + Z}}));
+}
+
+TEST(SetProperty, ThirteenPropertiesTakeTwoPages) {
+  zt::Term t;
+  build(t);
+  write_chain(t, {{"GROUP", "B" + Z}, {"CURPROP", "B01" + Z}, {"DATE", "063088" + Z}});
+  start(t);
+  choose_e(t);
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(23, " Press ? for more Properties"));
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  std::vector<std::vector<std::string>> all;
+  for (int n = 1; n <= 13; ++n) {
+    char id[8];
+    std::snprintf(id, sizeof id, "B%02d", n);
+    all.push_back({id, "Lakeside Building " + std::to_string(n), std::to_string(n) + " Shore Dr"});
+  }
+  expect_property_page(t, {all.begin(), all.begin() + 12});
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(8, std::string(Row().at(0, "B13").at(18, "Lakeside Building 13").at(48, "13 Shore Dr"))));
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  expect_property_page(t, {all[12]});
+  EXPECT_EQ(t.row(23), "");
+  t.type("B13");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  B").at(65, "Property  B13")));
+  leave(t);
+  EXPECT_EQ(chain(t).at("CURPROP"), "B13" + Z);
+}
+
+TEST(SetProperty, UnknownPropertyIsAskedAgain) {
+  zt::Term t;
+  build(t);
+  start(t);
+  choose_e(t);
+  // "1" is a prefix of "10" and "100" but no property.
+  t.type("1");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, PRPAGAIN + FIELD10));
+  EXPECT_EQ(t.row(23), "Property name 1 is not in current group. Please re-enter.");
+  // '?' now starts the list again at its first page; the last page leads to
+  // the plain prompt.
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(19, std::string(Row().at(0, "95").at(18, "Alder Court").at(48, "95 Alder St"))));
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  expect_property_page(t, GROUPA);
+  t.type("999");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(23, "Property name 999 is not in current group. Please re-enter."));
+  ASSERT_TRUE(t.wait_row(21, PRPAGAIN + FIELD10));
+  t.type("200");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(23), "");
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  200")));
+  leave(t);
+  EXPECT_EQ(chain(t).at("CURPROP"), "200" + Z);
+}
+
+TEST(SetProperty, ReturnOrEscapeLeavesThePropertyUnchanged) {
+  for (zt::Key key : {zt::Return, zt::Escape}) {
+    SCOPED_TRACE(key == zt::Return ? "Return" : "Escape");
+    zt::Term t;
+    build(t);
+    start(t);
+    choose_e(t);
+    t.press(key);
+    ASSERT_TRUE(t.wait_row(21, MAINQ));
+    EXPECT_EQ(t.row(23), "");
+    EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+    leave(t);
+    EXPECT_EQ(chain(t).at("CURPROP"), "100" + Z);
+  }
+}
+
+// ---- F: Set Current Group -----------------------------------------------
+
+const std::string GRPASK = "Enter Group ID to be Current or <Return> for no change: ";
+const std::string GRPAGAIN = "Enter Group ID to be Current or <Return> for no change (? for list): ";
+
+void choose_f(zt::Term& t) {
+  t.type("F");
+  ASSERT_TRUE(t.wait_row(21, GRPASK + "_"));
+  EXPECT_EQ(t.reverse_text(0), "SET CURRENT GROUP");
+  EXPECT_EQ(t.row(23), " Press ? for List of Groups");
+}
+
+TEST(SetGroup, ListThenLowerCaseLetterSelectsTheGroup) {
+  zt::Term t;
+  build(t);
+  start(t);
+  choose_f(t);
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(10, std::string(Row().at(4, "C").at(20, "Commercial").at(41, "Shops"))));
+  ASSERT_TRUE(t.wait_row(21, GRPASK + "_"));
+  expect_list_head(t, "List of Groups",
+                   "    Group                Type                       Description",
+                   "    -----           ---------------      -------------------------------");
+  EXPECT_EQ(t.row(8), std::string(Row().at(4, "A").at(20, "Residential").at(41, "Garden apartments")));
+  EXPECT_EQ(t.row(9), std::string(Row().at(4, "B").at(20, "Condominium").at(41, "Lakeside condominiums")));
+  EXPECT_EQ(t.row(10), std::string(Row().at(4, "C").at(20, "Commercial").at(41, "Shops")));
+  EXPECT_EQ(t.row(11), "");
+  t.type("b");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  // The new group, no property, the condominium wording.
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Condominium")));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  B")));
+  expect_menu(t, "Member Reports");
+  for (int r = 9; r <= 20; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "B" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+}
+
+TEST(SetGroup, UnknownGroupIsAskedAgainAndReturnKeepsTheOldOne) {
+  zt::Term t;
+  build(t);
+  start(t);
+  choose_f(t);
+  t.type("z");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, GRPAGAIN + "_"));
+  EXPECT_EQ(t.row(23), "Group Z is not in system.");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+  EXPECT_EQ(t.row(23), "");
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
+}
+
+TEST(SetGroup, GroupWithoutItsFilesLeavesNoGroup) {
+  zt::Term t;
+  build(t);
+  std::remove(path(t, "data/proprtyC.fle").c_str());
+  start(t);
+  choose_f(t);
+  t.type("C");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+  EXPECT_EQ(t.row(23), " Files not found on data drive. Use <I> in Main Menu to set.");
+  EXPECT_EQ(t.reverse_text(23), "Files not found on data drive. Use <I> in Main Menu to set.");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  // No group and no property; the type is the first one's.
+  EXPECT_EQ(t.row(2), "Version 2.4");
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential")));
+  EXPECT_EQ(t.row(23), "");
+  expect_menu(t, "Tenant Reports");
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "n" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+}
+
+// ---- Command line ---------------------------------------------------------
+
+TEST(CommandLine, HelpVersionAndBadArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out_starts, err_starts;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: zulrep", ""},
+      {{"--version"}, 0, "Version 2.4\n", ""},
+      {{"-x"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
+      {{"--help", "--version"}, 2, "", "zulrep: unknown argument \"--help\"\nusage: zulrep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    zt::Term t;  // only for its empty directory
+    zt::Plain p = zt::run_plain(ZULREP, c.args, t.dir());
+    EXPECT_EQ(p.status, c.status);
+    EXPECT_EQ(p.out.substr(0, c.out_starts.size()), c.out_starts);
+    if (c.out_starts.empty()) {
+      EXPECT_EQ(p.out, "");
+    }
+    EXPECT_EQ(p.err.substr(0, c.err_starts.size()), c.err_starts);
+    if (c.err_starts.empty()) {
+      EXPECT_EQ(p.err, "");
+    }
+    EXPECT_FALSE(t.has_file("chain.fle"));
+  }
+}
+
+TEST(CommandLine, InputNotATerminal) {
+  zt::Term t;
+  build(t);
+  const std::string before = t.read_file("chain.fle");
+  zt::Plain p = zt::run_plain(ZULREP, {}, t.dir());
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.out, "");
+  EXPECT_NE(p.err.find("zulrep"), std::string::npos);
+  EXPECT_EQ(t.read_file("chain.fle"), before);
+}
+
+}  // namespace
