@@ -1,0 +1,74 @@
+#include "financial/finrun.h"
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/messages.h"
+#include "data/files.h"
+#include "data/state.h"
+#include "engine/cfile.h"
+#include "ledger/accounts.h"
+#include "ledger/amounts.h"
+#include "ledger/proplist.h"
+
+namespace {
+
+void close_files() {
+  CCLOSE(&LEDFILE);
+  CCLOSE(&TRANS);
+}
+
+}  // namespace
+
+int ASKBATCH() {
+  if (PROPCOUN == 1) return 'N';
+  return YESNO("Do you want to run the reports in a batch (Y/N)? ");
+}
+
+int ASKLAST() {
+  const int a = YESNO("Report for last year (Y/N)? ");
+  LASTYEAR = a == 'Y' ? 'Y' : 0;
+  return a;
+}
+
+int ASKDOLLR() { return YESNO("Do you want only accounts with dollar values (Y/N)? "); }
+
+void MONEY(double amount, char* text) { FTOA(amount, text, 2); }
+
+double COVERED(const FINREP& rep, const std::function<double(const char* code)>& amount) {
+  if (rep.perproperty) return amount(PROPERTY);
+  return PROPSUM(amount);
+}
+
+void FINRUN(FINREP& rep) {
+  char name[NAMELEN];
+  MAKENAME(name, "ledger", CURGROUP);
+  int rc = LEDOPEN(&LEDFILE, name);
+  if (rc == COK && rep.trans) {
+    MAKENAME(name, "trans", CURGROUP);
+    rc = COPEN(&TRANS, name);
+  }
+  if (rc != COK) {
+    close_files();
+    DSPREVMS(">> Ledger file not found. Cannot continue!");
+    ENTRET();
+    CLRMSG();
+    return;
+  }
+  DSPTITLE(rep.screentitle);
+  CLRZULSC();
+
+  REPFRAME& f = rep.frame;
+  f.options = [&rep] { return rep.questions ? rep.questions() : true; };
+  f.run = [&rep](char dest) {
+    if (!rep.perproperty) {
+      REPBODY(rep.frame, dest);
+      return;
+    }
+    PROPWALK([&](const char*) { return REPBODY(rep.frame, dest); }, rep.stopcheck);
+  };
+  f.close = [] {
+    close_files();
+    LASTYEAR = 0;
+  };
+  REPRUN(f);
+}

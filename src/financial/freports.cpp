@@ -1,0 +1,100 @@
+#include "financial/freports.h"
+
+#include "console/menu.h"
+#include "financial/reports.h"
+#include "ledger/shellsvc.h"
+
+namespace {
+
+constexpr int RETURN = 13;
+
+// A menu: title and entries for GETMENCH, and what each letter runs.
+struct MENUDEF {
+  const char* const* texts;  // title, entries, nullptr
+  void (*const* actions)(int letter);
+  int count;
+};
+
+// Shows the menu until Return; a letter with an action runs it.
+void runmenu(const MENUDEF& m) {
+  for (;;) {
+    const int k = GETMENCH(m.texts);
+    if (k == RETURN) return;
+    if (k < 'A' || k >= 'A' + m.count) continue;
+    if (auto act = m.actions[k - 'A']) act(k);
+  }
+}
+
+// Reports of later work: back to the menu at once.
+void later(int) {}
+
+const char* const GLTEXT[] = {"GENERAL LEDGER", "Month-to-Date", "Quarter-to-Date", "Year-to-Date",
+                              nullptr};
+void (*const GLACT[])(int) = {later, later, later};
+const MENUDEF GLMENU{GLTEXT, GLACT, 3};
+
+const char* const BUDTEXT[] = {"BUDGET ANALYSIS", "Month-to-Date",  "Quarter-to-Date",
+                               "Year-to-Date",    "Year Projection", "Variable Dates",
+                               "Current & YTD - 132 col", nullptr};
+void (*const BUDACT[])(int) = {later, later, later, later, later, later};
+const MENUDEF BUDMENU{BUDTEXT, BUDACT, 6};
+
+const char* const JRNTEXT[] = {"LIST JOURNALS", "Cash Receipts", "Cash Disbursements",
+                               "General Journal", nullptr};
+void (*const JRNACT[])(int) = {later, later, later};
+const MENUDEF JRNMENU{JRNTEXT, JRNACT, 3};
+
+const char* const OPTEXT[] = {"OPERATING STATEMENTS",
+                              "Month-to-Date    Year-to-Date",
+                              "Month-to-Date    Quarter-to-Date",
+                              "Quarter-to-Date  Year-to-Date",
+                              "Last Year",
+                              nullptr};
+void (*const OPACT[])(int) = {
+    [](int) { OPER('A'); }, [](int) { OPER('B'); }, [](int) { OPER('C'); },
+    [](int) { OPER('L'); }};
+const MENUDEF OPMENU{OPTEXT, OPACT, 4};
+
+void setcurrent(int) {
+  if (GROUPASK != nullptr && GROUPASK() != 0 && CURPRASK != nullptr) CURPRASK();
+}
+
+const char* const FINTEXT[] = {"FINANCIAL STATEMENTS",
+                               "Operating Statement",
+                               "Balance Sheet",
+                               "Cash Flow Statements",
+                               "General Ledger - 132 col",
+                               "General Ledger - 80 col",
+                               "Trial Balance",
+                               "Budgeting",
+                               "Chart of Accounts",
+                               "Ledger Budget Figures",
+                               "Ledger History Figures",
+                               "Quick Cash",
+                               "Consolidated Quick Cash",
+                               "List Journals",
+                               "Set Current Property",
+                               nullptr};
+void (*const FINACT[])(int) = {
+    [](int) { OPSTATES(); },     // A
+    [](int) { BALSHEET(); },     // B
+    later,                       // C cash flow
+    [](int) { runmenu(GLMENU); },  // D general ledger, 132 columns
+    [](int) { runmenu(GLMENU); },  // E general ledger, 80 columns
+    [](int) { TRIBAL(); },       // F
+    [](int) { runmenu(BUDMENU); },  // G
+    [](int) { CHARTACT(); },     // H
+    later,                       // I budget figures
+    later,                       // J history figures
+    later,                       // K quick cash
+    later,                       // L consolidated quick cash
+    [](int) { runmenu(JRNMENU); },  // M
+    setcurrent,                  // N
+};
+const MENUDEF FINMENU{FINTEXT, FINACT, 14};
+
+}  // namespace
+
+void OPSTATES() { runmenu(OPMENU); }
+
+void FREPORTS() { runmenu(FINMENU); }

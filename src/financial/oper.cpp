@@ -1,0 +1,346 @@
+// Operating statement: income accounts, expense accounts and the
+// supplementary "O" accounts of the ledger settings, each with two period
+// columns (or the previous year's total alone), optionally with each figure
+// as a percentage of total income or per square foot. Format lines of the
+// chart print headings, subtotals, totals, the expense total and net
+// income where they sort. Run as of today it ends with the cash balance.
+#include <cstdio>
+#include <cstring>
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/menu.h"
+#include "console/messages.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "engine/cfile.h"
+#include "financial/entries.h"
+#include "financial/finrun.h"
+#include "financial/reports.h"
+#include "ledger/accounts.h"
+#include "ledger/amounts.h"
+#include "ledger/headings.h"
+#include "output/dateentry.h"
+#include "output/dates.h"
+#include "output/destination.h"
+#include "output/heading.h"
+
+namespace {
+
+constexpr const char* TITLE = "O P E R A T I N G   S T A T E M E N T";
+constexpr const char* TWOCOL = "@                                @               @     @               @   ";
+constexpr const char* ONECOL = "@                                                      @               @   ";
+
+enum : int { OSLINE = 3, CASHLINE = CLOSING };
+enum Period { MTD, QTD, YTD };
+
+const char* const OPTIONS[] = {"OPERATING STATEMENT",
+                               "No Account Numbers or Percentages",
+                               "Account Numbers and No Percentages",
+                               "Account Numbers and Percentages",
+                               "Account Numbers and $ Per Square Foot",
+                               "No Account Numbers and $ Per Square Foot",
+                               "No Account Numbers and Percentages",
+                               nullptr};
+
+struct Pair {
+  double a = 0, b = 0;
+};
+
+struct Oper {
+  FINREP rep;
+  ENTRYQ q;
+  int type = 'A';
+  int numbers = 'N', percent = 'N', sqfoot = 'N', acclines = 'Y', dollars = 'N', batch = 'N';
+  char date[DATESIZE] = {};
+  char subtitle[LINESIZE + 1] = {};
+  Pair total, subtotal, debit, credit, base;
+  double sqft = 0;
+  int cursection = -1;
+  int lines = 0;
+  char oskey[CMAXKEY + 1] = {};
+  bool cashdone = false;
+
+  bool two() const { return type != 'L'; }
+  Period col1() const { return type == 'C' ? QTD : (type == 'L' ? YTD : MTD); }
+  Period col2() const { return type == 'B' ? QTD : YTD; }
+
+  double amount(Period p, const char* prop, const char* acct) {
+    switch (p) {
+      case MTD: return MTDAMOUN(&LEDFILE, &TRANS, prop, acct, date);
+      case QTD: return QTDAMOUN(&LEDFILE, &TRANS, prop, acct, date);
+      default: return YTDAMOUN(&LEDFILE, &TRANS, prop, acct, date);
+    }
+  }
+  double income(Period p, const char* prop) {
+    switch (p) {
+      case MTD: return MTDINCOM(&LEDFILE, &TRANS, prop, date);
+      case QTD: return QTDINCOM(&LEDFILE, &TRANS, prop, date);
+      default: return YTDINCOM(&LEDFILE, &TRANS, prop, date);
+    }
+  }
+
+  bool options() {
+    for (;;) {
+      const int k = GETMENCH(OPTIONS);
+      if (k == 13) return false;
+      if (k < 'A' || k > 'F') continue;
+      numbers = (k == 'B' || k == 'C' || k == 'D') ? 'Y' : 'N';
+      percent = (k == 'C' || k == 'F') ? 'Y' : 'N';
+      sqfoot = (k == 'D' || k == 'E') ? 'Y' : 'N';
+      break;
+    }
+    CLRFLDS();
+    DSPMENU("Print All Accounts", 1);
+    DSPMENU("Print All Accounts with Dollar Values", 2);
+    DSPMENU("Print Only Totals", 3);
+    int t;
+    do t = CHARENTE("Enter Report Type: ", 'A', 'C');
+    while (t < 'A' || t > 'C');
+    acclines = t == 'C' ? 'N' : 'Y';
+    dollars = t == 'B' ? 'Y' : 'N';
+    if (t == 'C') numbers = 'N';
+    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    batch = ASKBATCH();
+    rep.perproperty = batch == 'Y';
+    rep.stopcheck = PROPCOUN != -1;  // no stop check in a batch over all properties
+    if (type == 'L') {
+      LASTYEAR = 'Y';
+      std::snprintf(date, sizeof date, "%s", SYSDATE);
+      CENTER(subtitle, "Last Year Totals");
+    } else {
+      GETENDDA(date);
+      FLDDESC f[1] = {{'D', date, 0, 0}};
+      MAKELINE("                             Totals up to @", subtitle, f, 1);
+    }
+    return true;
+  }
+
+  int heading(int page, char dest) {
+    int n = batch == 'Y' ? REPHEAD(TITLE, subtitle, page, dest)
+                         : DOMHEADN(page, dest, TITLE, subtitle, PROPLIST, PROPCOUN);
+    char cols[LINESIZE];
+    std::snprintf(cols, sizeof cols, "%s",
+                  type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
+                  : type == 'B' ? "                                   MONTH TO DATE       QUARTER TO DATE     "
+                  : type == 'C' ? "                                 QUARTER TO DATE          YEAR TO DATE     "
+                                : "                                                          YEAR TO DATE     ");
+    if (numbers == 'Y') std::memcpy(cols, "ACCOUNT", 7);
+    const bool marks = q.cur().section < 2;  // pages continued in the supplementary walk have none
+    if (marks && percent == 'Y') {
+      if (two()) cols[52] = '%';
+      cols[74] = '%';
+    }
+    if (marks && sqfoot == 'Y') {
+      if (two()) std::memcpy(cols + 51, "$SF", 3);
+      std::memcpy(cols + 73, "$SF", 3);
+    }
+    REPPRT(cols, dest);
+    REPPRT("", dest);
+    lines = n + 2;
+    return lines;
+  }
+
+  void start() {
+    total = subtotal = debit = credit = base = Pair{};
+    cursection = -1;
+    cashdone = false;
+    oskey[0] = '\0';
+    base.a = COVERED(rep, [&](const char* p) { return income(col1(), p); });
+    if (two()) base.b = COVERED(rep, [&](const char* p) { return income(col2(), p); });
+    sqft = 0;
+    if (sqfoot == 'Y')
+      sqft = COVERED(rep, [](const char* p) {
+        char buf[512 + 1] = {};
+        if (CFIND(&PROP, PROPREC, p, 0, buf, 512) != COK) return 0.0;
+        return ATOF(GETFIELD(buf, PRP_BLDGSQFT, PROP.datalen));
+      });
+  }
+
+  // The extra figure of an amount in a column: percentage of the column's
+  // income, per square foot, or nothing.
+  FLDDESC extra(double amount, double colbase, char* text, bool extras) {
+    if (extras && percent == 'Y') {
+      FTOA(colbase > 0 ? amount / colbase * 100 : 0.0, text, 1);
+      return {'N', text, 5, 1};
+    }
+    if (extras && sqfoot == 'Y') {
+      FTOA(sqft > 0 ? amount / sqft : 0.0, text, 2);
+      return {'N', text, 5, 2};
+    }
+    text[0] = '\0';
+    return {'A', text, 0, 0};
+  }
+
+  void amountline(const char* caption, Pair p, bool extras, char dest) {
+    char t1[FTOASIZE], t2[FTOASIZE], e1[FTOASIZE], e2[FTOASIZE];
+    MONEY(p.a, t1);
+    if (!two()) {
+      FLDDESC f[3] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras)};
+      PRTLINE(ONECOL, f, dest);
+      return;
+    }
+    MONEY(p.b, t2);
+    FLDDESC f[5] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras),
+                    {'$', t2, 15, 2}, extra(p.b, base.b, e2, extras)};
+    PRTLINE(TWOCOL, f, dest);
+  }
+
+  int account(const char* number, const char* name, bool extras, char dest) {
+    Pair p;
+    p.a = COVERED(rep, [&](const char* prop) { return amount(col1(), prop, number); });
+    if (two()) p.b = COVERED(rep, [&](const char* prop) { return amount(col2(), prop, number); });
+    Pair& side = ACTVAL(TYPEACT(&LEDFILE, number[0])) == 1 ? debit : credit;
+    side.a += p.a, side.b += p.b;
+    total.a += p.a, total.b += p.b;
+    subtotal.a += p.a, subtotal.b += p.b;
+    if (acclines != 'Y') return 0;
+    if (dollars == 'Y' && p.a == 0 && p.b == 0) return 0;
+    char caption[ACCAPLEN];
+    if (numbers == 'Y')
+      MAKEANAM(&LEDFILE, number, caption);
+    else
+      std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", name);
+    amountline(caption, p, extras, dest);
+    return 1;
+  }
+
+  int format(const ENTRY& e, char dest) {
+    const char* dashes = two() ? "                                  --------------        --------------"
+                               : "                                                        --------------";
+    const char* broken = two() ? "                                   - - - - - - -         - - - - - - -"
+                               : "                                                         - - - - - - -";
+    const char* dbl = two() ? "                                  ==============        =============="
+                            : "                                                        ==============";
+    char caption[ACCAPLEN];
+    std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
+    const Pair net{credit.a - debit.a, credit.b - debit.b};
+    switch (e.role) {
+      case 'H': {
+        REPPRT("", dest);
+        FLDDESC f[1] = {{'A', caption, 0, 0}};
+        PRTLINE("@", f, dest);
+        REPPRT("", dest);
+        return 3;
+      }
+      case 'T':
+        REPPRT(dashes, dest);
+        amountline(caption, total, true, dest);
+        REPPRT("", dest);
+        total = Pair{};
+        return 3;
+      case 'S':
+        REPPRT("", dest);
+        REPPRT(broken, dest);
+        amountline(caption, subtotal, true, dest);
+        REPPRT(broken, dest);
+        REPPRT("", dest);
+        subtotal = Pair{};
+        return 5;
+      case 'D':
+        REPPRT("", dest);
+        REPPRT(broken, dest);
+        amountline(caption, debit, true, dest);
+        REPPRT(broken, dest);
+        REPPRT("", dest);
+        return 5;
+      case 'F':
+        REPPRT(dashes, dest);
+        amountline(caption, net, true, dest);
+        REPPRT("", dest);
+        return 3;
+      case 'Z':
+        REPPRT(dashes, dest);
+        amountline(caption, net, true, dest);
+        REPPRT(dbl, dest);
+        REPPRT("", dest);
+        return 4;
+      case 'P':
+        DOBOTTOM(dest);
+        return -lines;
+      default:
+        return 0;
+    }
+  }
+
+  int cashline(const ENTRY& e, char dest) {
+    char text[FTOASIZE];
+    MONEY(COVERED(rep, [&](const char* p) { return CURAMOUN(&LEDFILE, p, e.number); }), text);
+    FLDDESC f[1] = {{'$', text, 14, 2}};
+    PRTLINE("            -> Current Cash Balance: @", f, dest);
+    return 1;
+  }
+
+  // The supplementary accounts (settings "O..." from "OS1" on), then the
+  // cash line when the statement is as of today.
+  bool tail(int n, ENTRY& e) {
+    char buf[128 + 1] = {};
+    if (!cashdone) {
+      int rc = CNOTFOUND;
+      if (n == 0)
+        rc = CFOUND(&LEDFILE, LEDSET, "OS1", 0, buf, 128);
+      else if (oskey[0] != '\0' && CFIND(&LEDFILE, LEDSET, oskey, 0, nullptr, 0) == COK)
+        rc = CNEXT(&LEDFILE, LEDSET, buf, 128);
+      if (rc == COK && LEDFILE.keyp[0] == 'O') {
+        std::snprintf(oskey, sizeof oskey, "%s", LEDFILE.keyp);
+        e.kind = OSLINE;
+        std::snprintf(e.number, sizeof e.number, "%s", GETFIELD(buf, 1, LEDFILE.datalen));
+        char acc[128 + 1] = {};
+        if (CFIND(&LEDFILE, LEDACCT, e.number, 0, acc, 128) == COK)
+          std::snprintf(e.name, sizeof e.name, "%s", GETFIELD(acc, ACC_NAME, LEDFILE.datalen));
+        return true;
+      }
+      cashdone = true;
+      oskey[0] = '\0';
+      if (std::strncmp(date, SYSDATE, 6) != 0) return false;
+      char cash[20 + 1] = {};
+      if (CFIND(&LEDFILE, LEDSET, "CASH", 0, cash, 20) != COK) return false;  // no cash line
+      e.kind = CASHLINE;
+      std::snprintf(e.number, sizeof e.number, "%s", GETFIELD(cash, 1, LEDFILE.datalen));
+      return true;
+    }
+    return false;
+  }
+
+  int block(char dest) {
+    const ENTRY& e = q.cur();
+    if (e.section != cursection && e.kind < CLOSING) {
+      if (e.section == 1) total = subtotal = Pair{};  // between income and expenses
+      cursection = e.section;
+    }
+    int n = 0;
+    switch (e.kind) {
+      case ACCLINE: n = account(e.number, e.name, true, dest); break;
+      case FMTLINE: n = format(e, dest); break;
+      case OSLINE: n = account(e.number, e.name, false, dest); break;
+      case CASHLINE: n = cashline(e, dest); break;
+    }
+    if (e.kind < CLOSING && q.last_of_walks()) {
+      REPPRT("", dest);
+      ++n;
+    }
+    lines += n;
+    return n;
+  }
+};
+
+}  // namespace
+
+void OPER(int type) {
+  Oper o;
+  o.type = type;
+  o.rep.screentitle = "OPERATING STATEMENT";
+  o.rep.trans = true;
+  o.rep.questions = [&o] { return o.options(); };
+  o.rep.frame.heading = [&o](int page, char dest) { return o.heading(page, dest); };
+  o.rep.frame.next = [&o](bool first) {
+    if (first) {
+      o.start();
+      o.q.setup(&LEDFILE, {3, 4}, [&o](int n, ENTRY& e) { return o.tail(n, e); });
+    }
+    return o.q.next(first);
+  };
+  o.rep.frame.block = [&o](char dest) { return o.block(dest); };
+  FINRUN(o.rep);
+}
