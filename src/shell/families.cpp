@@ -1,5 +1,9 @@
 #include "shell/families.h"
 
+#include "financial/freports.h"
+
+#include "tenant/menu.h"
+
 // A family's menu is plugged in by including its header here and naming its
 // menu routine in its line of the table (its library is linked by
 // CMakeLists.txt when it exists).
@@ -9,8 +13,8 @@ namespace {
 using MENU = void (*)();
 
 const MENU MENUS[4] = {
-    nullptr,  // A: FREPORTS
-    nullptr,  // B: TREPORTS
+    FREPORTS,  // A
+    TREPORTS,  // B
     nullptr,  // C: VREPORTS
     nullptr,  // D: PREPORTS
 };

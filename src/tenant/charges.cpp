@@ -1,0 +1,79 @@
+#include "tenant/charges.h"
+
+#include <cstring>
+
+#include "console/convert.h"
+#include "console/fatal.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+
+double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
+double PSQF = 0;
+
+void GETPMUL(const char* prop, int len) {
+  if (prop == nullptr || len < 0) len = 0;
+  const char* data = prop != nullptr ? prop : "";
+  for (int i = 0; i < MULTICNT; ++i) PMUL[i] = ATOF(GETFIELD(data, PRP_MULTI(i + 1), len));
+  PSQF = ATOF(GETFIELD(data, PRP_RENTSQFT, len));
+}
+
+double ITEMAMT(const char* s, int index) {
+  if (s == nullptr || index < 0 || index >= MULTICNT) return 0;
+  if (std::strchr(s, '/') != nullptr) {
+    // A property without rentable area has nothing to share out.
+    if (PSQF == 0) return 0;
+    return ATOF(FLD[TEN_SQFT]) / PSQF * PMUL[index];
+  }
+  if (std::strchr(s, '%') != nullptr) return ATOF(s) / 100 * PMUL[index];
+  return ATOF(s);
+}
+
+double MONTHDUE() {
+  double due = ATOF(FLD[TEN_BASERENT]) + ATOF(FLD[TEN_OTHERFEE]);
+  for (int i = 0; i < MULTICNT; ++i) {
+    const char* s = FLD[TEN_MULTI(i + 1)];
+    if (s[0] != '\0') due += ITEMAMT(s, i);
+  }
+  return due;
+}
+
+int GETMULTI(char caps[MULTICNT][MULTISLOT]) {
+  for (int i = 0; i < MULTICNT; ++i) caps[i][0] = '\0';
+  char name[NAMELEN];
+  MAKENAME(name, "ledger", CURGROUP);
+  if (COPENSET(&LEDFILE, name, 3) != 0) return -1;
+  for (int i = 0; i < MULTICNT; ++i) {
+    char key[8] = "MULTI1";
+    key[5] = static_cast<char>('1' + i);
+    char buf[MULTIREAD];
+    int rc = CFIND(&LEDFILE, LEDLABEL, key, 0, buf, MULTIREAD);
+    if (rc == COK || rc == CNEARNUM) {
+      int n = LEDFILE.datalen;
+      if (n < 0) n = 0;
+      if (n > MULTIREAD) n = MULTIREAD;
+      int k = 0;
+      while (k < n && buf[k] != '\0') {
+        caps[i][k] = buf[k];
+        ++k;
+      }
+      caps[i][k] = '\0';
+    } else if (rc != CNEARKEY && rc != CNOTFOUND) {
+      CCLOSE(&LEDFILE);
+      DSPCERR("reading ledger file", "Key", key, rc);
+    }
+  }
+  CCLOSE(&LEDFILE);
+  return 0;
+}
+
+void CENTS(double amount, char* dest) {
+  FTOA(amount, dest, 2, CENTSLEN);
+  if (std::strcmp(dest, "-0.00") == 0) std::strcpy(dest, "0.00");
+}
+
+void CHGRESET() {
+  for (double& m : PMUL) m = 0;
+  PSQF = 0;
+}

@@ -1,0 +1,54 @@
+// The monthly charges of a tenant (member): base rent, other fees and the
+// tenant's share of the five multiple-item charges of the property.
+//
+// A multiple item is a charge the property carries as a whole (water,
+// common-area upkeep ...). The property record holds each item's monthly
+// amount and the rentable area; the ledger file holds the items' captions;
+// each tenant record holds one text per item saying how much of it the
+// tenant pays:
+//
+//   "1/1"    contains '/': the tenant's floor area / the rentable area of the
+//            property, times the property amount (the rest of the text is
+//            not read); a property without rentable area gives 0
+//   "12.5%"  contains '%': that percentage of the property amount
+//   "40"     anything else: a fixed monthly amount
+//   ""       the item does not apply to the tenant
+#pragma once
+
+constexpr int MULTICNT = 5;   // multiple items per property
+constexpr int MULTIREAD = 27; // bytes of a caption read from the ledger file
+constexpr int MULTISLOT = 30; // bytes of a caption slot
+
+// The amounts of the property being reported, loaded by GETPMUL at the
+// start of each property: PMUL[i] is item i + 1, PSQF the rentable area.
+extern double PMUL[MULTICNT];
+extern double PSQF;
+
+// PMUL[i] = field 33 + i of the packed property record prop (len bytes),
+// PSQF = its field 19; missing or empty fields read as 0 (len 0: all 0).
+void GETPMUL(const char* prop, int len);
+
+// The monthly amount of item index (0 ... 4) for the tenant text s, under the
+// rules above; the tenant's floor area is FLD[57]. 0 for an index outside
+// 0 ... 4.
+double ITEMAMT(const char* s, int index);
+
+// The tenant in FLD: Base Rent (26) + Other Fees (27) + ITEMAMT of every
+// item whose text (52 ... 56) is not empty.
+double MONTHDUE();
+
+// Reads the five captions ("MULTI1" ... "MULTI5", type 12) from the current
+// group's ledger file into caps, each at most MULTIREAD characters and
+// terminated; a missing caption is empty. The ledger file is opened into
+// LEDFILE and closed again. 0 done; -1 when the ledger file cannot be opened
+// (caps are then all empty). An engine failure while reading goes to DSPCERR.
+int GETMULTI(char caps[MULTICNT][MULTISLOT]);
+
+constexpr int CENTSLEN = 32;  // room for any amount CENTS writes
+// The amount as money text with two decimals (FTOA) into dest (CENTSLEN
+// bytes); an amount that rounds to zero is "0.00", never "-0.00", so sums
+// of amounts that cancel out print as zero.
+void CENTS(double amount, char* dest);
+
+// PMUL and PSQF back to 0 (tests).
+void CHGRESET();

@@ -1,0 +1,203 @@
+#include "tenant/rentroll.h"
+
+#include <cstring>
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/fatal.h"
+#include "console/messages.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/keys.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "ledger/tenrange.h"
+#include "output/destination.h"
+#include "output/heading.h"
+#include "output/templates.h"
+#include "tenant/charges.h"
+#include "tenant/tenrun.h"
+#include "tenant/tenwalk.h"
+
+namespace {
+
+constexpr int UNITMAX = 10;   // characters of a unit number answer
+constexpr int CAPTEND = 27;   // column of an item caption's last character
+constexpr char LAST = 127;    // fills the ending answer that means "last"
+
+// The run's options.
+bool UNITORD = false;              // unit order, else name order
+char BEGIN[TENRANGE + 1] = "";     // beginning unit or tenant, "" for the first
+char END[TENRANGE + 1] = "";       // ending one; LAST characters for the last
+bool CURMONTH = false;             // report for the current month
+char CAPS[MULTICNT][MULTISLOT];    // the multiple items' captions
+char SUBTITLE[LINESIZE] = "";      // the centred range line of the heading
+
+TENWALK WALK;
+
+bool islast(const char* s) { return s[0] == LAST; }
+
+// The subtitle: "All Units" / "All Tenants" / "All Members" for the whole
+// range, else "Unit 101 to Unit 120" with "First" and "Last" for open ends.
+void subtitle() {
+  const bool condo = PROPTYPE == 1;
+  const char* word = UNITORD ? "Unit " : condo ? "Member " : "Tenant ";
+  char text[LINESIZE * 2];
+  if (BEGIN[0] == '\0' && islast(END)) {
+    std::strcpy(text, UNITORD ? "All Units" : condo ? "All Members" : "All Tenants");
+  } else {
+    std::strcpy(text, word);
+    std::strcat(text, BEGIN[0] != '\0' ? BEGIN : "First");
+    std::strcat(text, " to ");
+    std::strcat(text, word);
+    std::strcat(text, islast(END) ? "Last" : END);
+  }
+  CENTER(SUBTITLE, text);
+}
+
+// The unit range: the ending unit defaults to the last unit after an empty
+// beginning, else to the beginning.
+void unitrange() {
+  MENTER("Enter beginning unit number or <Return> for first: ", "", BEGIN, UNITMAX);
+  if (BEGIN[0] == '\0') {
+    MENTER("Enter ending unit number or <Return> for last: ", "", END, UNITMAX);
+    if (END[0] == '\0') {
+      std::memset(END, LAST, 9);
+      END[9] = '\0';
+    }
+  } else {
+    MENTER("Enter ending unit number or <Return> for same as first: ", "", END, UNITMAX);
+    if (END[0] == '\0') std::strcpy(END, BEGIN);
+  }
+}
+
+bool options() {
+  TENTITLE("RENT ROLL", "FEES ROLL");
+  if (TENOPEN() != 0) return false;
+  if (GETMULTI(CAPS) != 0) {
+    DSPMESG("Error in opening ledger file. Can't continue.");
+    ENTRET();
+    return false;
+  }
+  UNITORD = YESNO("Do you want the report in unit order (Y/N):? ") == 'Y';
+  if (UNITORD) {
+    unitrange();
+  } else {
+    GETBEGTE(BEGIN);
+    GETENDTE(END);
+  }
+  CURMONTH = YESNO("Do you want report for the current month (Y/N)? ") == 'Y';
+  subtitle();
+  return true;
+}
+
+// At the start of each property: its multiple-item amounts and the walk.
+void property() {
+  static char rec[CMAXDATA];
+  int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, rec, CMAXDATA);
+  if (rc == COK || rc == CNEARNUM)
+    GETPMUL(rec, PROP.datalen);
+  else if (rc == CNEARKEY || rc == CNOTFOUND || rc == CNOTOPEN)
+    GETPMUL(nullptr, 0);  // a property without a record has no items
+  else
+    DSPCERR("reading property file", "Property", PROPERTY, rc);
+  TWINIT(&WALK, UNITORD, BEGIN, END);
+}
+
+// One amount line: the template's '@' takes the amount.
+void amount(const char* tmpl, double value, char dest) {
+  char text[CENTSLEN];
+  CENTS(value, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  PRTLINE(tmpl, f, dest);
+}
+
+// An item's line: the caption written into the blanks so that it ends at
+// column CAPTEND (after the template is filled, so an '@' in a caption is
+// only text).
+void item(const char* caption, double value, char dest) {
+  char text[CENTSLEN];
+  CENTS(value, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  char line[LINESIZE];
+  MAKELINE("                             Fees: @", line, f);
+  int n = static_cast<int>(std::strlen(caption));
+  if (n > CAPTEND + 1) n = CAPTEND + 1;
+  std::memcpy(line + CAPTEND + 1 - n, caption, static_cast<size_t>(n));
+  REPPRT(line, dest);
+}
+
+int entry(char dest) {
+  char name[FLDLEN];
+  MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
+  FLDDESC head[3] = {{'A', FLD[TEN_UNIT], 0, 0}, {'A', name, 0, 0}, {'P', FLD[TEN_PHONE], 0, 0}};
+  MAKEPRIN("Unit @        @                       Phone @", head, dest);
+  REPPRT("", dest);
+  int lines = 2;
+  bool any = false;
+  auto line = [&](const char* tmpl, double value) {
+    amount(tmpl, value, dest);
+    ++lines;
+    any = true;
+  };
+
+  const double balance = ATOF(FLD[TEN_BALANCE]);
+  double total = balance;
+  if (balance > 0)
+    line("                         Past Due: @", balance);
+  else if (balance < 0)
+    line("                          Adv Pmt: @", -balance);
+
+  if (FLD[TEN_FLAGS][0] == 'N' || !CURMONTH) {
+    const double rent = ATOF(FLD[TEN_BASERENT]);
+    line(PROPTYPE == 1 ? "                     Monthly Fees: @" : "                             Rent: @",
+         rent);
+    total += rent;
+    const double other = ATOF(FLD[TEN_OTHERFEE]);
+    if (other > 0) {
+      line("                       Other Fees: @", other);
+      total += other;
+    }
+    for (int i = 0; i < MULTICNT; ++i) {
+      const char* s = FLD[TEN_MULTI(i + 1)];
+      if (s[0] == '\0') continue;
+      const double due = ITEMAMT(s, i);
+      item(CAPS[i], due, dest);
+      ++lines;
+      any = true;
+      total += due;
+    }
+  }
+  if (CURMONTH) {
+    const double late = ATOF(FLD[TEN_LATEDUE]);
+    if (late > 0) {
+      line("                         Late Fee: @", late);
+      total += late;
+    }
+  }
+  if (any) {
+    REPPRT("                                   ----------", dest);
+    ++lines;
+  }
+  amount("                        Total Due: @", total, dest);
+  REPPRT(DASHES, dest);
+  return lines + 2;
+}
+
+}  // namespace
+
+void RENTROLL() {
+  TENREPRT r;
+  r.frame.title = "";
+  r.frame.subtitle = SUBTITLE;
+  r.frame.threshold = 56 - 14;
+  r.frame.options = options;
+  r.frame.heading = [](int page, char dest) {
+    return REPHEAD(PROPTYPE == 1 ? "F E E   R O L L" : "R E N T   R O L L", SUBTITLE, page, dest);
+  };
+  r.frame.next = [](bool first) { return TWNEXT(&WALK, first); };
+  r.frame.block = entry;
+  r.frame.close = TENCLOSE;
+  r.property = property;
+  TENRUN(r);
+}
