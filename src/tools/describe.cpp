@@ -11,7 +11,7 @@
 
 #include "data/keys.h"
 #include "data/records.h"
-#include "sysinit/ansi.h"
+#include "tools/entries.h"
 
 using json = nlohmann::ordered_json;
 
@@ -122,8 +122,6 @@ int32_t entry_number(const json& v, const std::string& path) {
   return static_cast<int32_t>(v.get<long long>());
 }
 
-std::string with_nul(const std::string& s) { return s + std::string(1, '\0'); }
-
 // The fields of one record, named after a layout, beside the members the
 // caller handles itself (listed in `extra`).
 struct Fields {
@@ -148,7 +146,7 @@ Fields fields_of(const json& obj, const std::string& path, const LAYOUT& layout,
     check_form(s, layout.fields[n - 1].form, where);
     f.value[static_cast<size_t>(n)] = s;
   }
-  for (int n = 1; n <= layout.count; n++) f.data += with_nul(f.value[static_cast<size_t>(n)]);
+  f.data = PACKFLDS(f.value);
   if (limit > 0 && f.data.size() > limit)
     fail(path, std::string("the ") + layout.name + " record takes " + std::to_string(f.data.size()) +
                    " bytes; its readers take at most " + std::to_string(limit));
@@ -166,33 +164,8 @@ struct FileBuilder {
                      std::to_string(number) + " (give it another \"number\")");
     file.records.push_back(RECLINE{type, key, number, data});
   }
+  void add(RECLINE r, const std::string& path, const char* what) { add(r.type, r.key, r.number, r.data, path, what); }
 };
-
-std::string prpkey(const std::string& id) {
-  char k[PRPKLEN + 1];
-  MAKPRPKE(k, id.c_str());
-  return k;
-}
-std::string tenkey(const std::string& name) {
-  char k[TENKLEN + 1];
-  MAKTENKE(k, name.c_str());
-  return k;
-}
-std::string venkey(const std::string& id) {
-  char k[VENKLEN + 1];
-  MAKVENKE(k, id.c_str());
-  return k;
-}
-std::string datkey(const std::string& date) {
-  char k[DATKLEN + 1];
-  MAKDATKE(k, date.c_str());
-  return k;
-}
-std::string reckey(int32_t n) {
-  char k[RECKLEN + 1];
-  MAKRECKE(k, n);
-  return k;
-}
 
 // Member of obj, or nullptr.
 const json* member(const json& obj, const char* name) {
@@ -263,7 +236,7 @@ class Group {
       if (id.empty()) fail(p, "missing member \"id\"");
       if (id.size() > PRPKLEN) fail(at(p, "id"), "longer than 10 characters");
       props_.insert(id);
-      prop_.add(PROPREC, id, 0, f.data, at(p, "id"), "property");
+      prop_.add(PROPENT(id, f.data), at(p, "id"), "property");
     }
   }
 
@@ -274,7 +247,7 @@ class Group {
                 "accounts", "totals"});
     Fields def = fields_of(required(l, p, "definition"), at(p, "definition"), LDEFLAYOUT, {}, 30);
     if (def[LDEF_DIGITS].empty()) fail(at(p, "definition"), "missing member \"digits\"");
-    led_.add(LEDDEF, "", LEDDEFNO, def.data, at(p, "definition"), "definition");
+    led_.add(LDEFENT(def.data), at(p, "definition"), "definition");
 
     // Chart of accounts first: the settings below refer to it.
     if (const json* a = member(l, "accounts")) {
@@ -287,7 +260,7 @@ class Group {
         if (num.empty()) fail(ep, "missing member \"number\"");
         if (num.size() > ACCTLEN) fail(at(ep, "number"), "longer than 10 characters");
         accounts_.push_back(num);
-        led_.add(LEDACCT, num, 0, f.data, at(ep, "number"), "account");
+        led_.add(ACCENT(num, f.data), at(ep, "number"), "account");
       }
     }
     auto setting = [&](const char* member_name, const char* key, size_t limit, bool account) {
@@ -296,7 +269,7 @@ class Group {
         const std::string s = plain(*v, sp, limit - 1, true);
         if (account) account_ref(s, sp);
         if (!account && !std::regex_match(s, std::regex("[0-9]+"))) fail(sp, "must be a month number");
-        led_.add(LEDSET, key, 0, with_nul(s), sp, "setting");
+        led_.add(LSETENT(key, s), sp, "setting");
       }
     };
     setting("fiscal", "FISCAL", 10, false);
@@ -317,7 +290,8 @@ class Group {
         const std::string ep = at(sp, i);
         const std::string s = plain((*v)[i], ep, limit - 1, account);
         if (account) account_ref(s, ep);
-        led_.add(type, prefix + std::to_string(i + 1), 0, with_nul(s), ep, "setting");
+        const std::string key = prefix + std::to_string(i + 1);
+        led_.add(type == LEDLABEL ? LABELENT(key, s) : LSETENT(key, s), ep, "setting");
       }
     };
     numbered("operating", "OS", 9, 128, LEDSET, true);
@@ -341,13 +315,12 @@ class Group {
         if (!totals.emplace(key, f.data).second) fail(ep, "a second total for this property and account");
       }
     }
-    const std::string empty_total(TOTFLDS, '\0');
     for (const std::string& prop : props_) {
       for (const std::string& acct : accounts_) {
-        char key[KEY2LEN + 1];
-        MAKKEY2(key, prop.c_str(), acct.c_str());
-        auto it = totals.find(key);
-        led_.add(LEDTOTAL, key, 0, it == totals.end() ? empty_total : it->second, p, "total");
+        RECLINE r = TOTENT(prop, acct, EMPTYTOT());
+        auto it = totals.find(r.key);
+        if (it != totals.end()) r.data = it->second;
+        led_.add(std::move(r), p, "total");
       }
     }
   }
@@ -366,7 +339,7 @@ class Group {
       Fields f = fields_of(arr[i], p, UNITLAYOUT, {"property"}, 256);
       const std::string prop = property_ref(arr[i], p);
       if (f[UNIT_NUMBER].empty()) fail(p, "missing member \"unit_number\"");
-      unit_.add(UNITREC, prpkey(prop) + tenkey(f[UNIT_NUMBER]), 0, f.data, p, "unit");
+      unit_.add(UNITENT(prop, f[UNIT_NUMBER], f.data), p, "unit");
     }
   }
 
@@ -398,22 +371,19 @@ class Group {
         while (taken.count(next)) next++;
         number = next++;
       }
-      const std::string key = prpkey(prop) + tenkey(f[TEN_NAME]);
-      ten_.add(TENNAME, key, number, f.data, p, "tenant");
-      ten_.add(TENUNIT, prpkey(prop) + tenkey(f[TEN_UNIT]), number, with_nul(key), p,
-               "tenant in this unit");
-      tenants_.push_back(Tenant{prop, key, number});
+      RECLINE e[2];
+      TENENTS(prop, f[TEN_NAME], f[TEN_UNIT], number, f.data, e);
+      tenants_.push_back(Tenant{prop, e[0].key, number});
+      ten_.add(std::move(e[0]), p, "tenant");
+      ten_.add(std::move(e[1]), p, "tenant in this unit");
     }
     if (const json* m = member(g, "message")) {
       const std::string mp = at(path_, "message");
       need_array(*m, mp);
       if (m->size() > MSGLINES) fail(mp, "at most 10 lines");
-      std::string data(MSGLINES * MSGLINE, '\0');
-      for (size_t i = 0; i < m->size(); i++) {
-        const std::string line = plain((*m)[i], at(mp, i), MSGLINE - 1);
-        data.replace(i * MSGLINE, line.size(), line);
-      }
-      ten_.add(TENMSG, "MESSAGE", 0, data, mp, "message");
+      std::vector<std::string> lines;
+      for (size_t i = 0; i < m->size(); i++) lines.push_back(plain((*m)[i], at(mp, i), MSGLINE - 1));
+      ten_.add(MSGENT(lines), mp, "message");
     }
   }
 
@@ -425,7 +395,7 @@ class Group {
       Fields f = fields_of(arr[i], p, OWNLAYOUT, {"property"}, 512);
       const std::string prop = property_ref(arr[i], p);
       if (f[OWN_NAME].empty()) fail(p, "missing member \"name\"");
-      own_.add(OWNREC, prpkey(prop) + tenkey(f[OWN_NAME]), 0, f.data, p, "owner");
+      own_.add(OWNENT(prop, f[OWN_NAME], f.data), p, "owner");
     }
   }
 
@@ -436,8 +406,8 @@ class Group {
       const std::string p = at(path, i);
       Fields f = fields_of(arr[i], p, VENLAYOUT, {}, 256);
       if (f[VEN_ID].empty()) fail(p, "missing member \"id\"");
-      vendors_.insert(venkey(f[VEN_ID]));
-      ven_.add(VENREC, venkey(f[VEN_ID]), 0, f.data, at(p, "id"), "vendor");
+      vendors_.insert(VENKEY(f[VEN_ID]));
+      ven_.add(VENENT(f[VEN_ID], f.data), at(p, "id"), "vendor");
     }
   }
 
@@ -455,7 +425,7 @@ class Group {
       const std::string prop = property_ref(arr[i], p);
       const std::string tp = at(p, "tenant");
       const std::string name = plain(required(arr[i], p, "tenant"), tp, 79, true);
-      const std::string key = prpkey(prop) + tenkey(name);
+      const std::string key = PRPKEY(prop) + TENKEY(name);
       const json* tn = member(arr[i], "tenant_number");
       const int32_t want = tn == nullptr ? 0 : entry_number(*tn, at(p, "tenant_number"));
       const Tenant* found = nullptr;
@@ -468,8 +438,8 @@ class Group {
       }
       if (matches == 0) fail(tp, "no tenant \"" + name + "\" of property \"" + prop + "\"");
       if (matches > 1) fail(tp, "several tenants have this name key; give \"tenant_number\"");
-      tchk_.add(CHKREC, key + reckey(found->number) + datkey(f[TCHK_DATE]), optional_number(arr[i], p),
-                f.data, p, "check of this tenant on this date");
+      tchk_.add(TCHKENT(prop, name, found->number, f[TCHK_DATE], optional_number(arr[i], p), f.data), p,
+                "check of this tenant on this date");
     }
   }
 
@@ -481,8 +451,8 @@ class Group {
       Fields f = fields_of(arr[i], p, VCHKLAYOUT, {"vendor", "number"}, 256);
       const std::string vp = at(p, "vendor");
       const std::string id = plain(required(arr[i], p, "vendor"), vp, 79, true);
-      if (!vendors_.count(venkey(id))) fail(vp, "no vendor \"" + id + "\"");
-      vchk_.add(CHKREC, venkey(id) + datkey(f[VCHK_DATE]), optional_number(arr[i], p), f.data, p,
+      if (!vendors_.count(VENKEY(id))) fail(vp, "no vendor \"" + id + "\"");
+      vchk_.add(VCHKENT(id, f[VCHK_DATE], optional_number(arr[i], p), f.data), p,
                 "check of this vendor on this date");
     }
   }
@@ -509,10 +479,10 @@ class Group {
         while (taken.count(next)) next++;
         number = next++;
       }
-      trans_.add(TRNREC, "", number, f.data, p, "transaction");
-      char key[TRNKLEN + 1];
-      MAKTRNKE(key, prop.c_str(), f[TRN_ACCOUNT].c_str(), f[TRN_DATE].c_str());
-      trans_.add(TRNINDEX, key, number, "", p, "transaction");
+      RECLINE e[2];
+      TRNENTS(prop, f[TRN_ACCOUNT], f[TRN_DATE], number, f.data, e);
+      trans_.add(std::move(e[0]), p, "transaction");
+      trans_.add(std::move(e[1]), p, "transaction");
     }
   }
 
@@ -530,10 +500,7 @@ void build_plan(const json& root, PLAN* plan) {
 
   FileBuilder sys;
   sys.file.name = "system.fle";
-  for (const ANSIENT& e : ANSISET) {
-    sys.add(e.type, e.key, e.number, e.data == nullptr ? "" : std::string(e.data, static_cast<size_t>(e.len)),
-            "", "setting");
-  }
+  for (RECLINE& e : TERMENTS()) sys.add(std::move(e), "", "setting");
   std::string drive;
   if (const json* d = member(root, "drive")) {
     drive = plain(*d, "/drive", 19);
@@ -545,11 +512,11 @@ void build_plan(const json& root, PLAN* plan) {
     }
   }
   plan->drive = drive;
-  sys.add(SYSSET, "DRIVE", 0, with_nul(drive), "/drive", "setting");
+  sys.add(SYSSETENT("DRIVE", drive), "/drive", "setting");
   if (const json* v = member(root, "screen_type"))
-    sys.add(SYSSET, "SCRTYPE", 0, with_nul(plain(*v, "/screen_type", 9)), "/screen_type", "setting");
+    sys.add(SYSSETENT("SCRTYPE", plain(*v, "/screen_type", 9)), "/screen_type", "setting");
   if (const json* v = member(root, "bill_type"))
-    sys.add(SYSSET, "BILLTYPE", 0, with_nul(plain(*v, "/bill_type", 9)), "/bill_type", "setting");
+    sys.add(SYSSETENT("BILLTYPE", plain(*v, "/bill_type", 9)), "/bill_type", "setting");
 
   FileBuilder chain;
   chain.file.name = "chain.fle";
@@ -557,15 +524,14 @@ void build_plan(const json& root, PLAN* plan) {
     need_object(*c, "/chain");
     only(*c, "/chain", {"group", "property", "date"});
     if (const json* v = member(*c, "group"))
-      chain.add(CHAINREC, "GROUP", 0, with_nul(plain(*v, "/chain/group", 1, true)), "/chain/group", "entry");
+      chain.add(CHAINENT("GROUP", plain(*v, "/chain/group", 1, true)), "/chain/group", "entry");
     if (const json* v = member(*c, "property"))
-      chain.add(CHAINREC, "CURPROP", 0, with_nul(plain(*v, "/chain/property", PRPKLEN)), "/chain/property",
-                "entry");
+      chain.add(CHAINENT("CURPROP", plain(*v, "/chain/property", PRPKLEN)), "/chain/property", "entry");
     if (const json* v = member(*c, "date")) {
       const std::string date = plain(*v, "/chain/date", 6);
       check_form(date, 'D', "/chain/date");
       if (date.size() != 6) fail("/chain/date", "must be a date MMDDYY");
-      chain.add(CHAINREC, "DATE", 0, with_nul(date), "/chain/date", "entry");
+      chain.add(CHAINENT("DATE", date), "/chain/date", "entry");
     }
   }
 
@@ -585,9 +551,9 @@ void build_plan(const json& root, PLAN* plan) {
       if (type[0] < 'A' || type[0] > 'Z') fail(at(gp, "type"), "must be one upper-case letter (R, C, M, B ...)");
       const json* dv = member(g, "description");
       const std::string desc = dv == nullptr ? "" : plain(*dv, at(gp, "description"), 79);
-      const std::string rec = with_nul(id) + with_nul(type) + with_nul(desc);
-      if (rec.size() > 50) fail(at(gp, "description"), "the group record takes more than 50 bytes");
-      sys.add(SYSGROUP, id, 0, rec, gp, "group");
+      RECLINE rec = GROUPENT(id, type, desc);
+      if (rec.data.size() > 50) fail(at(gp, "description"), "the group record takes more than 50 bytes");
+      sys.add(std::move(rec), gp, "group");
       Group group(gp, id[0]);
       group.name_files();
       PLAN part;
