@@ -10,6 +10,7 @@
 #include "console/terminal.h"
 #include "data/files.h"
 #include "data/state.h"
+#include "ledger/shellsvc.h"
 #include "output/onscreen.h"
 #include "output/report.h"
 #include "shell/current.h"
@@ -44,9 +45,13 @@ int main(int argc, char** argv) {
   }
 
   CONSTART("zulrep");
+  // The services the lower layers reach through hooks.
   HEADDATE = DISDATE;
   HEADSTAT = DSPSTAT;
   PROPSTAT = DSPPROP;
+  PROPASK = GETPROP;
+  GROUPASK = SETGRP;
+  CURPRASK = GETCURPR;
   SETTAIL(SHUTDOWN);
 
   // The results of these opens are ignored: a missing file reads as one

@@ -140,21 +140,6 @@ TEST(MainMenu, FirstScreenRowByRow) {
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
 }
 
-TEST(MainMenu, FamiliesNotBuiltReturnAtOnce) {
-  zt::Term t;
-  build(t);
-  start(t);
-  for (const char* letter : {"A", "B", "C", "D"}) {
-    t.type(letter);
-    t.settle(150);
-    ASSERT_TRUE(t.wait_row(21, MAINQ)) << letter;
-    EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential")));
-    EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
-    expect_menu(t, "Tenant Reports");
-  }
-  leave(t);
-}
-
 // Ways the start can find no current group: the program clears the screen,
 // writes the chain entries back with the group 'n' and ends, showing nothing.
 TEST(StartUp, NoCurrentGroupEndsSilently) {
@@ -510,6 +495,33 @@ TEST(SetGroup, GroupWithoutItsFilesLeavesNoGroup) {
   expect_menu(t, "Tenant Reports");
   leave(t);
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "n" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+}
+
+// ---- The demo installation -------------------------------------------------
+
+TEST(Demo, BuildsAndStartsOnItsChainEntries) {
+  zt::Term t;
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), DEMO_JSON}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+  start(t);
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, "Thursday Dec 15 1988").at(36, "REPORTS").at(68, "Residential")));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+  // "10" is a property of its own beside "100".
+  t.type("E");
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  t.type("10");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(66, "Property  10")));
+  t.type("F");
+  ASSERT_TRUE(t.wait_row(21, GRPASK + "_"));
+  t.type("B");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, "Thursday Dec 15 1988").at(36, "REPORTS").at(68, "Condominium")));
+  expect_menu(t, "Member Reports");
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "B" + Z}, {"CURPROP", Z}, {"DATE", "121588" + Z}}));
 }
 
 // ---- Command line ---------------------------------------------------------
