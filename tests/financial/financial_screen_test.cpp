@@ -1,0 +1,184 @@
+// The financial statements end to end: zulrep on an installation written by
+// `zuldata build` from fixtures/, the user's answers typed at its prompts,
+// the report sent to the printer sink (ZULREP_PRINTER) and the sink's bytes
+// compared with the expected report in golden/.
+//
+// fixtures/ledger.json: group A, account numbers of 4 characters, ranges
+// 1 assets, 2 liabilities, 3 capital, 4 income, 5-9 expenses; properties 10
+// (Maple Court, 5,000 sq ft) and 100 (Oak Plaza); today 06/30/88. Property
+// 10: income 10,000.00 and expenses 7,500.00 for the month, 60,000.00 and
+// 50,000.00 for the year; assets 100,000.00, liabilities 60,000.00, capital
+// 30,000.00; stored months January to May and June transactions for the
+// statement as of 06/15/88.
+// fixtures/long.json: a chart of 50 accounts, for the page breaks.
+//
+// The expected files hold one printed line per line with trailing blanks
+// cut (report lines are blank-padded to the line width); a form feed is a
+// line of its own. The comparison cuts the printed lines the same way and
+// checks that every line ends with CR LF.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+const std::string FIXTURES = FIN_FIXTURES;
+const std::string GOLDEN = FIN_GOLDEN;
+const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The sink's bytes as lines with trailing blanks cut; "" when a line does
+// not end with CR LF.
+std::string normal(const std::string& bytes) {
+  std::string out;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) return "<line without CR LF: " + bytes.substr(at) + ">";
+    std::string line = bytes.substr(at, end - at);
+    size_t last = line.find_last_not_of(' ');
+    out += (last == std::string::npos ? "" : line.substr(0, last + 1)) + "\n";
+    at = end + 2;
+  }
+  return out;
+}
+
+struct Answer {
+  std::string prompt;  // waited for on the screen ("" types at once)
+  std::string keys;
+};
+
+class Statements : public ::testing::Test {
+ protected:
+  zt::Term t;
+  void start(const std::string& fixture) {
+    zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
+    ASSERT_EQ(p.status, 0) << p.err;
+    t.setenv("ZULREP_PRINTER", "printer.out");
+    t.start(ZULREP);
+    ASSERT_TRUE(t.wait_text(MAINQ));
+  }
+  void answer(const std::vector<Answer>& answers) {
+    for (const auto& a : answers) {
+      if (!a.prompt.empty()) {
+        ASSERT_TRUE(t.wait_text(a.prompt));
+      }
+      t.type(a.keys);
+    }
+  }
+  // Waits until the sink holds `reports` complete reports (each ends with the
+  // end block and a form feed).
+  void wait_printed(int reports = 1) {
+    for (int waited = 0; waited < 10000; waited += 50) {
+      std::string s = t.read_file("printer.out");
+      size_t n = 0, at = 0;
+      while ((at = s.find("END OF REPORT", at)) != std::string::npos) ++n, ++at;
+      if (static_cast<int>(n) >= reports && s.size() >= 3 && s.compare(s.size() - 3, 3, "\f\r\n") == 0) {
+        return;
+      }
+      t.settle(50);
+    }
+    FAIL() << "the report did not finish:\n" << t.screen();
+  }
+  // Return at the destination prompt and at each menu up to the main menu, then out.
+  void leave(int menus) {
+    ASSERT_TRUE(t.wait_text(DESTQ));
+    t.press(zt::Return);
+    for (int i = 0; i < menus; ++i) {
+      ASSERT_TRUE(t.wait_text(MENUQ));
+      t.press(zt::Return);
+    }
+    ASSERT_TRUE(t.wait_text(MAINQ));
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_exit());
+  }
+  void expect_golden(const std::string& name) {
+    EXPECT_EQ(normal(t.read_file("printer.out")), slurp(GOLDEN + "/" + name)) << name;
+  }
+};
+
+const Answer NO_LIST{"Do you want a multiple property report (Y/N)?", "N"};
+
+TEST_F(Statements, TrialBalanceOfOneProperty) {
+  start("ledger.json");
+  answer({{"", "AF"}, {"Report for last year (Y/N)?", "N"},
+          {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST,
+          {"Do you want account numbers on report? (Y/N):", "Y"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("tribal.txt");
+}
+
+TEST_F(Statements, TrialBalanceLastYearOverATypedList) {
+  start("ledger.json");
+  answer({{"", "AF"}, {"Report for last year (Y/N)?", "Y"},
+          {"Do you want only accounts with dollar values (Y/N)?", "N"},
+          {"Do you want a multiple property report (Y/N)?", "Y"},
+          {"Do you want all properties (Y/N)?", "N"},
+          {"Enter Property for report or <Return> if done:", "100\r"},
+          {"", "10\r"}, {"", "\r"},
+          {"Do you want to run the reports in a batch (Y/N)?", "N"},
+          {"Do you want account numbers on report? (Y/N):", "N"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("tribal_lastyear_list.txt");
+}
+
+TEST_F(Statements, BalanceSheetChargesTheCurrentEarnings) {
+  start("ledger.json");
+  answer({{"", "AB"}, {"Report for last year (Y/N)?", "N"},
+          {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST,
+          {"Do you want account numbers on report? (Y/N):", "N"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("balsheet.txt");
+}
+
+TEST_F(Statements, OperatingStatementWithPercentagesAndEveryFormatLine) {
+  start("ledger.json");
+  answer({{"", "AAA"}, {"Account Numbers and Percentages", "C"}, {"Enter Report Type:", "A"},
+          NO_LIST, {"Enter ending date or <Return> for todays date:", "\r"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  expect_golden("oper_mtd_ytd_pct.txt");
+}
+
+TEST_F(Statements, OperatingStatementForAnotherDateIsRebuiltFromTransactions) {
+  start("ledger.json");
+  answer({{"", "AAB"}, {"Account Numbers and Percentages", "A"}, {"Enter Report Type:", "B"},
+          NO_LIST, {"Enter ending date or <Return> for todays date:", "061588\r"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  expect_golden("oper_mtd_qtd_061588.txt");
+}
+
+TEST_F(Statements, ChartBreaksPagesOnThePrinterOnly) {
+  start("long.json");
+  answer({{"", "AH"}, {"Do you want MTD and YTD totals? (Y/N)", "N"}, NO_LIST, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("chart_pages.txt");
+}
+
+TEST_F(Statements, ChartOnContinuousPaperHasNoBreaks) {
+  start("long.json");
+  answer({{"", "AH"}, {"Do you want MTD and YTD totals? (Y/N)", "N"}, NO_LIST, {DESTQ, "C"}});
+  wait_printed();
+  leave(1);
+  expect_golden("chart_continuous.txt");
+}
+
+}  // namespace
