@@ -147,6 +147,19 @@ TEST_F(Statements, BalanceSheetChargesTheCurrentEarnings) {
   expect_golden("balsheet.txt");
 }
 
+TEST_F(Statements, BalanceSheetsInABatchOverAllProperties) {
+  start("ledger.json");
+  answer({{"", "AB"}, {"Report for last year (Y/N)?", "N"},
+          {"Do you want only accounts with dollar values (Y/N)?", "N"},
+          {"Do you want a multiple property report (Y/N)?", "Y"},
+          {"Do you want all properties (Y/N)?", "Y"},
+          {"Do you want to run the reports in a batch (Y/N)?", "Y"},
+          {"Do you want account numbers on report? (Y/N):", "N"}, {DESTQ, "P"}});
+  wait_printed(2);
+  leave(1);
+  expect_golden("balsheet_batch_all.txt");
+}
+
 TEST_F(Statements, OperatingStatementWithPercentagesAndEveryFormatLine) {
   start("ledger.json");
   answer({{"", "AAA"}, {"Account Numbers and Percentages", "C"}, {"Enter Report Type:", "A"},
