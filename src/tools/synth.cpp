@@ -867,6 +867,18 @@ int SYNTHESIZE(const std::string& dir, const SYNTHOPT& opt, const SYNTHPROG& pro
   // Ascending loads touch few nodes: the path from the root to the last leaf.
   BCBNUM = 64;
 
+  // A quick bound first: index entries of 34 bytes, 29 to a node, and
+  // records of at least 18 bytes (ten empty fields), 55 to a node.
+  const long most = opt.transactions / opt.groups + (opt.transactions % opt.groups != 0 ? 1 : 0);
+  const long least = (most + 28) / 29 + (most + 54) / 55;
+  if (least > FILENODES) {
+    *why = std::to_string(most) + " transactions in one group's transaction file take at least " +
+           std::to_string(least) + " nodes (a 34-byte index entry each, 29 to a node, and a record of 8 bytes + " +
+           "its data); a data file holds at most " + std::to_string(FILENODES) +
+           " nodes, about 350000 transactions: use more groups or fewer transactions";
+    return 2;
+  }
+
   STAGING stage;
   if (!stage.begin(dir, why)) return 1;
   Writer w{&stage, &progress, files};
