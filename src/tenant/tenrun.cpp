@@ -1,5 +1,7 @@
 #include "tenant/tenrun.h"
 
+#include <cstdio>
+
 #include "console/messages.h"
 #include "data/files.h"
 #include "ledger/proplist.h"
@@ -17,8 +19,14 @@ void TENRUN(const TENREPRT& report) {
   const std::function<void()>& property = report.property;
   frame.run = [body, &property](char dest) {
     if (PROPCOUN == 1) {
+      // One property: the current one, or the one property the user typed
+      // into the list, which is then current for the run.
+      char saved[PROPLEN];
+      std::snprintf(saved, sizeof saved, "%s", PROPERTY);
+      if (PROPLIST[0][0] != '\0') std::snprintf(PROPERTY, PROPLEN, "%s", PROPLIST[0]);
       if (property) property();
       REPBODY(*body, dest);
+      std::snprintf(PROPERTY, PROPLEN, "%s", saved);
       return;
     }
     bool first = true;

@@ -4,7 +4,9 @@
 //                    ranges, dates, flags); false abandons the report
 //   GETPROPL         the properties: PROPLIST and PROPCOUN
 //   destination loop (REPRUN): for every destination
-//     one property   property(), then the report (REPBODY) for PROPERTY
+//     one property   property(), then the report (REPBODY) for PROPLIST[0]:
+//                    PROPERTY itself, or the one property typed into the
+//                    list, which is current for the run and then put back
 //     several        for each property in turn (PROPWALK): PROPERTY set to
 //                    it, the screen cleared or "Please wait..." again for
 //                    every property after the first, property(), the

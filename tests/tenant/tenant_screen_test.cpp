@@ -12,15 +12,31 @@
 // LF there, CR LF in the sink).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "harness/harness.h"
 
 namespace {
 
 const std::string FIXTURES = TENANT_FIXTURES;
+const std::string GOLDEN = TENANT_GOLDEN;
 const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
 const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
+const std::string MONTHQ = "Do you want report for the current month (Y/N)?";
+const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
+const std::string ALLQ = "Do you want all properties (Y/N)?";
+const std::string LISTQ = "Enter Property for report or <Return> if done:";
+const std::string BEGUNITQ = "Enter beginning unit number or <Return> for first:";
+const std::string LASTUNITQ = "Enter ending unit number or <Return> for last:";
+const std::string SAMEUNITQ = "Enter ending unit number or <Return> for same as first:";
+const std::string BEGTENQ = "Enter Beginning Tenant or <Return> for first:";
+const std::string ENDTENQ = "Enter Ending Tenant or <Return> for last:";
+const std::string RETURN = "\r";
 
 void build(zt::Term& t, const std::string& fixture) {
   zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
@@ -44,6 +60,51 @@ void leave(zt::Term& t) {
   t.press(zt::Return);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_EQ(t.exit_status(), 1);
+}
+
+// The golden file's bytes with each LF turned into the printer's CR LF.
+std::string golden(const std::string& name) {
+  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
+  if (f == nullptr) return "(missing golden file " + name + ")";
+  std::string out;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n') out += '\r';
+    out += static_cast<char>(c);
+  }
+  std::fclose(f);
+  return out;
+}
+
+// Answers the questions in order: waits for each prompt, then types its keys.
+using Answers = std::vector<std::pair<std::string, std::string>>;
+void answer(zt::Term& t, const Answers& answers) {
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(t.wait_text(prompt));
+    t.type(keys);
+  }
+}
+
+// Sends the report to dest (keys typed with it follow at once) and waits
+// until the run is over: the destination question is back and the printer
+// file has stopped growing.
+void run_to(zt::Term& t, const std::string& keys) {
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type(keys);
+  std::string last = "-";
+  int still = 0;
+  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
+    t.settle(50);
+    std::string now = t.read_file("printer.out");
+    still = (now == last && !now.empty() && t.row(21) == DESTQ) ? still + 1 : 0;
+    last = now;
+  }
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+}
+
+// Return at the destination question: back in the tenant menu.
+void end_report(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
 }
 
 std::string menu_row(char letter, const std::string& text) {
@@ -81,6 +142,148 @@ TEST(TenantMenu, MemberWordingInCondominiumGroup) {
                            "Billing", "Billing Register", "Forms", "Member File Listing",
                            "Set Current Property"};
   for (int k = 0; k < 16; ++k) EXPECT_EQ(t.row(k + 3), menu_row(char('A' + k), items[k]));
+  leave(t);
+}
+
+// ---- The rent roll ---------------------------------------------------------
+
+// Two typed properties, 10 first: the tenants of property "10" are not
+// mixed with those of "100" although both keys start with "10". Unit order
+// over all units, current month Y: every amount line of the entry (past due,
+// rent, other fees, the three kinds of item text, late fee), posting flags
+// 'N', 'Y', empty and "NL", a zero balance with nothing else, an advance
+// payment, other fees of 0 and below, a caption left empty, an area share on
+// a property without rentable area, and an advance that cancels the charges.
+TEST(RentRoll, TypedPropertiesUnitOrderCurrentMonth) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("A");
+  ASSERT_TRUE(t.wait_text(UNITQ));
+  EXPECT_EQ(t.reverse_text(0), "RENT ROLL");
+  answer(t, {{UNITQ, "Y"}, {BEGUNITQ, RETURN}, {LASTUNITQ, RETURN}, {MONTHQ, "Y"}, {MULTIQ, "Y"},
+             {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("list_unit_all_y.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");  // put back after the run
+  leave(t);
+}
+
+// Name order over all tenants, current month N: rent is added even where the
+// month is posted, late fees never are.
+TEST(RentRoll, NameOrderNotCurrentMonth) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("A");
+  answer(t, {{UNITQ, "N"}, {BEGTENQ, RETURN}, {ENDTENQ, RETURN}, {MONTHQ, "N"}, {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("name_all_n.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// A range of units, and a beginning alone: the end is the same unit.
+TEST(RentRoll, UnitRanges) {
+  const struct {
+    std::string from, to, month, file;
+  } cases[] = {
+      {"102", "104", "Y", "unit_range_y.prn"},
+      {"103", "", "N", "unit_same_n.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "residential.json");
+    t.type("A");
+    answer(t, {{UNITQ, "Y"}, {BEGUNITQ, c.from + RETURN}, {SAMEUNITQ, c.to + RETURN},
+               {MONTHQ, c.month}, {MULTIQ, "N"}});
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
+// One typed property other than the current one, on the printer: the page is
+// broken before the entry that finds more than 42 lines on it, with the page
+// footing and a heading carrying page 2; the current property is put back.
+TEST(RentRoll, PrinterPagesOfTypedProperty) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("A");
+  answer(t, {{UNITQ, "N"}, {BEGTENQ, RETURN}, {ENDTENQ, RETURN}, {MONTHQ, "Y"}, {MULTIQ, "Y"},
+             {ALLQ, "N"}, {LISTQ, "20\r\r"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("oak_printer_pages.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");
+  leave(t);
+}
+
+// Condominium group: fee wording in the title, the heading, the subtitle,
+// the prompts and the rent line.
+TEST(RentRoll, CondominiumFeeRoll) {
+  zt::Term t;
+  enter_menu(t, "condo.json");
+  t.type("A");
+  ASSERT_TRUE(t.wait_text(UNITQ));
+  EXPECT_EQ(t.reverse_text(0), "FEES ROLL");
+  answer(t, {{UNITQ, "N"},
+             {"Enter Beginning Member or <Return> for first:", RETURN},
+             {"Enter Ending Member or <Return> for last:", RETURN},
+             {MONTHQ, "Y"},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("condo_fee_roll.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// All properties, two keys pressed with the destination: the first stops
+// the first property's report before its first tenant (no end footing, no
+// form feed), the second ends the walk over the properties; the current
+// property is put back.
+TEST(RentRoll, KeyPressStopsAllPropertiesRun) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("A");
+  answer(t, {{UNITQ, "Y"}, {BEGUNITQ, RETURN}, {LASTUNITQ, RETURN}, {MONTHQ, "Y"}, {MULTIQ, "Y"},
+             {ALLQ, "Y"}});
+  run_to(t, "CXX");
+  EXPECT_EQ(t.read_file("printer.out"), golden("all_stopped.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");
+  leave(t);
+}
+
+// Without the group's ledger file the report stops before its questions and
+// the menu comes back.
+TEST(RentRoll, MissingLedgerFile) {
+  zt::Term t;
+  build(t, "residential.json");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  ASSERT_EQ(std::remove((t.dir() + "/data/ledgerA.fle").c_str()), 0);
+  t.type("B");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  t.type("A");
+  ASSERT_TRUE(t.wait_row(23, "Error in opening ledger file. Can't continue."));
+  ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  EXPECT_FALSE(t.has_file("printer.out"));
+  leave(t);
+}
+
+// Entry P: the current property changes and stays changed.
+TEST(TenantMenu, SetCurrentProperty) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("P");
+  ASSERT_TRUE(t.wait_text("Press ? for List of Properties"));
+  t.type("20\r");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  EXPECT_EQ(t.row(2).substr(58), "        Property  20");
   leave(t);
 }
 
