@@ -23,10 +23,14 @@ bool printer(char dest) { return dest == 'P' || dest == 'C'; }
 }  // namespace
 
 void REPCLEAR(char dest) {
-  if (dest == 'S')
+  if (dest == 'S') {
+    // A screen report starts at the top: not every terminal homes the
+    // cursor when it clears the screen.
     EN_HCR();
-  else
+    EN_PSCR(0, 0);
+  } else {
     DSPPLWT();
+  }
 }
 
 int REPBODY(const REPFRAME& r, char dest) {

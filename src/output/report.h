@@ -60,4 +60,4 @@ extern void (*PROPSTAT)(const char* id);
 
 void REPRUN(const REPFRAME& frame);              // the whole run, steps 1-5 above
 int REPBODY(const REPFRAME& frame, char dest);   // one report; 0 done, else the stop code
-void REPCLEAR(char dest);                        // 'S' clear the screen, else DSPPLWT
+void REPCLEAR(char dest);                        // 'S' clear the screen, cursor home; else DSPPLWT

@@ -1,0 +1,85 @@
+// Test driver for the report frame: runs REPRUN on the real terminal over a
+// fixed list of blocks, so the screen harness can answer the destination
+// prompt and press keys during the run. The terminal settings are those of a
+// fresh settings file for an ANSI terminal, set directly; no data file is
+// open, so the heading's property lines are empty.
+//
+//   reportdrv WIDTH THRESHOLD N1 N2 ...
+//
+// WIDTH 80 or 132; block k prints "Block k line j" for j = 1 ... Nk. The
+// heading's title is "T E S T   R E P O R T". Leaving the report writes
+// "closed" to the file closed.txt, shows "[status P1]" as the status line's
+// property and "DONE" on row 12, and ends with status 0.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "data/state.h"
+#include "output/dates.h"
+#include "output/destination.h"
+#include "output/report.h"
+
+namespace {
+
+void ansi() {
+  std::strcpy(CLR, "\x1b[2J");
+  std::strcpy(CEL, "\x1b[K");
+  std::strcpy(CUR_LDN, "\x1b[");
+  std::strcpy(BELL, "\x07");
+  std::strcpy(NORMAL, "\x1b[0m");
+  std::strcpy(BRITE, "\x1b[1m");
+  std::strcpy(REVRSE, "\x1b[7m");
+  TER_TYP = 3;
+  CUR_INT = 59;
+  CUR_END = 72;
+}
+
+void status(const char* id) {
+  std::string s = std::string("[status ") + id + "]";
+  POSITION(s.c_str(), 58, 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CONSTART("reportdrv");
+  ansi();
+  EN_HCR();
+  std::strcpy(SYSDATE, "010588");
+  std::strcpy(PROPERTY, "P1");
+  PROPSTAT = status;
+
+  std::vector<int> blocks;
+  for (int i = 3; i < argc; ++i) blocks.push_back(std::atoi(argv[i]));
+  std::size_t at = 0;
+
+  REPFRAME f;
+  f.wide = argc > 1 && std::strcmp(argv[1], "132") == 0;
+  f.threshold = argc > 2 ? std::atoi(argv[2]) : 56;
+  f.title = "T E S T   R E P O R T";
+  f.next = [&](bool first) {
+    at = first ? 0 : at + 1;
+    return at < blocks.size();
+  };
+  f.block = [&](char dest) {
+    for (int j = 1; j <= blocks[at]; ++j) {
+      std::string line = "Block " + std::to_string(at + 1) + " line " + std::to_string(j);
+      REPPRT(line.c_str(), dest);
+    }
+    return blocks[at];
+  };
+  f.close = [] {
+    if (std::FILE* fp = std::fopen("closed.txt", "w")) {
+      std::fputs("closed", fp);
+      std::fclose(fp);
+    }
+  };
+  REPRUN(f);
+  POSITION("DONE", 0, 12);
+  CONSTOP();
+  return 0;
+}
