@@ -256,23 +256,34 @@ TEST(RentRoll, KeyPressStopsAllPropertiesRun) {
   leave(t);
 }
 
-// Without the group's ledger file the report stops before its questions and
-// the menu comes back.
-TEST(RentRoll, MissingLedgerFile) {
-  zt::Term t;
-  build(t, "residential.json");
-  t.start(ZULREP);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  ASSERT_EQ(std::remove((t.dir() + "/data/ledgerA.fle").c_str()), 0);
-  t.type("B");
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
-  t.type("A");
-  ASSERT_TRUE(t.wait_row(23, "Error in opening ledger file. Can't continue."));
-  ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
-  EXPECT_FALSE(t.has_file("printer.out"));
-  leave(t);
+// Without the group's ledger file or tenant file the report stops before its
+// questions, with a message and a key press, and the menu comes back.
+TEST(RentRoll, MissingFiles) {
+  const struct {
+    std::string file, message;
+  } cases[] = {
+      {"ledgerA.fle", "Error in opening ledger file. Can't continue."},
+      {"tenantA.fle", "Files not found on data drive. Use <I> in Main Menu to set."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    build(t, "residential.json");
+    t.setenv("ZULREP_PRINTER", "printer.out");
+    t.start(ZULREP);
+    ASSERT_TRUE(t.wait_row(21, MAINQ));
+    ASSERT_EQ(std::remove((t.dir() + "/data/" + c.file).c_str()), 0);
+    t.type("B");
+    ASSERT_TRUE(t.wait_row(21, MENUQ));
+    t.type("A");
+    ASSERT_TRUE(t.wait_text(c.message));
+    ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_row(21, MENUQ));
+    EXPECT_EQ(t.row(3), menu_row('A', "Rent Roll"));
+    EXPECT_FALSE(t.has_file("printer.out"));
+    leave(t);
+  }
 }
 
 // Entry P: the current property changes and stays changed.
