@@ -419,6 +419,29 @@ TEST(SetProperty, ReturnOrEscapeLeavesThePropertyUnchanged) {
   }
 }
 
+// A group whose property file is gone still starts (its ledger is there):
+// the list is empty and no id is accepted.
+TEST(SetProperty, PropertyFileMissingAtStartUp) {
+  zt::Term t;
+  build(t);
+  std::remove(path(t, "data/proprtyA.fle").c_str());
+  start(t);
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+  choose_e(t);
+  t.type("?");
+  ASSERT_TRUE(t.wait_row(7, "-----------       ---------------------------   ---------------------------"));
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  expect_property_page(t, {});
+  EXPECT_EQ(t.row(23), "");
+  t.type("100");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, PRPAGAIN + FIELD10));
+  EXPECT_EQ(t.row(23), "Property name 100 is not in current group. Please re-enter.");
+  t.press(zt::Return);
+  leave(t);
+  EXPECT_EQ(chain(t).at("CURPROP"), "100" + Z);
+}
+
 // ---- F: Set Current Group -----------------------------------------------
 
 const std::string GRPASK = "Enter Group ID to be Current or <Return> for no change: ";
