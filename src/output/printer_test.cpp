@@ -73,6 +73,18 @@ TEST_F(Printer, ACommandGetsTheBytesThroughAPipe) {
   EXPECT_EQ(out, "") << "the command's own output stays off the screen";
 }
 
+TEST_F(Printer, ACommandInheritsNoOtherDescriptor) {
+  int fd = dup2(fds[0], 50);  // as a data file would be open, without close-on-exec
+  ASSERT_EQ(fd, 50);
+  std::string cmd = "|if [ -e /proc/$$/fd/50 ]; then echo leaked; else echo clean; fi > '" + dir + "/fd.out'";
+  setenv(PRNVAR, cmd.c_str(), 1);
+  ASSERT_EQ(PRNOPEN(), 0);
+  ASSERT_EQ(PRNCLOSE(), 0);
+  close(fd);
+  prnfile = dir + "/fd.out";
+  EXPECT_EQ(printed(), "clean\n");
+}
+
 TEST_F(Printer, ACommandEndingEarlyLosesOutputButNotTheProgram) {
   setenv(PRNVAR, "|exit 0", 1);
   ASSERT_EQ(PRNOPEN(), 0);
