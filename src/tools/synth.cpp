@@ -96,27 +96,36 @@ const char* const LEASES[] = {"1 YEAR", "6 MONTH", "MONTHLY", "2 YEAR"};
 
 // Chart names by class (0 assets, 1 liabilities, 2 capital, 3 income, 4 expenses).
 const char* const HEADS[] = {"ASSETS", "LIABILITIES", "CAPITAL", "INCOME", "EXPENSES"};
-const std::vector<std::vector<const char*>> SECTIONS = {
-    {"Cash", "Receivables", "Prepaid Expenses", "Fixed Assets", "Other Assets", "Investments"},
-    {"Current Liabilities", "Deposits Held", "Long-Term Debt", "Accrued Liabilities"},
-    {"Owners Equity", "Retained Earnings", "Distributions"},
-    {"Rental Income", "Other Income", "Fee Income", "Interest Income"},
-    {"Payroll", "Utilities", "Repairs & Maintenance", "Administrative", "Taxes & Insurance", "Financial",
-     "Contract Services", "Marketing", "Depreciation"}};
-const std::vector<std::vector<const char*>> NAMES = {
-    {"Cash - Operating", "Cash - Security Deposits", "Petty Cash", "Accounts Receivable", "Notes Receivable",
-     "Prepaid Insurance", "Prepaid Taxes", "Land", "Buildings", "Improvements", "Furniture & Fixtures",
-     "Accumulated Depreciation", "Escrow Deposits", "Utility Deposits"},
-    {"Accounts Payable", "Security Deposits Held", "Prepaid Rent", "Mortgage Payable", "Notes Payable",
-     "Accrued Interest", "Accrued Payroll", "Sales Tax Payable"},
-    {"Owners Capital", "Retained Earnings", "Owner Draws", "Partner Capital", "Contributions"},
-    {"Rent Income", "Late Fees", "Laundry Income", "Parking Income", "Application Fees", "Interest Income",
-     "Vending Income", "Storage Income", "Pet Fees", "Utility Reimbursement"},
-    {"Salaries", "Payroll Taxes", "Electricity", "Gas", "Water & Sewer", "Trash Removal", "Plumbing Repairs",
-     "Electrical Repairs", "Painting", "Carpet", "Appliances", "Landscaping", "Snow Removal", "Pest Control",
-     "Office Supplies", "Telephone", "Postage", "Legal Fees", "Accounting Fees", "Management Fees",
-     "Property Taxes", "Insurance", "Mortgage Interest", "Bank Charges", "Advertising", "Cleaning",
-     "Elevator Service", "Security Service", "Pool Service", "Depreciation Expense"}};
+// Sections of each class and the accounts they hold.
+struct Section {
+  const char* name;
+  std::vector<const char*> accounts;
+};
+const std::vector<std::vector<Section>> SECTIONS = {
+    {{"Cash", {"Cash - Operating", "Cash - Security Deposits", "Cash - Reserve", "Petty Cash"}},
+     {"Receivables", {"Tenant Receivables", "Notes Receivable", "Other Receivables"}},
+     {"Prepaid Expenses", {"Prepaid Insurance", "Prepaid Taxes", "Prepaid Interest"}},
+     {"Fixed Assets", {"Land", "Buildings", "Improvements", "Furniture & Fixtures", "Appliances",
+                       "Accumulated Depreciation"}},
+     {"Other Assets", {"Escrow Deposits", "Utility Deposits", "Loan Costs"}}},
+    {{"Current Liabilities", {"Accounts Payable", "Accrued Payroll", "Accrued Interest", "Sales Tax Payable"}},
+     {"Deposits Held", {"Security Deposits Held", "Pet Deposits Held", "Prepaid Rent"}},
+     {"Long-Term Debt", {"Mortgage Payable", "Second Mortgage", "Notes Payable"}}},
+    {{"Owners Equity", {"Owners Capital", "Partner Capital", "Contributions"}},
+     {"Retained Earnings", {"Retained Earnings", "Owner Draws", "Distributions"}}},
+    {{"Rental Income", {"Rent Income", "Parking Income", "Storage Income", "Pet Rent"}},
+     {"Other Income", {"Late Fees", "Laundry Income", "Vending Income", "Application Fees",
+                       "Utility Reimbursement"}},
+     {"Interest Income", {"Interest Income", "Dividend Income"}}},
+    {{"Payroll", {"Salaries", "Payroll Taxes", "Employee Benefits", "Workers Compensation"}},
+     {"Utilities", {"Electricity", "Gas", "Water & Sewer", "Trash Removal", "Telephone"}},
+     {"Repairs & Maintenance", {"Plumbing Repairs", "Electrical Repairs", "Painting", "Carpet",
+                                "Appliance Repairs", "Roof Repairs", "Cleaning", "Pest Control"}},
+     {"Grounds", {"Landscaping", "Snow Removal", "Pool Service"}},
+     {"Administrative", {"Office Supplies", "Postage", "Legal Fees", "Accounting Fees", "Management Fees",
+                         "Advertising", "Bank Charges"}},
+     {"Taxes & Insurance", {"Property Taxes", "Insurance", "Licenses & Permits"}},
+     {"Financial", {"Mortgage Interest", "Loan Fees", "Depreciation Expense", "Amortization"}}}};
 const char* const MULTILABELS[] = {"Water/Sewer", "Trash", "Cable TV", "Parking", "Storage"};
 
 // ---- Small helpers ----------------------------------------------------------
@@ -222,29 +231,35 @@ std::vector<Account> make_chart(int n, RNG& r) {
     char lead = LEADLO[c];
     chart.push_back({std::string(1, lead) + "00H", HEADS[c], c, false});
     int left = budget[c] - (c == 4 ? 3 : 2);
-    int section = 0, named = 0;
+    int section = 0, nsec = 0;
+    // Sections of at least kmin accounts, so that the class's numbers suffice.
+    const int room = c == 4 ? 5 * 98 - 1 : 98;
+    const int kmin = std::min(10, std::max(1, (left + room - 1) / room - 1));
     while (left > 0) {
       if (++section > (lead == LEADHI[c] && c == 4 ? 97 : 98)) {
         ++lead;
         section = 1;
       }
-      int k = std::min(left - 1, r.range(3, 9));
+      // The section's kind: the class's sections in turn, numbered on a repeat.
+      const auto& kinds = SECTIONS[static_cast<size_t>(c)];
+      const Section& kind = kinds[static_cast<size_t>(nsec) % kinds.size()];
+      const std::string again =
+          static_cast<size_t>(nsec) >= kinds.size() ? " " + num(nsec / static_cast<int>(kinds.size()) + 1) : "";
+      nsec++;
+      const int names = static_cast<int>(kind.accounts.size());
+      int k = std::min(left - 1, std::max(kmin, std::min(r.range(3, 9), names)));
       if (left - (k + 1) < 2) k = left - 1;
       if (k < 1) k = 1;
+      if (k > 10) k = 10;
       const std::string prefix = std::string(1, lead) + two(section);
-      const auto& secnames = SECTIONS[static_cast<size_t>(c)];
-      const size_t s = static_cast<size_t>(section - 1) + (lead - LEADLO[c]) * 98u;
-      std::string secname = secnames[s % secnames.size()];
-      if (s >= secnames.size()) secname += " " + num(static_cast<long long>(s / secnames.size() + 1));
-      const auto& names = NAMES[static_cast<size_t>(c)];
-      for (int a = 0; a < k && a < 10; a++, named++) {
-        std::string name = names[static_cast<size_t>(named) % names.size()];
-        if (static_cast<size_t>(named) >= names.size())
-          name += " " + num(static_cast<long long>(named / static_cast<int>(names.size()) + 1));
-        chart.push_back({prefix + static_cast<char>('0' + a), name, c, true});
+      const std::string secname = kind.name + again;
+      for (int a = 0; a < k; a++) {
+        std::string name = kind.accounts[static_cast<size_t>(a % names)];
+        if (a >= names) name += " " + num(a / names + 1);
+        chart.push_back({prefix + static_cast<char>('0' + a), name + again, c, true});
       }
       chart.push_back({prefix + "S", "Total " + secname, c, false});
-      left -= std::min(k, 10) + 1;
+      left -= k + 1;
     }
     if (c == 4) {
       chart.push_back({"998T", "TOTAL EXPENSES", c, false});
