@@ -188,8 +188,6 @@ int entry(char dest) {
 
 void RENTROLL() {
   TENREPRT r;
-  r.frame.title = "";
-  r.frame.subtitle = SUBTITLE;
   r.frame.threshold = 56 - 14;
   r.frame.options = options;
   r.frame.heading = [](int page, char dest) {

@@ -5,14 +5,14 @@
 //
 // One tenant's entry (amounts as money in 10 columns from column 35):
 //
-//   Unit 101     John Smith              Phone 555-0123
-//   (empty)
-//                            Past Due:    $120.00   balance > 0 (Adv Pmt: when < 0)
-//                                Rent:    $650.00   unless the month's charges are
-//                          Other Fees:     $25.00     posted (field 41 'Y') and the
-//                   Water        Fees:     $12.50     current month is asked; items
-//                            Late Fee:     $35.00   current month, late fees due > 0
-//                                      ----------   when any amount line was printed
+//   Unit 101      John Smith              Phone 555-0123
+//
+//                            Past Due:    $120.00   balance > 0 (Adv Pmt: < 0)
+//                                Rent:    $650.00   field 41 'N' or not this month
+//                          Other Fees:     $25.00   the same, when above 0
+//                          Water Fees:     $12.50   the same, each item that applies
+//                            Late Fee:     $35.00   this month, late fees due > 0
+//                                      ----------   after any amount line
 //                           Total Due:    $842.50
 //   -------...                                      79 dashes
 //
