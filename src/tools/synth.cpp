@@ -1,8 +1,6 @@
 #include "tools/synth.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -821,7 +819,6 @@ class Group {
 
 // ---- Writing ------------------------------------------------------------------
 struct Writer {
-  STAGING* stage;
   const SYNTHPROG* progress;
   std::vector<SYNTHFILE>* files;
   double base = 0, span = 1;  // share of the whole work this part covers
@@ -896,7 +893,7 @@ int SYNTHESIZE(const std::string& dir, const SYNTHOPT& opt, const SYNTHPROG& pro
 
   STAGING stage;
   if (!stage.begin(dir, why)) return 1;
-  Writer w{&stage, &progress, files};
+  Writer w{&progress, files};
   const std::string datadir = "data";
 
   // Settings files.
