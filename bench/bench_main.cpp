@@ -33,6 +33,13 @@
 #include <utility>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "sqlite_store.h"
 #include "summary.h"
 #include "workload.h"
@@ -193,6 +200,7 @@ void run_walk(benchmark::State& state, const Side& side, const Size& s, bool sha
 // benchmark harness, so that strace -c, perf stat or callgrind can tell what
 // one operation costs: run it with two counts and divide the difference by
 // the difference of the counts. Read files of an earlier run are reused.
+// Under callgrind (--instr-atstart=no) only the operations are instrumented.
 int run_probe(const std::string& spec, long count, const Size& s, const std::vector<Side>& sides) {
   const size_t slash = spec.find('/');
   const std::string op = spec.substr(0, slash);
@@ -216,7 +224,9 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
     const std::string file = file_name("probe_" + side->name, s, side->ext);
     for (; err.empty() && done < count; ++done) {
       remove_files(file);
+      CALLGRIND_START_INSTRUMENTATION;
       err = store->LOAD(file, w, op == "load_asc" ? Order::Ascending : Order::Random);
+      CALLGRIND_STOP_INSTRUMENTATION;
       units += w.recs.size();
     }
     remove_files(file);
@@ -224,6 +234,7 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
     g_reuse = true;
     const std::string& file = READFILE(*side, s, &err);
     if (err.empty()) err = store->OPEN(file, op == "walk_shared");
+    CALLGRIND_START_INSTRUMENTATION;
     for (; err.empty() && done < count; ++done) {
       if (op == "walk" || op == "walk_shared") {
         if (store->WALK(w.walk_type, buf, kBufSize) != static_cast<long>(w.walk_count)) err = "walk failed";
@@ -236,6 +247,7 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
       }
       if (op == "find" || op == "find_missing") ++units;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     store->CLOSE();
   } else {
     err = "unknown operation " + op + " (load_asc, load_rand, find, find_missing, walk, walk_shared)";
@@ -438,7 +450,9 @@ int main(int argc, char** argv) {
     rows.push_back({"walk, shared mode (records/s)", s.records, "walk_shared/ours" + n, "walk/sqlite" + n});
   }
 
-  Collector reporter;
+  // Colours only on a terminal, so that bench/run's copy of the output stays plain.
+  Collector reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                           : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string table = reporter.TABLE(rows) + "\n" + notes(sizes);
   std::printf("\n%s", table.c_str());

@@ -21,6 +21,7 @@ struct Row {
 // A console reporter that also keeps the "ops" counter of every run.
 class Collector : public benchmark::ConsoleReporter {
  public:
+  explicit Collector(OutputOptions opts) : ConsoleReporter(opts) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   // Markdown table of `rows`: ops/s of both sides and the ratio ours/SQLite;
   // a side that did not run or failed shows "-" or its error.
