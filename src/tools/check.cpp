@@ -23,15 +23,9 @@ const char USAGE[] =
 }  // namespace
 
 int cmd_check(int argc, char** argv) {
-  if (argc == 1 && is_help(argv[0])) {
-    std::fputs(USAGE, stdout);
-    return EXIT_OK;
-  }
-  if (argc != 1) {
-    std::fputs(USAGE, stderr);
-    return EXIT_INPUT;
-  }
-  const std::string path = argv[0];
+  std::string path;
+  int status = EXIT_OK;
+  if (!file_argument(argc, argv, USAGE, &path, nullptr, &status)) return status;
   std::vector<CheckFault> faults;
   const int rc = CHKFILE(path.c_str(), faults);
   if (rc != COK) {

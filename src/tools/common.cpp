@@ -58,3 +58,25 @@ bool engine_name(const std::string& path, std::string* name, std::string* why) {
 bool is_help(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
 }
+
+bool file_argument(int argc, char** argv, const char* usage, std::string* path, std::string* name,
+                   int* status) {
+  if (argc == 1 && is_help(argv[0])) {
+    std::fputs(usage, stdout);
+    *status = EXIT_OK;
+    return false;
+  }
+  if (argc != 1) {
+    std::fputs(usage, stderr);
+    *status = EXIT_INPUT;
+    return false;
+  }
+  *path = argv[0];
+  std::string why;
+  if (name != nullptr && !engine_name(*path, name, &why)) {
+    complain(why);
+    *status = EXIT_INPUT;
+    return false;
+  }
+  return true;
+}

@@ -23,3 +23,12 @@ bool engine_name(const std::string& path, std::string* name, std::string* why);
 
 // True when argv[i] asks for help.
 bool is_help(const char* arg);
+
+// The single FILE argument of a command that takes nothing else. True with
+// path set when argv is one file name; when name is given, also resolves it
+// as engine_name does (complaining when it cannot). Otherwise false with
+// status set: EXIT_OK after the usage on standard output for help,
+// EXIT_INPUT after the usage on standard error or the complaint.
+bool file_argument(int argc, char** argv, const char* usage, std::string* path, std::string* name,
+                   int* status);
+

@@ -27,27 +27,15 @@ constexpr long MAXWALK = 32767L * 150;
 }  // namespace
 
 int cmd_dump(int argc, char** argv) {
-  if (argc == 1 && is_help(argv[0])) {
-    std::fputs(USAGE, stdout);
-    return EXIT_OK;
-  }
-  if (argc != 1) {
-    std::fputs(USAGE, stderr);
-    return EXIT_INPUT;
-  }
-  const std::string path = argv[0];
-  std::string name, why;
-  if (!engine_name(path, &name, &why)) {
-    complain(why);
-    return EXIT_INPUT;
-  }
+  std::string path, name;
+  int status = EXIT_OK;
+  if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
   CFILE f{};
   int rc = COPEN(&f, name.c_str());
   if (rc != COK) {
     complain("cannot open " + path + ": " + result_text(rc));
     return EXIT_INPUT;
   }
-  int status = EXIT_OK;
   std::vector<char> buf(CMAXDATA + 66);
   const int size = static_cast<int>(buf.size());
   for (int type = 1; type <= CMAXTYPE; type++) {

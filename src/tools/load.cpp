@@ -37,20 +37,9 @@ int open_or_create(CFILE* f, const std::string& name) {
 }  // namespace
 
 int cmd_load(int argc, char** argv) {
-  if (argc == 1 && is_help(argv[0])) {
-    std::fputs(USAGE, stdout);
-    return EXIT_OK;
-  }
-  if (argc != 1) {
-    std::fputs(USAGE, stderr);
-    return EXIT_INPUT;
-  }
-  const std::string path = argv[0];
-  std::string name, why;
-  if (!engine_name(path, &name, &why)) {
-    complain(why);
-    return EXIT_INPUT;
-  }
+  std::string path, name, why;
+  int status = EXIT_OK;
+  if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
   CFILE f{};
   bool open = false;
   auto ensure_open = [&]() {
@@ -64,7 +53,6 @@ int cmd_load(int argc, char** argv) {
     return true;
   };
 
-  int status = EXIT_OK;
   std::string line;
   long lineno = 0;
   while (std::getline(std::cin, line)) {
