@@ -80,3 +80,16 @@ bool file_argument(int argc, char** argv, const char* usage, std::string* path, 
   }
   return true;
 }
+
+bool is_date(const std::string& s) {
+  if (s.size() != 6) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  const int m = (s[0] - '0') * 10 + (s[1] - '0');
+  const int d = (s[2] - '0') * 10 + (s[3] - '0');
+  const int y = 1900 + (s[4] - '0') * 10 + (s[5] - '0');
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}

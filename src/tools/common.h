@@ -1,5 +1,5 @@
-// Helpers shared by the zuldata commands: messages, engine result texts and
-// the file name handed to the engine.
+// Helpers shared by the zuldata commands: messages, engine result texts, the
+// file name handed to the engine, the FILE argument and date checks.
 #pragma once
 
 #include <string>
@@ -32,3 +32,5 @@ bool is_help(const char* arg);
 bool file_argument(int argc, char** argv, const char* usage, std::string* path, std::string* name,
                    int* status);
 
+// True when s is six digits MMDDYY of a real date in 1900 + YY.
+bool is_date(const std::string& s);

@@ -11,6 +11,7 @@
 
 #include "data/keys.h"
 #include "data/records.h"
+#include "tools/common.h"
 #include "tools/entries.h"
 
 using json = nlohmann::ordered_json;
@@ -64,19 +65,6 @@ std::string text_of(const json& v, const std::string& path) {
   if (v.is_number_unsigned()) return std::to_string(v.get<unsigned long long>());
   if (v.is_number_float()) return v.dump();
   fail(path, "must be a string or a number");
-}
-
-bool is_date(const std::string& s) {
-  if (s.size() != 6) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  const int m = (s[0] - '0') * 10 + (s[1] - '0');
-  const int d = (s[2] - '0') * 10 + (s[3] - '0');
-  const int y = 1900 + (s[4] - '0') * 10 + (s[5] - '0');
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
 // Checks a field's text against its stored form; "" is every form's empty value.

@@ -50,19 +50,6 @@ bool number_of(const char* s, long long lo, long long hi, long long* out) {
   return true;
 }
 
-bool valid_date(const std::string& s) {
-  if (s.size() != 6) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  const int m = (s[0] - '0') * 10 + (s[1] - '0');
-  const int d = (s[2] - '0') * 10 + (s[3] - '0');
-  const int y = 1900 + (s[4] - '0') * 10 + (s[5] - '0');
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
-}
-
 // Progress bar on standard error, redrawn at most ten times a second.
 class Bar {
  public:
@@ -136,7 +123,7 @@ bool SYNTHARGS(int argc, char** argv, SYNTHOPT* opt, std::string* dir, std::stri
       return false;
     }
     if (name == "date") {
-      if (!valid_date(value)) {
+      if (!is_date(value)) {
         *why = "--date \"" + value + "\" is not a date MMDDYY";
         return false;
       }
