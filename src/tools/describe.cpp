@@ -167,6 +167,30 @@ const json& required(const json& obj, const std::string& path, const char* name)
   return *v;
 }
 
+// Entry numbers of a list whose members may give their own "number". The
+// numbers given are collected first, so that the ones handed out to the
+// other members do not collide with them.
+class Numbering {
+ public:
+  Numbering(const json& arr, const std::string& path) {
+    for (size_t i = 0; i < arr.size(); i++) {
+      need_object(arr[i], at(path, i));
+      if (const json* n = member(arr[i], "number")) taken_.insert(entry_number(*n, at(at(path, i), "number")));
+    }
+  }
+  // The number of the member obj at path: its own, else the lowest free one
+  // above those handed out before.
+  int32_t of(const json& obj, const std::string& path) {
+    if (const json* n = member(obj, "number")) return entry_number(*n, at(path, "number"));
+    while (taken_.count(next_)) next_++;
+    return next_++;
+  }
+
+ private:
+  std::set<int32_t> taken_;
+  int32_t next_ = 1;
+};
+
 // One group: its business files.
 class Group {
  public:
@@ -339,26 +363,13 @@ class Group {
   void tenants(const json& g) {
     std::string path;
     const json& arr = list(g, "tenants", &path);
-    // Numbers given in the description first, so that the ones handed out
-    // do not collide with them.
-    std::set<int32_t> taken;
-    for (size_t i = 0; i < arr.size(); i++) {
-      need_object(arr[i], at(path, i));
-      if (const json* n = member(arr[i], "number")) taken.insert(entry_number(*n, at(at(path, i), "number")));
-    }
-    int32_t next = 1;
+    Numbering numbers(arr, path);
     for (size_t i = 0; i < arr.size(); i++) {
       const std::string p = at(path, i);
       Fields f = fields_of(arr[i], p, TENLAYOUT, {"property", "number"}, 0);
       const std::string prop = property_ref(arr[i], p);
       if (f[TEN_NAME].empty()) fail(p, "missing member \"name\"");
-      int32_t number;
-      if (const json* n = member(arr[i], "number")) {
-        number = entry_number(*n, at(p, "number"));
-      } else {
-        while (taken.count(next)) next++;
-        number = next++;
-      }
+      const int32_t number = numbers.of(arr[i], p);
       RECLINE e[2];
       TENENTS(prop, f[TEN_NAME], f[TEN_UNIT], number, f.data, e);
       tenants_.push_back(Tenant{prop, e[0].key, number});
@@ -448,25 +459,14 @@ class Group {
   void transactions(const json& g) {
     std::string path;
     const json& arr = list(g, "transactions", &path);
-    std::set<int32_t> taken;
-    for (size_t i = 0; i < arr.size(); i++) {
-      need_object(arr[i], at(path, i));
-      if (const json* n = member(arr[i], "number")) taken.insert(entry_number(*n, at(at(path, i), "number")));
-    }
-    int32_t next = 1;
+    Numbering numbers(arr, path);
     for (size_t i = 0; i < arr.size(); i++) {
       const std::string p = at(path, i);
       Fields f = fields_of(arr[i], p, TRNLAYOUT, {"property", "number"}, 256);
       const std::string prop = property_ref(arr[i], p);
       if (f[TRN_ACCOUNT].empty()) fail(p, "missing member \"account\"");
       account_ref(f[TRN_ACCOUNT], at(p, "account"));
-      int32_t number;
-      if (const json* n = member(arr[i], "number")) {
-        number = entry_number(*n, at(p, "number"));
-      } else {
-        while (taken.count(next)) next++;
-        number = next++;
-      }
+      const int32_t number = numbers.of(arr[i], p);
       RECLINE e[2];
       TRNENTS(prop, f[TRN_ACCOUNT], f[TRN_DATE], number, f.data, e);
       trans_.add(std::move(e[0]), p, "transaction");

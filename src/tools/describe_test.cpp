@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "data/fields.h"
 #include "data/records.h"
@@ -128,6 +129,36 @@ TEST_F(Describe, LedgerRecords) {
   EXPECT_EQ(field(*rent, TOT_MONTH(6)), "1300.00");
   EXPECT_EQ(field(*rent, TOT_BUDGET(6)), "1250.00");
   EXPECT_EQ(record(led, LEDTOTAL, "100       1000")->data, std::string(TOTFLDS, '\0'));
+}
+
+// Tenants and transactions may give their own "number"; the others get the
+// lowest numbers not given, in list order.
+TEST(DescribeNumbers, GivenFirstThenHandedOut) {
+  const std::string head =
+      R"({"groups": [{"id": "A", "type": "R", "ledger": {"definition": {"digits": 4}, )"
+      R"("accounts": [{"number": "4000", "name": "Rent"}]}, "properties": [{"id": "100"}], )";
+  struct Case {
+    const char* list;
+    const char* member;  // every member of the list, before its number
+    const char* file;
+    int type;
+  } cases[] = {
+      {"tenants", R"({"property": "100", "name": "Smith")", "tenantA.fle", TENNAME},
+      {"transactions", R"({"property": "100", "account": "4000")", "transA.fle", TRNREC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    const std::string m = c.member;
+    const std::string json = head + "\"" + c.list + "\": [" + m + R"(, "number": 2}, )" + m + "}, " + m +
+                             "}, " + m + R"(, "number": 1}]}]})";
+    PLAN plan;
+    std::string why;
+    ASSERT_TRUE(describe(json, &plan, &why)) << why;
+    std::vector<int32_t> numbers;
+    for (const auto& r : file(plan, c.file)->records)
+      if (r.type == c.type) numbers.push_back(r.number);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{2, 3, 4, 1}));
+  }
 }
 
 // Each bad description is refused with the place of the fault.
