@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/ansitest.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -39,14 +40,11 @@ TEST(Center, ReportLines) {
 class RowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SCRRESET();
-    std::strcpy(CUR_LDN, "\x1b[");
+    SCRANSI();
+    // Markers in place of the sequences the rows send, to read them by.
     std::strcpy(CEL, "<K>");
     std::strcpy(REVRSE, "<R>");
     std::strcpy(NORMAL, "<N>");
-    TER_TYP = 3;
-    CUR_INT = ';';
-    CUR_END = 'H';
     CONCAPTURE(&out);
   }
   void TearDown() override {

@@ -39,6 +39,10 @@ extern int16_t OFFROW;        // added to the row (schemes 1 and 2)
 
 void SCRRESET();                          // every setting empty / 0, cursor shadow 0 (tests)
 void SETSCREE(CFILE* system);             // loads every setting from the open settings file
+// One setting by its entry name ("clear", "tertype" ...): a text setting
+// takes data (at most 9 bytes, up to its zero; nullptr for empty), a numeric
+// one the low 16 bits of number. False, nothing changed, for another name.
+bool SCRSET(const char* name, const char* data, int32_t number);
 void EN_HCR();                            // sends CLR
 void EN_CEL();                            // sends CEL
 void EN_NOR();                            // sends NORMAL

@@ -5,29 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "console/ansitest.h"
 #include "console/terminal.h"
 
 namespace {
 
-// The values a fresh settings file holds for an ANSI terminal.
-void ansi() {
-  SCRRESET();
-  std::strcpy(CLR, "\x1b[2J");
-  std::strcpy(CEL, "\x1b[K");
-  std::strcpy(CUR_LDN, "\x1b[");
-  std::strcpy(BELL, "\x07");
-  std::strcpy(NORMAL, "\x1b[0m");
-  std::strcpy(BRITE, "\x1b[1m");
-  std::strcpy(REVRSE, "\x1b[7m");
-  TER_TYP = 3;
-  CUR_INT = ';';
-  CUR_END = 'H';
-}
-
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ansi();
+    SCRANSI();
     CONCAPTURE(&out);
   }
   void TearDown() override { CONCAPTURE(nullptr); }

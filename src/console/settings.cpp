@@ -24,30 +24,45 @@ struct NumSetting {
   int16_t* var;
 };
 
+const TextSetting TEXTS[] = {
+    {"clear", CLR},   {"cel", CEL},       {"leadin", CUR_LDN}, {"bell", BELL},
+    {"normal", NORMAL}, {"brite", BRITE}, {"reverse", REVRSE}, {"curfor", CFOR},
+    {"curbak", CBAK}, {"cursave", SAVE},  {"restore", RESTORE},
+};
+
+const NumSetting NUMBERS[] = {
+    {"tertype", &TER_TYP}, {"curint", &CUR_INT}, {"curend", &CUR_END},
+    {"offcol", &OFFCOL},   {"offrow", &OFFROW},
+};
+
 bool exact(int16_t r) { return r == COK || r == CNEARNUM; }
 
 }  // namespace
 
-void SETSCREE(CFILE* system) {
-  const TextSetting texts[] = {
-      {"clear", CLR},   {"cel", CEL},       {"leadin", CUR_LDN}, {"bell", BELL},
-      {"normal", NORMAL}, {"brite", BRITE}, {"reverse", REVRSE}, {"curfor", CFOR},
-      {"curbak", CBAK}, {"cursave", SAVE},  {"restore", RESTORE},
-  };
-  for (const auto& t : texts) {
-    char buf[SETLEN + 1] = {};
-    if (!exact(CFIND(system, 2, t.name, 0, buf, SETLEN))) continue;
-    buf[SETLEN - 1] = '\0';  // a longer sequence is cut to its first 9 bytes
+bool SCRSET(const char* name, const char* data, int32_t number) {
+  for (const auto& t : TEXTS) {
+    if (std::strcmp(name, t.name) != 0) continue;
+    char buf[SETLEN] = {};
+    // A longer sequence is cut to its first 9 bytes.
+    for (int i = 0; data != nullptr && i < SETLEN - 1 && data[i] != '\0'; i++) buf[i] = data[i];
     std::memcpy(t.var, buf, SETLEN);
+    return true;
   }
+  for (const auto& n : NUMBERS) {
+    if (std::strcmp(name, n.name) != 0) continue;
+    *n.var = static_cast<int16_t>(static_cast<uint16_t>(number & 0xffff));
+    return true;
+  }
+  return false;
+}
 
-  const NumSetting numbers[] = {
-      {"tertype", &TER_TYP}, {"curint", &CUR_INT}, {"curend", &CUR_END},
-      {"offcol", &OFFCOL},   {"offrow", &OFFROW},
-  };
-  for (const auto& n : numbers) {
-    if (!exact(CFIND(system, 2, n.name, 0, nullptr, 0))) continue;
-    *n.var = static_cast<int16_t>(static_cast<uint16_t>(system->number & 0xffff));
+void SETSCREE(CFILE* system) {
+  for (const auto& t : TEXTS) {
+    char buf[SETLEN + 1] = {};
+    if (exact(CFIND(system, 2, t.name, 0, buf, SETLEN))) SCRSET(t.name, buf, 0);
+  }
+  for (const auto& n : NUMBERS) {
+    if (exact(CFIND(system, 2, n.name, 0, nullptr, 0))) SCRSET(n.name, nullptr, system->number);
   }
 
   char scrtype[SETLEN + 1] = {};

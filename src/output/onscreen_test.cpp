@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/ansitest.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -13,13 +14,7 @@ namespace {
 class OnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    SCRRESET();
-    std::strcpy(CUR_LDN, "\x1b[");
-    std::strcpy(NORMAL, "\x1b[0m");
-    std::strcpy(REVRSE, "\x1b[7m");
-    TER_TYP = 3;
-    CUR_INT = ';';
-    CUR_END = 'H';
+    SCRANSI();
     CONCAPTURE(&out);
   }
   void TearDown() override { CONCAPTURE(nullptr); }

@@ -1,7 +1,7 @@
 // Test driver for the console: runs one prompt, entry or screen operation on
 // the real terminal and shows its result, so the screen harness can type at
 // it. The terminal settings are those of a fresh settings file for an ANSI
-// terminal, set directly.
+// terminal (SCRANSI).
 //
 //   promptdrv OP ARGS...      the result is shown on row 12 as "R=<n> [<text>]"
 //
@@ -16,10 +16,10 @@
 //   abort                     draws, then aborts
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "console/ansitest.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/menu.h"
@@ -28,25 +28,6 @@
 #include "console/terminal.h"
 
 namespace {
-
-void ansi() {
-  std::strcpy(CLR, "\x1b[2J");
-  std::strcpy(CEL, "\x1b[K");
-  std::strcpy(CUR_LDN, "\x1b[");
-  std::strcpy(BELL, "\x07");
-  std::strcpy(NORMAL, "\x1b[0m");
-  std::strcpy(BRITE, "\x1b[1m");
-  std::strcpy(REVRSE, "\x1b[7m");
-  std::strcpy(CFOR, "\x1b[1C");
-  std::strcpy(CBAK, "\x1b[1D");
-  std::strcpy(SAVE, "\x1b[s");
-  std::strcpy(RESTORE, "\x1b[u");
-  TER_TYP = 3;
-  CUR_INT = 59;
-  CUR_END = 72;
-  OFFCOL = 0;
-  OFFROW = 0;
-}
 
 void show(int n, const char* text = nullptr) {
   char line[200];
@@ -73,7 +54,7 @@ void status_stub() {
 
 int main(int argc, char** argv) {
   CONSTART("promptdrv");
-  ansi();
+  SCRANSI();
   EN_HCR();
   std::string op = argc > 1 ? argv[1] : "";
   char buf[256] = {};

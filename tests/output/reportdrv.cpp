@@ -1,7 +1,7 @@
 // Test driver for the report frame: runs REPRUN on the real terminal over a
 // fixed list of blocks, so the screen harness can answer the destination
 // prompt and press keys during the run. The terminal settings are those of a
-// fresh settings file for an ANSI terminal, set directly; no data file is
+// fresh settings file for an ANSI terminal (SCRANSI); no data file is
 // open, so the heading's property lines are empty.
 //
 //   reportdrv WIDTH THRESHOLD N1 N2 ...
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ansitest.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "data/state.h"
@@ -24,19 +25,6 @@
 #include "output/report.h"
 
 namespace {
-
-void ansi() {
-  std::strcpy(CLR, "\x1b[2J");
-  std::strcpy(CEL, "\x1b[K");
-  std::strcpy(CUR_LDN, "\x1b[");
-  std::strcpy(BELL, "\x07");
-  std::strcpy(NORMAL, "\x1b[0m");
-  std::strcpy(BRITE, "\x1b[1m");
-  std::strcpy(REVRSE, "\x1b[7m");
-  TER_TYP = 3;
-  CUR_INT = 59;
-  CUR_END = 72;
-}
 
 void status(const char* id) {
   std::string s = std::string("[status ") + id + "]";
@@ -47,7 +35,7 @@ void status(const char* id) {
 
 int main(int argc, char** argv) {
   CONSTART("reportdrv");
-  ansi();
+  SCRANSI();
   EN_HCR();
   std::strcpy(SYSDATE, "010588");
   std::strcpy(PROPERTY, "P1");
