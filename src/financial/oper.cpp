@@ -127,7 +127,10 @@ struct Oper {
                   : type == 'C' ? "                                 QUARTER TO DATE          YEAR TO DATE     "
                                 : "                                                          YEAR TO DATE     ");
     if (numbers == 'Y') std::memcpy(cols, "ACCOUNT", 7);
-    const bool marks = q.cur().section < 2;  // pages continued in the supplementary walk have none
+    // Pages continued in the supplementary walk carry no marks. Page 1 always
+    // opens a statement (the entry queue still holds the previous run's last
+    // entry when it is printed), so it carries them.
+    const bool marks = page == 1 || q.cur().section < 2;
     if (marks && percent == 'Y') {
       if (two()) cols[52] = '%';
       cols[74] = '%';

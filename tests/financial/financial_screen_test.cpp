@@ -1,7 +1,8 @@
 // The financial statements end to end: zulrep on an installation written by
 // `zuldata build` from fixtures/, the user's answers typed at its prompts,
 // the report sent to the printer sink (ZULREP_PRINTER) and the sink's bytes
-// compared with the expected report in golden/.
+// compared with the expected report in golden/; one report is also read off
+// the screen.
 //
 // fixtures/ledger.json: group A, account numbers of 4 characters, ranges
 // 1 assets, 2 liabilities, 3 capital, 4 income, 5-9 expenses; properties 10
@@ -10,7 +11,12 @@
 // 50,000.00 for the year; assets 100,000.00, liabilities 60,000.00, capital
 // 30,000.00; stored months January to May and June transactions for the
 // statement as of 06/15/88.
+// Property 100 has 1,000 sq ft; property 10's previous year: income
+// 50,000.00, expenses 40,000.00.
 // fixtures/long.json: a chart of 50 accounts, for the page breaks.
+// fixtures/balformat.json: a balance sheet laid out with headings,
+// subtotals and totals, a zero account and an earnings account of its own
+// zero.
 //
 // The expected files hold one printed line per line with trailing blanks
 // cut (report lines are blank-padded to the line width); a form feed is a
@@ -176,6 +182,124 @@ TEST_F(Statements, OperatingStatementForAnotherDateIsRebuiltFromTransactions) {
   wait_printed();
   leave(2);
   expect_golden("oper_mtd_qtd_061588.txt");
+}
+
+// The column variants and the options of both operating-statement menus,
+// each on the printer.
+struct OperCase {
+  const char* name;
+  std::vector<Answer> answers;  // after the variant's letter, up to the destination
+  const char* golden;
+};
+
+void PrintTo(const OperCase& c, std::ostream* os) { *os << c.name; }
+
+class OperatingStatement : public Statements, public ::testing::WithParamInterface<OperCase> {};
+
+TEST_P(OperatingStatement, MatchesTheHandWorkedReport) {
+  start("ledger.json");
+  answer(GetParam().answers);
+  answer({{DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  expect_golden(GetParam().golden);
+}
+
+const Answer TODAY{"Enter ending date or <Return> for todays date:", "\r"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, OperatingStatement,
+    ::testing::Values(
+        // Quarter to date as of today: the stored current amount less the
+        // stored months before the quarter; per square foot of 5,000.
+        OperCase{"QuarterAndYearPerSquareFoot",
+                 {{"", "AAC"}, {"Account Numbers and $ Per Square Foot", "D"},
+                  {"Enter Report Type:", "A"}, NO_LIST, TODAY},
+                 "oper_qtd_ytd_sqft.txt"},
+        // Only the format lines; the totals choice also drops the account numbers.
+        OperCase{"PrintOnlyTotals",
+                 {{"", "AAB"}, {"Account Numbers and No Percentages", "B"},
+                  {"Enter Report Type:", "C"}, NO_LIST, TODAY},
+                 "oper_totals_only.txt"},
+        // Every property summed; per square foot of both buildings together.
+        OperCase{"AllPropertiesPerSquareFootOfAll",
+                 {{"", "AAA"}, {"No Account Numbers and $ Per Square Foot", "E"},
+                  {"Enter Report Type:", "A"},
+                  {"Do you want a multiple property report (Y/N)?", "Y"},
+                  {"Do you want all properties (Y/N)?", "Y"},
+                  {"Do you want to run the reports in a batch (Y/N)?", "N"}, TODAY},
+                 "oper_all_sqft.txt"}),
+    [](const ::testing::TestParamInfo<OperCase>& info) { return std::string(info.param.name); });
+
+// The last-year statement to the screen (paused after the heading, then to
+// the end), then the same answers to the printer.
+TEST_F(Statements, LastYearStatementOnTheScreenThenOnThePrinter) {
+  const std::string RULE(79, '=');
+  const std::string DASH(56, ' '), BROKEN(57, ' ');
+  start("ledger.json");
+  answer({{"", "AAD"}, {"No Account Numbers and Percentages", "F"}, {"Enter Report Type:", "A"},
+          NO_LIST, {DESTQ, "SS"}});
+  ASSERT_TRUE(t.wait_text("Press <Space Bar> to continue or <Return> to end:"));
+  const std::vector<std::string> top = {
+      RULE,
+      "06/30/88",
+      "",
+      "                     O P E R A T I N G   S T A T E M E N T",
+      "",
+      "                                  Maple Court",
+      "                                   1 Maple St",
+      "                             Springfield, IL 62701",
+      "",
+      "                                Last Year Totals",
+      RULE,
+      "                                                          YEAR TO DATE    %",
+      ""};
+  for (size_t r = 0; r < top.size(); ++r)
+    EXPECT_EQ(t.row(static_cast<int>(r)), top[r]) << "row " << r << "\n" << t.screen();
+
+  t.type(" ");
+  ASSERT_TRUE(t.wait_text("END OF REPORT"));
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  // The page break line prints nothing on the screen.
+  const std::vector<std::string> bottom = {
+      "     TOTAL EXPENSES                                         $40,000.00  80.0",
+      "",
+      "",
+      BROKEN + "- - - - - - -",
+      "     ALL EXPENSES                                           $40,000.00  80.0",
+      BROKEN + "- - - - - - -",
+      "",
+      DASH + "--------------",
+      "     NET INCOME                                             $10,000.00  20.0",
+      "",
+      DASH + "--------------",
+      "     NET INCOME FOR THE PERIOD                              $10,000.00  20.0",
+      DASH + "==============",
+      "",
+      "     Savings                                                $50,000.00",
+      "",
+      "            -> Current Cash Balance:     $35,000.00",
+      RULE,
+      "                                 END OF REPORT",
+      RULE,
+      ""};
+  for (size_t r = 0; r < bottom.size(); ++r)
+    EXPECT_EQ(t.row(static_cast<int>(r)), bottom[r]) << "row " << r << "\n" << t.screen();
+
+  t.type("P");
+  wait_printed();
+  leave(2);
+  expect_golden("oper_lastyear_pct.txt");
+}
+
+TEST_F(Statements, BalanceSheetHeadingsSubtotalsAndTotals) {
+  start("balformat.json");
+  answer({{"", "AB"}, {"Report for last year (Y/N)?", "N"},
+          {"Do you want only accounts with dollar values (Y/N)?", "Y"}, NO_LIST,
+          {"Do you want account numbers on report? (Y/N):", "Y"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("balsheet_formats.txt");
 }
 
 TEST_F(Statements, ChartBreaksPagesOnThePrinterOnly) {
