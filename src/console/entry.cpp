@@ -25,6 +25,24 @@ int getkey() {
 
 int length(const char* text) { return text != nullptr ? static_cast<int>(std::strlen(text)) : 0; }
 
+// The keys that end ENTER and ENTERF alike: Return ends the entry with the i
+// characters typed; with nothing typed, '?' asks for help (-1, when help is
+// offered) and Escape leaves (-10). True with rc and the result set when c
+// is one of them.
+bool end_key(int c, char* result, int i, int help, int* rc) {
+  if (c == RETURN) {
+    result[i] = '\0';
+    *rc = i;
+    return true;
+  }
+  if (i == 0 && ((c == '?' && help) || c == ESCAPE)) {
+    result[0] = '\0';
+    *rc = c == ESCAPE ? -10 : -1;
+    return true;
+  }
+  return false;
+}
+
 // ENTER's field: prompt, template with blanks as '_' and '*' as blanks, then
 // '_' up to the maximum number of input positions.
 void FILLOUT(const char* prompt, const char* templ, int maximum, int column, int row) {
@@ -132,18 +150,8 @@ int ENTER(const char* prompt, const char* templ, char* result, int maximum, int 
   while (literal(t)) ++t;
   for (;;) {
     int c = getkey();
-    if (c == RETURN) {
-      result[i] = '\0';
-      return i;
-    }
-    if (i == 0 && c == '?' && help) {
-      result[0] = '\0';
-      return -1;
-    }
-    if (i == 0 && c == ESCAPE) {
-      result[0] = '\0';
-      return -10;
-    }
+    int rc;
+    if (end_key(c, result, i, help, &rc)) return rc;
     if (c == BACKSPACE) {
       if (i == 0) continue;
       --i;
@@ -191,18 +199,8 @@ int ENTERF(const char* prompt, char* result, int width, int decimals, int row, i
   int i = 0;  // characters stored
   for (;;) {
     int c = getkey();
-    if (c == RETURN) {
-      result[i] = '\0';
-      return i;
-    }
-    if (i == 0 && c == '?' && help) {
-      result[0] = '\0';
-      return -1;
-    }
-    if (i == 0 && c == ESCAPE) {
-      result[0] = '\0';
-      return -10;
-    }
+    int rc;
+    if (end_key(c, result, i, help, &rc)) return rc;
     if (c == '.') {
       if (intmode && decimals > 0) {
         result[i++] = '.';
