@@ -111,16 +111,22 @@ std::string menu_row(char letter, const std::string& text) {
   return std::string(22, ' ') + "<" + letter + ">  " + text;
 }
 
+// The menu on the screen: its title, then its items from row 3 on, lettered
+// from A.
+void expect_menu(zt::Term& t, const std::string& title, const std::vector<std::string>& items) {
+  EXPECT_EQ(t.reverse_text(0), title);
+  for (size_t k = 0; k < items.size(); ++k)
+    EXPECT_EQ(t.row(static_cast<int>(k) + 3), menu_row(static_cast<char>('A' + k), items[k]));
+}
+
 TEST(TenantMenu, TenantWordingLettersWithoutEntryAndReturn) {
   zt::Term t;
   enter_menu(t, "residential.json");
-  EXPECT_EQ(t.reverse_text(0), "TENANT REPORTS");
-  const char* items[16] = {"Rent Roll", "User Defined Tenant List", "Tenant Multiple Item List",
-                           "Ledger Card", "Delinquent Tenants", "Exception Report", "Rent Recap",
-                           "Labels", "Security Deposits", "Lease Expiration", "Rent Increases",
-                           "Billing", "Billing Register", "Forms", "Tenant File Listing",
-                           "Set Current Property"};
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(t.row(k + 3), menu_row(char('A' + k), items[k]));
+  expect_menu(t, "TENANT REPORTS",
+              {"Rent Roll", "User Defined Tenant List", "Tenant Multiple Item List", "Ledger Card",
+               "Delinquent Tenants", "Exception Report", "Rent Recap", "Labels", "Security Deposits",
+               "Lease Expiration", "Rent Increases", "Billing", "Billing Register", "Forms",
+               "Tenant File Listing", "Set Current Property"});
   EXPECT_EQ(t.row(19), "");
   // Q and R are accepted keys without an entry; an entry without its report
   // comes straight back; both show the menu again.
@@ -135,13 +141,11 @@ TEST(TenantMenu, TenantWordingLettersWithoutEntryAndReturn) {
 TEST(TenantMenu, MemberWordingInCondominiumGroup) {
   zt::Term t;
   enter_menu(t, "condo.json");
-  EXPECT_EQ(t.reverse_text(0), "MEMBER REPORTS");
-  const char* items[16] = {"Fee Roll", "User Defined Member List", "Member Multiple Item List",
-                           "Ledger Card", "Delinquent Members", "Exception Report", "Fee Recap",
-                           "Labels", "Security Deposits", "Lease Expiration", "Fee Adjustments",
-                           "Billing", "Billing Register", "Forms", "Member File Listing",
-                           "Set Current Property"};
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(t.row(k + 3), menu_row(char('A' + k), items[k]));
+  expect_menu(t, "MEMBER REPORTS",
+              {"Fee Roll", "User Defined Member List", "Member Multiple Item List", "Ledger Card",
+               "Delinquent Members", "Exception Report", "Fee Recap", "Labels", "Security Deposits",
+               "Lease Expiration", "Fee Adjustments", "Billing", "Billing Register", "Forms",
+               "Member File Listing", "Set Current Property"});
   leave(t);
 }
 
