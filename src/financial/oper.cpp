@@ -4,6 +4,7 @@
 // as a percentage of total income or per square foot. Format lines of the
 // chart print headings, subtotals, totals, the expense total and net
 // income where they sort. Run as of today it ends with the cash balance.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -120,12 +121,16 @@ struct Oper {
   int heading(int page, char dest) {
     int n = batch == 'Y' ? REPHEAD(TITLE, subtitle, page, dest)
                          : DOMHEADN(page, dest, TITLE, subtitle, PROPLIST, PROPCOUN);
+    // The heading texts stop at column 75; the "$SF" mark runs to column 76,
+    // so the line is blank-filled to the full width before it is marked.
+    const char* text = type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
+                       : type == 'B' ? "                                   MONTH TO DATE       QUARTER TO DATE     "
+                       : type == 'C' ? "                                 QUARTER TO DATE          YEAR TO DATE     "
+                                     : "                                                          YEAR TO DATE     ";
     char cols[LINESIZE];
-    std::snprintf(cols, sizeof cols, "%s",
-                  type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
-                  : type == 'B' ? "                                   MONTH TO DATE       QUARTER TO DATE     "
-                  : type == 'C' ? "                                 QUARTER TO DATE          YEAR TO DATE     "
-                                : "                                                          YEAR TO DATE     ");
+    std::memset(cols, ' ', LINECOLS);
+    cols[LINECOLS] = '\0';
+    std::memcpy(cols, text, std::min(std::strlen(text), static_cast<size_t>(LINECOLS)));
     if (numbers == 'Y') std::memcpy(cols, "ACCOUNT", 7);
     // Pages continued in the supplementary walk carry no marks. Page 1 always
     // opens a statement (the entry queue still holds the previous run's last
