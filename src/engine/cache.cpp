@@ -1,44 +1,150 @@
+#include "engine/internal.h"
 #include "engine/cache.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "engine/platform.h"
 
 using namespace fmt;
 
-int BCBNUM = 10;
+namespace {
+
+// The default cache holds every node a file can have (32767 nodes, 32 MB of
+// node data), so a file that is read again and again is read from the disk
+// once. The node and layout arrays are allocated untouched: memory is only
+// taken as blocks are filled. ZUL_BCBNUM in the environment overrides it.
+constexpr int BCBDEFAULT = MAXNODE + 1;
+constexpr int BCBMAX = 1 << 20;
+
+int initial_bcbnum() {
+  const char* s = std::getenv("ZUL_BCBNUM");
+  if (s == nullptr || *s == 0) return BCBDEFAULT;
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (*end != 0 || v < 0) return BCBDEFAULT;
+  return v > BCBMAX ? BCBMAX : static_cast<int>(v);
+}
+
+}  // namespace
+
+int BCBNUM = initial_bcbnum();
 int16_t ERRCDE = 0;
 
 namespace {
 
+// Block bookkeeping; the node bytes and their layouts live in separate
+// arrays indexed like the blocks.
 struct BCB {
-  int16_t owner;  // handle of the file, -1 when free
+  int owner;      // handle of the file, -1 when free
   int16_t node;   // node held, -1 when none
-  int16_t dirty;  // changed and not yet written
-  BCB* link;      // next block in most-recently-used order
-  uint8_t data[NODESIZE];
+  bool dirty;     // changed and not yet written
+  bool laid;      // lay[] holds the checked layout of the node
+  bool listed;    // on the dirty list
+  int newer;      // recency list: towards the most recently used, -1 at the head
+  int older;      // towards the least recently used, -1 at the tail
+  int hnext;      // next block in the same hash bucket, -1 at the end
+  int dnext;      // next block on the dirty list, -1 at the end
 };
 
-std::vector<BCB> BCBBUF;
-BCB* TOPBCB = nullptr;
-int BUILT = -1;  // BCBNUM the list was built for
+// All blocks in use come before all free blocks on the recency list, so a
+// victim is taken from the tail and a file's blocks are found by walking
+// from the head until the first free block.
+std::unique_ptr<BCB[]> BCBS;
+std::unique_ptr<uint8_t[]> DATA;          // NODESIZE bytes per block
+std::unique_ptr<node::Layout[]> LAYS;     // checked layout per block
+std::unique_ptr<int[]> BUCKET;            // hash of (owner, node) -> first block
+int NBUCKET = 0;                          // power of two
+int HEAD = -1, TAIL = -1;
+int DIRTY = -1;                           // dirty list of blocks (some may since be clean)
+int BUILT = -1;                           // BCBNUM the cache was built for
+int INUSE = 0;
 
-// Builds the list on first use; rebuilds for a changed BCBNUM only while no
+uint8_t* data_of(int b) { return DATA.get() + static_cast<size_t>(b) * NODESIZE; }
+
+unsigned hash(int fd, int16_t n) {
+  unsigned h = static_cast<unsigned>(fd) * 0x9E3779B1u ^ static_cast<uint16_t>(n) * 0x85EBCA77u;
+  return (h ^ (h >> 15)) & static_cast<unsigned>(NBUCKET - 1);
+}
+
+void unlink_list(int b) {
+  BCB& k = BCBS[b];
+  if (k.newer >= 0) BCBS[k.newer].older = k.older; else HEAD = k.older;
+  if (k.older >= 0) BCBS[k.older].newer = k.newer; else TAIL = k.newer;
+  k.newer = k.older = -1;
+}
+
+void push_head(int b) {
+  BCB& k = BCBS[b];
+  k.newer = -1;
+  k.older = HEAD;
+  if (HEAD >= 0) BCBS[HEAD].newer = b; else TAIL = b;
+  HEAD = b;
+}
+
+void push_tail(int b) {
+  BCB& k = BCBS[b];
+  k.older = -1;
+  k.newer = TAIL;
+  if (TAIL >= 0) BCBS[TAIL].older = b; else HEAD = b;
+  TAIL = b;
+}
+
+void unhash(int b) {
+  BCB& k = BCBS[b];
+  int* p = &BUCKET[hash(k.owner, k.node)];
+  while (*p != b) p = &BCBS[*p].hnext;
+  *p = k.hnext;
+  k.hnext = -1;
+}
+
+// Frees block b (its node is dropped unwritten) and moves it to the tail.
+void release(int b) {
+  BCB& k = BCBS[b];
+  if (k.owner == -1) return;
+  unhash(b);
+  k.owner = -1;
+  k.node = -1;
+  k.dirty = false;
+  k.laid = false;
+  --INUSE;
+  unlink_list(b);
+  push_tail(b);
+}
+
+// Builds the cache on first use; rebuilds for a changed BCBNUM only while no
 // block is in use.
 int cache_size() {
-  int want = BCBNUM > 0 ? BCBNUM : 0;
+  int want = BCBNUM > 0 ? (BCBNUM > BCBMAX ? BCBMAX : BCBNUM) : 0;
   if (BUILT == want) return want;
-  for (const BCB& b : BCBBUF)
-    if (b.owner != -1) return BUILT;
-  BCBBUF.assign(static_cast<size_t>(want), BCB{});
-  TOPBCB = nullptr;
-  for (int i = want - 1; i >= 0; --i) {
-    BCBBUF[static_cast<size_t>(i)] = BCB{-1, -1, 0, TOPBCB, {}};
-    TOPBCB = &BCBBUF[static_cast<size_t>(i)];
-  }
+  if (INUSE > 0) return BUILT;
+  BCBS.reset();
+  DATA.reset();
+  LAYS.reset();
+  BUCKET.reset();
+  HEAD = TAIL = DIRTY = -1;
+  NBUCKET = 0;
   BUILT = want;
+  if (want == 0) return 0;
+  BCBS.reset(new BCB[static_cast<size_t>(want)]);
+  DATA.reset(new uint8_t[static_cast<size_t>(want) * NODESIZE]);
+  LAYS.reset(new node::Layout[static_cast<size_t>(want)]);
+  NBUCKET = 1;
+  while (NBUCKET < 2 * want) NBUCKET <<= 1;
+  BUCKET.reset(new int[static_cast<size_t>(NBUCKET)]);
+  for (int i = 0; i < NBUCKET; ++i) BUCKET[i] = -1;
+  for (int i = 0; i < want; ++i) {
+    BCBS[i] = BCB{-1, -1, false, false, false, -1, -1, -1, -1};
+    push_tail(i);
+  }
   return want;
+}
+
+int find(int fd, int16_t n) {
+  for (int b = BUCKET[hash(fd, n)]; b >= 0; b = BCBS[b].hnext)
+    if (BCBS[b].owner == fd && BCBS[b].node == n) return b;
+  return -1;
 }
 
 int16_t raw_read(int fd, uint8_t* buf, int16_t n) {
@@ -48,41 +154,55 @@ int16_t raw_read(int fd, uint8_t* buf, int16_t n) {
   return 0;
 }
 
-// Moves `b` (preceded by `before`, or at the top) to the front.
-void to_front(BCB* b, BCB* before) {
-  if (before == nullptr) return;
-  before->link = b->link;
-  b->link = TOPBCB;
-  TOPBCB = b;
+// Block for (fd, n), moved to the front: a hit, or the least recently used
+// block emptied for it (its dirty node written to its own file first) and
+// tagged with (fd, n) but not yet filled. -1 when that write failed.
+int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
+  err = 0;
+  int b = find(fd, n);
+  hit = b >= 0;
+  if (!hit) {
+    b = TAIL;
+    BCB& k = BCBS[b];
+    if (k.owner != -1 && k.dirty) {
+      err = RAWWRITE(k.owner, data_of(b), k.node);
+      if (err) return -1;
+      k.dirty = false;
+    }
+    release(b);
+    k.owner = fd;
+    k.node = n;
+    k.laid = false;
+    int& head = BUCKET[hash(fd, n)];
+    k.hnext = head;
+    head = b;
+    ++INUSE;
+  }
+  if (b != HEAD) {
+    unlink_list(b);
+    push_head(b);
+  }
+  return b;
 }
 
-// Block for (fd, n): a hit, or the least recently used block emptied for it
-// (its dirty node written to its own file first). Moved to the front.
-BCB* lookup(int fd, int16_t n, bool& hit, int16_t& err) {
-  BCB* before = nullptr;
-  BCB* b = TOPBCB;
-  BCB* lastbefore = nullptr;
-  hit = false;
+// Reads node n of f into a block: its number, or -1 with the error in err.
+int fetch(CFILE* f, int16_t n, int16_t& err) {
   err = 0;
-  for (; b != nullptr; before = b, b = b->link) {
-    if (b->owner == fd && b->node == n) {
-      hit = true;
-      to_front(b, before);
-      return b;
+  if (shared(f) && f->flock == 'U') {
+    err = UPDCHECK(f);
+    if (err) return -1;
+  }
+  bool hit;
+  int b = lookup(f->handle, n, hit, err);
+  if (b < 0) return -1;
+  if (!hit) {
+    err = raw_read(f->handle, data_of(b), n);
+    if (err) {
+      release(b);
+      return -1;
     }
-    if (b->link == nullptr) break;
+    BCBS[b].dirty = false;
   }
-  // b is the last block; `before` precedes it.
-  lastbefore = before;
-  if (b->owner != -1 && b->dirty) {
-    err = RAWWRITE(b->owner, b->data, b->node);
-    if (err) return nullptr;
-    b->dirty = 0;
-  }
-  b->owner = -1;
-  b->node = -1;
-  b->dirty = 0;
-  to_front(b, lastbefore);
   return b;
 }
 
@@ -99,22 +219,39 @@ int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n) {
 int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n) {
   if (n < 0) return ERRCDE = CSEEKERR;
   if (cache_size() == 0) return raw_read(f->handle, buf, n);
-  if (shared(f) && f->flock == 'U') {
-    int16_t r = UPDCHECK(f);
-    if (r) return r;
-  }
-  bool hit;
   int16_t err;
-  BCB* b = lookup(f->handle, n, hit, err);
-  if (!b) return err;
-  if (!hit) {
-    int16_t r = raw_read(f->handle, b->data, n);
-    if (r) return r;
-    b->owner = f->handle;
-    b->node = n;
-    b->dirty = 0;
+  int b = fetch(f, n, err);
+  if (b < 0) return err;
+  std::memcpy(buf, data_of(b), NODESIZE);
+  return 0;
+}
+
+int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok) {
+  ok = false;
+  if (n < 0) return ERRCDE = CSEEKERR;
+  if (cache_size() == 0) {
+    int16_t r = raw_read(f->handle, buf, n);
+    if (r == 0) ok = node::check(buf, NODESIZE, lay);
+    return r;
   }
-  std::memcpy(buf, b->data, NODESIZE);
+  int16_t err;
+  int b = fetch(f, n, err);
+  if (b < 0) return err;
+  const uint8_t* d = data_of(b);
+  BCB& k = BCBS[b];
+  node::Layout& bl = LAYS[b];
+  if (!k.laid) {
+    if (!node::check(d, NODESIZE, bl)) {
+      std::memcpy(buf, d, NODESIZE);
+      return 0;
+    }
+    k.laid = true;
+  }
+  std::memcpy(buf, d, NODESIZE);
+  lay.n = bl.n;
+  lay.used = bl.used;
+  std::memcpy(lay.off, bl.off, sizeof(int16_t) * static_cast<size_t>(bl.n + 1));
+  ok = true;
   return 0;
 }
 
@@ -128,17 +265,22 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
   }
   bool hit;
   int16_t err;
-  BCB* b = lookup(f->handle, n, hit, err);
-  if (!b) return err;
-  std::memcpy(b->data, buf, NODESIZE);
-  b->owner = f->handle;
-  b->node = n;
-  b->dirty = 1;
+  int b = lookup(f->handle, n, hit, err);
+  if (b < 0) return err;
+  BCB& k = BCBS[b];
+  std::memcpy(data_of(b), buf, NODESIZE);
+  k.laid = false;
+  k.dirty = true;
+  if (!k.listed) {
+    k.listed = true;
+    k.dnext = DIRTY;
+    DIRTY = b;
+  }
   bool now = f->policy >= 3 || (f->policy == 2 && level(buf) == 0);
   if (now) {
-    int16_t r = RAWWRITE(f->handle, b->data, n);
+    int16_t r = RAWWRITE(f->handle, data_of(b), n);
     if (r) return r;
-    b->dirty = 0;
+    k.dirty = false;
   }
   return 0;
 }
@@ -146,12 +288,25 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
 int16_t BFLUSH(int handle, CFILE*) {
   int16_t first_err = 0;
   cache_size();
-  for (BCB& b : BCBBUF)
-    if (b.owner == handle && b.dirty) {
-      int16_t r = RAWWRITE(handle, b.data, b.node);
+  // Walk the dirty list: write this file's blocks, keep the others' dirty
+  // blocks on it, drop blocks that are clean by now.
+  int* p = &DIRTY;
+  while (*p >= 0) {
+    int b = *p;
+    BCB& k = BCBS[b];
+    if (k.dirty && k.owner == handle) {
+      int16_t r = RAWWRITE(handle, data_of(b), k.node);
       if (r && !first_err) first_err = r;
-      if (!r) b.dirty = 0;
+      if (!r) k.dirty = false;
     }
+    if (!k.dirty) {
+      *p = k.dnext;
+      k.dnext = -1;
+      k.listed = false;
+    } else {
+      p = &k.dnext;
+    }
+  }
   plat::disk_reset();
   return first_err;
 }
@@ -163,12 +318,12 @@ int16_t CLSBCB(int handle, CFILE* f) {
 }
 
 void CLRBCB(int handle) {
-  for (BCB& b : BCBBUF)
-    if (b.owner == handle) {
-      b.owner = -1;
-      b.node = -1;
-      b.dirty = 0;
-    }
+  if (BUILT <= 0) return;
+  for (int b = HEAD; b >= 0 && BCBS[b].owner != -1;) {
+    int nx = BCBS[b].older;
+    if (BCBS[b].owner == handle) release(b);
+    b = nx;
+  }
 }
 
 int16_t HDRREAD(CFILE* f, uint8_t* hdr) {
@@ -224,9 +379,16 @@ int16_t MUFLUSH(CFILE* f) {
   return r ? r : b;
 }
 
+int32_t file_nodes(int fd) {
+  long long s = plat::size(fd);
+  if (s < NODESIZE) return 0;
+  long long n = s / NODESIZE - 1;
+  return n > MAXNODE + 1 ? MAXNODE + 1 : static_cast<int32_t>(n);
+}
+
 long max_nodes(const CFILE* f) {
-  long long s = plat::size(f->handle);
-  if (s < NODESIZE) return 1;
-  long long n = s / NODESIZE;  // nodes plus one: enough for any walk
-  return n > MAXNODE + 2 ? MAXNODE + 2 : static_cast<long>(n);
+  long n = f->nodes > 0 ? f->nodes : file_nodes(f->handle);
+  if (f->nextnode > n) n = f->nextnode;
+  ++n;  // nodes plus one: enough for any walk
+  return n > MAXNODE + 2 ? MAXNODE + 2 : n;
 }

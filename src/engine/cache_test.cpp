@@ -34,6 +34,12 @@ bool file_has(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(Cache, EleventhNodeEvictsTheFirst) {
+  // A cache of ten blocks, as the eviction below counts on.
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = 10; }
+    ~Size() { BCBNUM = saved; }
+  } ten;
   TempDir dir;
   std::string name = dir.file("c.fle");
   build(name, 12);

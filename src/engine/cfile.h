@@ -93,6 +93,9 @@ struct CFILE {
   // Beyond the stored layout: the full name given to the open, for the
   // reopen that commits a grown file (fname keeps only 49 characters).
   char fpath[1024];
+  // Nodes the file is known to hold (its length in nodes, header block not
+  // counted), kept up as it grows; 0 when not yet known.
+  int32_t nodes;
 };
 
 // Size of the node cache shared by all open files, read on the first node

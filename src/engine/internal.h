@@ -27,6 +27,9 @@ inline bool shared(const CFILE* f) { return !SINGLE && f->mode == 'S'; }
 
 // ---- cache.cpp: node cache, node and header I/O ----
 int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n);         // read node n through the cache
+// Read node n through the cache with its checked layout (node::check, kept
+// with the cached block); ok is false when the check failed.
+int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok);
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
@@ -39,6 +42,7 @@ int16_t HDRWRTE(CFILE* f);                                   // write the header
 int16_t HDRUPDTE(CFILE* f);                                  // updcount + 1, write, clear hdrdirty
 int16_t MUFLUSH(CFILE* f);                                   // header if changed, then BFLUSH
 long max_nodes(const CFILE* f);                              // bound for walks: nodes in the file
+int32_t file_nodes(int fd);                                  // nodes in the file by its length (fstat)
 
 // ---- share.cpp: sections, update counter, commit, slots, semaphores ----
 int16_t UPDCHECK(CFILE* f);     // re-read header; adopt it; drop cached nodes if updcount changed

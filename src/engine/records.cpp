@@ -462,6 +462,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   f->slot = -1;
   f->hdrdirty = 0;
   f->updcount = 0;
+  f->nodes = 0;
   if (name == nullptr || std::strlen(name) >= sizeof f->fpath) {
     f->result = CNOTFOUND;
     return CNOTFOUND;
@@ -488,6 +489,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   if (r == 0) {
     HDRADOPT(f, hdr);
     f->updcount = getu32(hdr + H_UPDCOUNT);
+    f->nodes = file_nodes(f->handle);
     if (shared(f)) r = SETSHRBY(f);
   } else {
     f->error = ERRCDE;
@@ -574,6 +576,7 @@ int16_t CCREATE(CFILE* f, const char* name) {
   f->extent = 0;
   f->updcount = 0;
   f->hdrdirty = 0;
+  f->nodes = 0;
   reset_cursors(f);
   auto fail = [&](int16_t code) {
     close_failed(f);

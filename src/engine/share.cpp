@@ -17,6 +17,7 @@ int16_t UPDCHECK(CFILE* f) {
   if (u != f->updcount) {
     f->updcount = u;
     CLRBCB(f->handle);
+    f->nodes = file_nodes(f->handle);  // another user may have grown it
   }
   return 0;
 }

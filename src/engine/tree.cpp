@@ -17,11 +17,11 @@ node::Layout LAYB;
 
 // Reads node n into buf and checks its entry area.
 int16_t read_checked(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay) {
-  int16_t r = NODEREAD(f, buf, n);
+  bool ok;
+  int16_t r = NODELOAD(f, buf, n, lay, ok);
   if (r) return r;
   std::memset(buf + NODESIZE, 0, WORKSIZE - NODESIZE);
-  if (!node::check(buf, NODESIZE, lay)) return CBADTREE;
-  return 0;
+  return ok ? 0 : CBADTREE;
 }
 
 void upkeep_insert(CFILE* f, int t, int16_t leaf, int i) {
@@ -176,6 +176,7 @@ int16_t EXTEND(CFILE* f) {
     if (f->extent >= f->nextnode) {
       int16_t r = RAWWRITE(f->handle, EBUFFER, f->extent);
       if (r) return r;
+      if (f->nodes > 0 && f->extent >= f->nodes) f->nodes = f->extent + 1;
     }
     f->extended = 1;
     f->extent = static_cast<int16_t>(f->extent + 1);
