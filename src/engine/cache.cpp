@@ -31,6 +31,7 @@ int initial_bcbnum() {
 
 int BCBNUM = initial_bcbnum();
 int16_t ERRCDE = 0;
+uint32_t CACHEGEN = 0;
 
 namespace {
 
@@ -103,6 +104,7 @@ void unhash(int b) {
 void release(int b) {
   BCB& k = BCBS[b];
   if (k.owner == -1) return;
+  ++CACHEGEN;
   unhash(b);
   k.owner = -1;
   k.node = -1;
@@ -119,6 +121,7 @@ int cache_size() {
   int want = BCBNUM > 0 ? (BCBNUM > BCBMAX ? BCBMAX : BCBNUM) : 0;
   if (BUILT == want) return want;
   if (INUSE > 0) return BUILT;
+  ++CACHEGEN;
   BCBS.reset();
   DATA.reset();
   LAYS.reset();
@@ -196,6 +199,7 @@ int fetch(CFILE* f, int16_t n, int16_t& err) {
   int b = lookup(f->handle, n, hit, err);
   if (b < 0) return -1;
   if (!hit) {
+    ++CACHEGEN;
     err = raw_read(f->handle, data_of(b), n);
     if (err) {
       release(b);
@@ -255,7 +259,34 @@ int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok)
   return 0;
 }
 
+int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay) {
+  if (n < 0) return ERRCDE = CSEEKERR;
+  if (cache_size() == 0) {
+    static uint8_t buf[NODESIZE];
+    static node::Layout bl;
+    int16_t r = raw_read(f->handle, buf, n);
+    if (r) return r;
+    if (!node::check(buf, NODESIZE, bl)) return CBADTREE;
+    p = buf;
+    lay = &bl;
+    return 0;
+  }
+  int16_t err;
+  int b = fetch(f, n, err);
+  if (b < 0) return err;
+  if (!BCBS[b].laid) {
+    if (!node::check(data_of(b), NODESIZE, LAYS[b])) return CBADTREE;
+    BCBS[b].laid = true;
+  }
+  p = data_of(b);
+  lay = &LAYS[b];
+  return 0;
+}
+
+bool CACHING() { return BUILT > 0; }
+
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
+  ++CACHEGEN;
   if (!SINGLE) f->hdrdirty = 1;
   if (n < 0) return ERRCDE = CWRITEERR;
   if (cache_size() == 0) return RAWWRITE(f->handle, buf, n);

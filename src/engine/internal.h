@@ -30,6 +30,12 @@ int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n);         // read node n thro
 // Read node n through the cache with its checked layout (node::check, kept
 // with the cached block); ok is false when the check failed.
 int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok);
+// Node n with its checked layout in place in the cache, without a copy: 0,
+// an I/O code, or -30 when the check failed. Valid until the next cache call.
+int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay);
+// Changes whenever a cached node may have changed, been dropped or re-read.
+extern uint32_t CACHEGEN;
+bool CACHING();                                              // a cache is in use (BCBNUM > 0)
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
@@ -67,6 +73,8 @@ void lock_key(const CFILE* f, int t, char* out);  // record-lock semaphore key o
 extern uint8_t NODEA[fmt::WORKSIZE], NODEB[fmt::WORKSIZE], EBUFFER[fmt::WORKSIZE];
 extern int16_t PATH[fmt::MAXLEVELS];
 extern node::Layout LAYA;  // layout of NODEA after TREESRCH / leaf moves
+// NODEA no longer holds a node as read: the next LOADLEAF reads it again.
+void NODEAFORGET();
 
 // Probe bytes for (type, key): out holds type byte + key string.
 int make_key(int t, const char* key, uint8_t* out, int cap);

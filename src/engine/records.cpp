@@ -494,6 +494,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   } else {
     f->error = ERRCDE;
   }
+  NODEAFORGET();
   if (r == 0 && NODEREAD(f, NODEA, f->root) != 0) r = CIOERR;
   if (r) {
     if (f->slot >= 0) CLRSHRBY(f);

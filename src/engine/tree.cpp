@@ -15,13 +15,54 @@ namespace {
 uint8_t NODEC[WORKSIZE];  // right neighbour of a split
 node::Layout LAYB;
 
+// The node NODEA holds as read, unchanged since: file, node, and the cache
+// generation it was read in. Walks step inside one leaf many times; while
+// nothing in the cache changed, the leaf need not be copied in again.
+int HELDFD = -1;
+int16_t HELDNODE = -1;
+uint32_t HELDGEN = 0;
+
+bool nodea_holds(const CFILE* f, int16_t n) {
+  return HELDNODE == n && n >= 0 && HELDFD == f->handle && HELDGEN == CACHEGEN && CACHING();
+}
+
+void nodea_is(const CFILE* f, int16_t n) {
+  HELDFD = f->handle;
+  HELDNODE = n;
+  HELDGEN = CACHEGEN;
+}
+
+// Forgets NODEA's node when the scope ends: for the changes of insertion
+// and deletion, which work on NODEA.
+struct Changing {
+  Changing() { NODEAFORGET(); }
+  ~Changing() { NODEAFORGET(); }
+};
+
 // Reads node n into buf and checks its entry area.
 int16_t read_checked(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay) {
+  if (buf == NODEA) {
+    if (nodea_holds(f, n)) return 0;
+    NODEAFORGET();
+  }
   bool ok;
   int16_t r = NODELOAD(f, buf, n, lay, ok);
   if (r) return r;
   std::memset(buf + NODESIZE, 0, WORKSIZE - NODESIZE);
-  return ok ? 0 : CBADTREE;
+  if (!ok) return CBADTREE;
+  if (buf == NODEA) nodea_is(f, n);
+  return 0;
+}
+
+// Copies a peeked node into NODEA.
+void adopt(CFILE* f, int16_t n, const uint8_t* b, const node::Layout& lay) {
+  if (nodea_holds(f, n)) return;
+  std::memcpy(NODEA, b, NODESIZE);
+  std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+  LAYA.n = lay.n;
+  LAYA.used = lay.used;
+  std::memcpy(LAYA.off, lay.off, sizeof(int16_t) * static_cast<size_t>(lay.n + 1));
+  nodea_is(f, n);
 }
 
 void upkeep_insert(CFILE* f, int t, int16_t leaf, int i) {
@@ -51,6 +92,8 @@ int16_t alloc(CFILE* f, int16_t& y) {
 
 }  // namespace
 
+void NODEAFORGET() { HELDNODE = -1; }
+
 int make_key(int t, const char* key, uint8_t* out, int cap) {
   out[0] = static_cast<uint8_t>(t);
   int n = 1;
@@ -60,26 +103,31 @@ int make_key(int t, const char* key, uint8_t* out, int cap) {
 }
 
 int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
+  // Index nodes are routed in place in the cache; only the leaf is copied
+  // into NODEA.
   int16_t n = f->root;
-  if (read_checked(f, NODEA, n, LAYA)) return CBADTREE;
-  int lvl = level(NODEA);
+  const uint8_t* b;
+  const node::Layout* lay;
+  if (NODEPEEK(f, n, b, lay)) return CBADTREE;
+  int lvl = level(b);
   if (lvl < 0 || lvl >= MAXLEVELS || lvl != f->height - 1) return CBADTREE;
   long hops = 0, limit = max_nodes(f);
   while (lvl != 0) {
     PATH[lvl] = n;
     bool past;
-    int16_t c = node::route(NODEA, LAYA, p, past);
-    while (past && next(NODEA) != -1) {
+    int16_t c = node::route(b, *lay, p, past);
+    while (past && next(b) != -1) {
       if (++hops > limit) return CBADTREE;
-      n = next(NODEA);
-      if (read_checked(f, NODEA, n, LAYA) || level(NODEA) != lvl) return CBADTREE;
+      n = next(b);
+      if (NODEPEEK(f, n, b, lay) || level(b) != lvl) return CBADTREE;
       PATH[lvl] = n;
-      c = node::route(NODEA, LAYA, p, past);
+      c = node::route(b, *lay, p, past);
     }
-    if (read_checked(f, NODEA, c, LAYA) || level(NODEA) != lvl - 1) return CBADTREE;
+    if (NODEPEEK(f, c, b, lay) || level(b) != lvl - 1) return CBADTREE;
     n = c;
     --lvl;
   }
+  adopt(f, n, b, *lay);
   leaf = n;
   pos = node::lower_bound(NODEA, LAYA, p);
   return 0;
@@ -194,6 +242,7 @@ int16_t EXTEND(CFILE* f) {
 }
 
 int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
+  Changing changing;
   uint8_t rec[WORKSIZE];  // first removed entry, to recognise the record's other segments
   bool have = false, later = false;
   uint8_t last = 0;
@@ -211,6 +260,7 @@ int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
       }
       if (!have) std::memcpy(rec, e, static_cast<size_t>(node::size(e)));
       node::remove_at(NODEA, LAYA, p);
+      NODEAFORGET();
       node::check(NODEA, NODESIZE, LAYA);
       upkeep_remove(f, t, n, p);
       have = changed = true;
@@ -234,6 +284,7 @@ int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
 
 int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
                const uint8_t* data, int len, int mode, bool after_prev, bool* existed) {
+  Changing changing;
   uint8_t kb[CMAXKEY + 3];
   int kl = make_key(t, key, kb, CMAXKEY + 2);
   node::Probe pr{kb, kl, number, seg};
@@ -275,6 +326,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
 
   std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
   node::insert_at(NODEA, LAYA, pos, ent, L + 1);
+  NODEAFORGET();
   node::check(NODEA, WORKSIZE, LAYA);
   SETCUR(f, t, leaf, pos);
   upkeep_insert(f, t, leaf, pos);
@@ -346,6 +398,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
       int16_t root;
       if ((r = alloc(f, root))) return r;
       node::init(NODEA, f->height, f->root, -1, -1);
+      NODEAFORGET();
       std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
       f->height = static_cast<int16_t>(f->height + 1);
       f->root = root;
@@ -372,6 +425,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     }
     if (at < 0) return CBADTREE;
     node::insert_at(NODEA, LAYA, at, sep, SL + 1);
+    NODEAFORGET();
     node::check(NODEA, WORKSIZE, LAYA);
   }
   int16_t r = NODEWRTE(f, NODEA, x);
