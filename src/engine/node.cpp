@@ -84,9 +84,17 @@ bool check(const uint8_t* buf, int limit, Layout& lay) {
 }
 
 int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p) {
-  for (int i = 0; i < lay.n; ++i)
-    if (KEYCMP(buf + lay.off[i], p) >= 0) return i;
-  return lay.n;
+  // Entries ascend, so "not less than the probe" holds from one position
+  // on: halve the range instead of comparing every entry.
+  int lo = 0, hi = lay.n;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (KEYCMP(buf + lay.off[mid], p) >= 0)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
 }
 
 int16_t route(const uint8_t* buf, const Layout& lay, const Probe& p, bool& past_end) {
