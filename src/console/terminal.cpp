@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,6 +37,14 @@ int pending = -1;
 int unread = -1;
 
 void (*onlost)() = nullptr;
+
+// A stop asked from outside (SIGTERM, SIGHUP, SIGINT): the handler only notes
+// it, and the key reader and CON_STS end the program on the lost-terminal
+// path, so the working state is saved as on every other way out. The handler
+// also writes a byte into a pipe that the key reader polls, so a signal that
+// comes just before the wait starts is not missed.
+volatile sig_atomic_t stopsig = 0;
+int stoppipe[2] = {-1, -1};
 
 void writeall(const char* p, size_t n) {
   while (n > 0) {
@@ -80,6 +89,22 @@ void on_fatal_signal(int sig) {
   errno = e;  // crash signals come back and fault again with the default action
 }
 
+void on_stop_request(int sig) {
+  if (stopsig != 0) {  // a second one: the program is not reading keys, end now
+    on_fatal_signal(sig);
+    return;
+  }
+  int e = errno;
+  stopsig = sig;
+  if (stoppipe[1] >= 0) {
+    const char b = 1;
+    ssize_t n = write(stoppipe[1], &b, 1);
+    (void)n;  // a full pipe already wakes the reader
+  }
+  errno = e;
+}
+
+// Without SA_RESTART: a wait for a key returns EINTR when a signal comes.
 void install(int sig, void (*fn)(int)) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
@@ -110,6 +135,9 @@ void on_stop_signal(int sig) {
   std::exit(1);
 }
 
+// The program is to end because of a stop signal.
+bool stop_asked() { return stopsig != 0; }
+
 void terminal_lost() {
   if (onlost != nullptr) {
     onlost();
@@ -128,12 +156,14 @@ int rawbyte(int ms) {
     return c;
   }
   for (;;) {
-    struct pollfd p = {infd, POLLIN, 0};
-    int r = poll(&p, 1, ms);
+    if (stop_asked()) return GONE;
+    struct pollfd p[2] = {{infd, POLLIN, 0}, {stoppipe[0], POLLIN, 0}};
+    int r = poll(p, stoppipe[0] >= 0 ? 2 : 1, ms);
     if (r < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) continue;  // a stop signal is seen at the top
       return GONE;
     }
+    if (stop_asked()) return GONE;
     if (r == 0) return TIMEOUT;
     unsigned char c;
     ssize_t n = read(infd, &c, 1);
@@ -245,6 +275,10 @@ void OUTSTR(const char* text) {
 
 int INCHAR() {
   CONFLUSH();
+  if (stop_asked()) {
+    terminal_lost();
+    return 13;
+  }
   if (pending >= 0) {
     int c = pending;
     pending = -1;
@@ -260,6 +294,10 @@ int INCHAR() {
     if (c == 10) return 13;
     if (c != 27) return c;
     int code = escape_sequence();
+    if (stop_asked()) {
+      terminal_lost();
+      return 13;
+    }
     if (code < 0) return 27;
     if (code > 0) {
       pending = code;
@@ -271,6 +309,10 @@ int INCHAR() {
 
 int CON_STS() {
   CONFLUSH();
+  if (stop_asked()) {
+    terminal_lost();
+    return 1;  // the handler came back: INCHAR answers Return
+  }
   if (pending >= 0 || unread >= 0) return 1;
   struct pollfd p = {infd, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) ? 1 : 0;
@@ -300,8 +342,9 @@ void CONSTART(const char* program) {
   static bool registered = false;
   if (!registered) {
     std::atexit(on_exit_restore);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
-      install(sig, on_fatal_signal);
+    if (pipe2(stoppipe, O_CLOEXEC | O_NONBLOCK) != 0) stoppipe[0] = stoppipe[1] = -1;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, on_stop_request);
+    for (int sig : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) install(sig, on_fatal_signal);
     install(SIGTSTP, on_stop_signal);
     registered = true;
   }

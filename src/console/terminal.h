@@ -3,8 +3,14 @@
 // This unit is the only place with terminal system calls. CONSTART puts the
 // terminal into raw mode once (no echo, no line editing, Ctrl-C, Ctrl-Z and
 // Ctrl-S arrive as keys) and makes sure it is restored on every way out:
-// normal exit, the fatal-error tail, SIGTERM/SIGHUP/SIGINT/SIGQUIT sent from
-// outside and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT).
+// normal exit, the fatal-error tail, SIGQUIT sent from outside and the crash
+// signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT), which restore the terminal and
+// end the process by the signal.
+//
+// SIGTERM, SIGHUP and SIGINT sent from outside only ask the program to stop:
+// the next wait for a key (or a CON_STS) ends it the way a lost terminal
+// does (CONLOST), so the program's own tail runs. A second such signal before
+// that restores the terminal and ends the process by the signal at once.
 //
 // Keys: printable bytes and control codes as they come, Return as 13 (LF too),
 // Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a
@@ -44,9 +50,10 @@ void CONFLUSH();              // writes the queued output now
 void CONSTART(const char* program);
 // Writes queued output and leaves raw mode; safe to call more than once.
 void CONSTOP();
-// What INCHAR does when the terminal is gone (end of input, read error).
-// The default restores the terminal and ends with status 1. If the function
-// returns, INCHAR answers 13 (Return), which leaves every prompt.
+// What INCHAR and CON_STS do when the terminal is gone (end of input, read
+// error) or a stop signal has come. The default restores the terminal and
+// ends with status 1. If the function returns, INCHAR answers 13 (Return),
+// which leaves every prompt, and CON_STS 1.
 void CONLOST(void (*fn)());
 
 // For tests: read keys from infd and write output to outfd, without raw

@@ -261,17 +261,53 @@ TEST(Terminal, RestoredAfterNormalExit) {
   EXPECT_TRUE(t.tty_modes().c_oflag & OPOST);
 }
 
+// A stop signal from outside ends the program through its tail with status
+// 1, whether it comes during a wait for a key or to a loop that looks for
+// keys with CON_STS; SIGABRT ends it by the signal. Either way the terminal
+// is restored.
 TEST(Terminal, RestoredAfterSignals) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGABRT}) {
-    SCOPED_TRACE(sig);
+  struct Case {
+    int sig;
+    const char* op;
+    const char* shown;
+    bool tail;
+  };
+  const Case cases[] = {
+      {SIGTERM, "wait", "Press <Return>", true}, {SIGHUP, "wait", "Press <Return>", true},
+      {SIGINT, "wait", "Press <Return>", true},  {SIGTERM, "polls", "BUSY", true},
+      {SIGHUP, "polls", "BUSY", true},           {SIGABRT, "wait", "Press <Return>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.sig));
     zt::Term t;
-    run(t, {"entret"}, "Press <Return>");
+    run(t, {c.op}, c.shown);
     ASSERT_TRUE(raw(t.tty_modes()));
-    t.kill(sig);
+    t.kill(c.sig);
     ASSERT_TRUE(t.wait_exit());
-    EXPECT_EQ(t.exit_signal(), sig);
+    if (c.tail) {
+      EXPECT_EQ(t.exit_status(), 1);
+      EXPECT_EQ(t.read_file("tail.txt"), "tail ran\n");
+    } else {
+      EXPECT_EQ(t.exit_signal(), c.sig);
+      EXPECT_FALSE(t.has_file("tail.txt"));
+    }
     EXPECT_TRUE(cooked(t.tty_modes()));
   }
+}
+
+// A program that never looks for a key is not left running: the second stop
+// signal restores the terminal and ends it by the signal.
+TEST(Terminal, SecondStopSignalEndsABusyProgram) {
+  zt::Term t;
+  run(t, {"busy"}, "BUSY");
+  t.kill(SIGTERM);
+  t.settle(200);
+  EXPECT_TRUE(t.running());
+  EXPECT_TRUE(raw(t.tty_modes()));
+  t.kill(SIGTERM);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_signal(), SIGTERM);
+  EXPECT_TRUE(cooked(t.tty_modes()));
 }
 
 TEST(Terminal, RestoredAfterACrash) {

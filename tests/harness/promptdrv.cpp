@@ -13,7 +13,12 @@
 //   menu N                    GETMENCH on "TEST MENU" with items "Item 1" ... "Item N"
 //   screen                    draws the fixed rows, then ENTRET
 //   fatal [WHAT KEY VALUE CODE]  DSPCERR with a tail that writes tail.txt
+//   wait                      ENTRET with that tail, ended by a key or a signal
+//   busy | polls              shows BUSY, then loops without reading keys (busy)
+//                             or calling CON_STS (polls), with that tail
 //   abort                     draws, then aborts
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,6 +53,13 @@ void date_at_home(const char* date) { POSITION(date, 0, 0); }
 void status_stub() {
   DISCOMP("Residential");
   POSITION("Group ", 46, 2);
+}
+
+void write_tail() {
+  if (FILE* f = std::fopen("tail.txt", "w")) {
+    std::fputs("tail ran\n", f);
+    std::fclose(f);
+  }
 }
 
 }  // namespace
@@ -117,15 +129,22 @@ int main(int argc, char** argv) {
     ENTRET();
     show(0);
   } else if (op == "fatal") {
-    SETTAIL([] {
-      if (FILE* f = std::fopen("tail.txt", "w")) {
-        std::fputs("tail ran\n", f);
-        std::fclose(f);
-      }
-    });
+    SETTAIL(write_tail);
     if (argc > 5)
       DSPCERR(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     DSPCERR("locating account", "Account", "1234", -30);
+  } else if (op == "wait") {
+    SETTAIL(write_tail);
+    ENTRET();
+    show(0);
+  } else if (op == "busy" || op == "polls") {
+    SETTAIL(write_tail);
+    POSITION("BUSY", 0, 5);
+    CONFLUSH();
+    for (;;) {
+      if (op == "polls" && CON_STS()) INCHAR();
+      usleep(10000);
+    }
   } else if (op == "abort") {
     POSITION("ABORTING", 0, 5);
     CONFLUSH();

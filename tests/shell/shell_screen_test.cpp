@@ -9,6 +9,7 @@
 // with the data directory "data" and the chain entries A / 100 / 063088.
 // Tests change single files afterwards to show one fault each.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -518,6 +519,36 @@ TEST(SetGroup, GroupWithoutItsFilesLeavesNoGroup) {
   expect_menu(t, "Tenant Reports");
   leave(t);
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "n" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+}
+
+// ---- Stop signals ----------------------------------------------------------
+
+// SIGHUP, SIGTERM or SIGINT from outside end the program like Return at the
+// main menu: the changed group goes back into "chain.fle", status 1, the
+// terminal restored; at the main menu or inside a prompt.
+TEST(WaysOut, StopSignalSavesTheWorkingState) {
+  struct Case {
+    int sig;
+    bool in_prompt;  // at the property prompt instead of the main menu
+  };
+  const Case cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, false}, {SIGTERM, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sig) + (c.in_prompt ? " in a prompt" : " at the menu"));
+    zt::Term t;
+    build(t);
+    start(t);
+    choose_f(t);
+    t.type("B");
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_row(21, MAINQ));
+    if (c.in_prompt) choose_e(t);
+    t.kill(c.sig);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_signal(), 0);
+    EXPECT_EQ(t.exit_status(), 1);
+    EXPECT_TRUE(cooked(t.tty_modes()));
+    EXPECT_EQ(chain(t), (Chain{{"GROUP", "B" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+  }
 }
 
 // ---- The demo installation -------------------------------------------------
