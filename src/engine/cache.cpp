@@ -285,6 +285,15 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 
 bool CACHING() { return BUILT > 0; }
 
+void NODEHINT(const CFILE* f, int16_t n) {
+  if (BUILT <= 0 || n < 0) return;
+  int b = find(f->handle, n);
+  if (b < 0) return;
+  const uint8_t* d = data_of(b);
+  for (int i = 0; i < NODESIZE; i += 64) __builtin_prefetch(d + i);
+  __builtin_prefetch(&LAYS[b]);
+}
+
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
   ++CACHEGEN;
   if (!SINGLE) f->hdrdirty = 1;

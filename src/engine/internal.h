@@ -36,6 +36,7 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 // Changes whenever a cached node may have changed, been dropped or re-read.
 extern uint32_t CACHEGEN;
 bool CACHING();                                              // a cache is in use (BCBNUM > 0)
+void NODEHINT(const CFILE* f, int16_t n);                    // node n is likely next: fetch it into the CPU cache
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes

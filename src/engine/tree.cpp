@@ -152,6 +152,7 @@ int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
     if (level(NODEA) != 0) return CBADTREE;
     leaf = nx;
     pos = 0;
+    NODEHINT(f, next(NODEA));  // a walk goes on to the next leaf
     // The chain must go on in key order; a step back means a broken or
     // circular chain, which would otherwise be walked forever.
     if (have && LAYA.n > 0) {
