@@ -13,6 +13,7 @@ const char* COMPANY = "Corvelle";
 namespace {
 
 void (*tailfn)() = nullptr;
+void (*afterfn)() = nullptr;
 bool intail = false;
 
 const char* text(const char* s) { return s != nullptr ? s : ""; }
@@ -24,6 +25,8 @@ void SETTAIL(void (*tail)()) {
   CONLOST([] { ZULEND(); });
 }
 
+void SETAFTER(void (*after)()) { afterfn = after; }
+
 void ZULEND() {
   // A fatal error inside the tail itself ends at once instead of looping.
   if (tailfn != nullptr && !intail) {
@@ -31,6 +34,11 @@ void ZULEND() {
     tailfn();
   }
   CONSTOP();
+  if (afterfn != nullptr) {
+    void (*fn)() = afterfn;
+    afterfn = nullptr;
+    fn();
+  }
   std::exit(1);
 }
 

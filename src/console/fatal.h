@@ -3,7 +3,8 @@
 // Every way out (the fatal error, the shell's CLEANUP, Return at the main
 // menu, a lost terminal) goes through ZULEND: it runs the tail the shell
 // registered at start-up (write the chain entries back, close the files)
-// once, restores the terminal and ends the process with status 1.
+// once, restores the terminal, runs the function registered to tell on
+// stderr what the tail could not do, and ends the process with status 1.
 #pragma once
 
 // The maker's name in the fatal-error message. Owned by the program shell,
@@ -11,6 +12,7 @@
 extern const char* COMPANY;
 
 void SETTAIL(void (*tail)());  // what ZULEND does before it ends the process
+void SETAFTER(void (*after)());  // what ZULEND does once the terminal is restored (stderr)
 [[noreturn]] void ZULEND();    // runs the tail once, restores the terminal, exit status 1
 
 // Fatal data-access error: bell, on row 23 in reverse video

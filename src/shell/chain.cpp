@@ -1,5 +1,6 @@
 // The working state handed over through "chain.fle": read at start-up,
 // written back on every way out.
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -18,6 +19,13 @@
 namespace {
 
 const char CHAINFLE[] = "chain.fle";
+
+// The first failure of the last write-back (0: none), told by SAVEMSG.
+int saveerr = 0;
+
+void note(int rc) {
+  if (saveerr == 0 && rc != COK) saveerr = rc;
+}
 
 // Reads the chain entry key into dest (at most size - 1 bytes, always
 // terminated); false when there is no such entry.
@@ -64,17 +72,29 @@ int GETCHAIN() {
 void SAVECHAI() {
   // The block may hold the owner file of a report that ended in an error.
   CCLOSE(&OWNFILE);
-  COPEN(&OWNFILE, CHAINFLE);
+  // The entries are saved even when the open fails (the saves then fail as
+  // well); the first failure is kept for SAVEMSG.
+  saveerr = 0;
+  note(COPEN(&OWNFILE, CHAINFLE));
   if (LOCKCHAI() != 0) {
     DSPMESG("Chain file locked. Please wait...");
     while (LOCKCHAI() != 0) {
     }
   }
   const char group[2] = {CURGROUP, '\0'};
-  CSAVE(&OWNFILE, 1, "GROUP", 0, group, 2);
-  CSAVE(&OWNFILE, 1, "CURPROP", 0, PROPERTY, static_cast<int>(strnlen(PROPERTY, PROPLEN - 1)) + 1);
-  CSAVE(&OWNFILE, 1, "DATE", 0, SYSDATE, DATESIZE);
-  CCLOSE(&OWNFILE);
+  note(CSAVE(&OWNFILE, 1, "GROUP", 0, group, 2));
+  note(CSAVE(&OWNFILE, 1, "CURPROP", 0, PROPERTY,
+             static_cast<int>(strnlen(PROPERTY, PROPLEN - 1)) + 1));
+  note(CSAVE(&OWNFILE, 1, "DATE", 0, SYSDATE, DATESIZE));
+  // Closing writes the changed nodes: a full disk shows here.
+  note(CCLOSE(&OWNFILE));
+}
+
+void SAVEMSG() {
+  if (saveerr != 0)
+    std::fprintf(stderr,
+                 "zulrep: could not save the current group and property to chain.fle (error %d)\n",
+                 saveerr);
 }
 
 void CLOSEALL() {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   GROUPASK = SETGRP;
   CURPRASK = GETCURPR;
   SETTAIL(SHUTDOWN);
+  SETAFTER(SAVEMSG);  // a failed write-back is told once the terminal is restored
 
   // The results of these opens are ignored: a missing file reads as one
   // without entries.

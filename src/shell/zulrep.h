@@ -10,7 +10,8 @@
 void INITFLDS();   // DRIVE empty, every FLD entry on its own slot
 void GETDATE();    // SYSDATE from the chain entry "DATE" (empty without one), then clear the screen
 int GETCHAIN();    // DRIVE, the current group (its property file opened) and property: 0
-void SAVECHAI();   // writes "GROUP", "CURPROP" and "DATE" back into "chain.fle"
+void SAVECHAI();   // writes "GROUP", "CURPROP" and "DATE" back into "chain.fle"; notes a failure
+void SAVEMSG();    // on stderr, the failure of the last SAVECHAI (nothing after a good one)
 void CLOSEALL();   // closes PROP, SYSTEM, OWNFILE, then every other file still open
 void SHUTDOWN();   // SAVECHAI, CLOSEALL: the tail of every way out (registered with SETTAIL)
 [[noreturn]] void CLEANUP();  // ends the program through the tail, exit status 1

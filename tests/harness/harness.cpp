@@ -132,6 +132,8 @@ bool Term::has_file(const std::string& name) const { return fs::exists(dir_ + "/
 
 std::string Term::read_file(const std::string& name) const { return read_whole(dir_ + "/" + name); }
 
+std::string Term::err() const { return read_whole(dir_ + "/.stderr"); }
+
 void Term::setenv(const std::string& name, const std::string& value) { env_[name] = value; }
 
 void Term::start(const std::string& program, const std::vector<std::string>& args) {
@@ -183,6 +185,10 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
     close(master_);
     if (login_tty(slave) != 0) _exit(126);
     if (chdir(dir_.c_str()) != 0) _exit(126);
+    if (split_err_) {
+      int fe = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fe < 0 || dup2(fe, 2) < 0) _exit(126);
+    }
     execve(program.c_str(), argv.data(), envp.data());
     const char msg[] = "harness: cannot run the program\n";
     if (write(2, msg, sizeof msg - 1) < 0) _exit(127);

@@ -58,6 +58,11 @@ class Term {
   // plus what is set here (before start).
   void setenv(const std::string& name, const std::string& value);
 
+  // Before start: the program's standard error goes to a file of its own
+  // instead of the terminal; err() reads what it holds.
+  void split_stderr() { split_err_ = true; }
+  std::string err() const;
+
   void start(const std::string& program, const std::vector<std::string>& args = {});
 
   void type(const std::string& text);   // bytes as typed; no pause
@@ -97,6 +102,7 @@ class Term {
   pid_t pid_ = -1;
   int status_ = 0;
   bool ended_ = false;
+  bool split_err_ = false;
   ::VTerm* vt_ = nullptr;
   ::VTermScreen* vs_ = nullptr;
 };

@@ -80,6 +80,8 @@ void write_chain(zt::Term& t, const std::vector<std::pair<std::string, std::stri
 using Chain = std::map<std::string, std::string>;
 const std::string Z("\0", 1);  // the terminator stored with each entry
 
+const std::string NOSAVE = "zulrep: could not save the current group and property to chain.fle ";
+
 void start(zt::Term& t) {
   t.start(ZULREP);
   ASSERT_TRUE(t.wait_row(21, MAINQ));
@@ -149,6 +151,7 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
     void (*prepare)(zt::Term&);
     bool chain_kept;  // whether "chain.fle" exists afterwards
     Chain after;
+    std::string err = "";  // standard error: why the entries could not be saved
   };
   const Case cases[] = {
       {"chain without GROUP",
@@ -170,15 +173,17 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
        [](zt::Term& t) { t.write_file("system.fle", std::string(3000, 'x')); }, true,
        {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
       {"chain.fle missing", [](zt::Term& t) { std::remove(path(t, "chain.fle").c_str()); }, false,
-       {}},
+       {}, NOSAVE + "(error -1)\n"},
       {"chain.fle unreadable",
-       [](zt::Term& t) { t.write_file("chain.fle", std::string(100, '\0')); }, true, {}},
+       [](zt::Term& t) { t.write_file("chain.fle", std::string(100, '\0')); }, true, {},
+       NOSAVE + "(error -5)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     zt::Term t;
     build(t);
     c.prepare(t);
+    t.split_stderr();
     t.start(ZULREP);
     ASSERT_TRUE(t.wait_exit());
     EXPECT_EQ(t.exit_status(), 1);
@@ -188,6 +193,7 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
     if (c.chain_kept) {
       EXPECT_EQ(chain(t), c.after);
     }
+    EXPECT_EQ(t.err(), c.err);
   }
 }
 
@@ -521,7 +527,7 @@ TEST(SetGroup, GroupWithoutItsFilesLeavesNoGroup) {
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "n" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
 }
 
-// ---- Stop signals ----------------------------------------------------------
+// ---- Ways out: stop signals, a failed write-back ---------------------------
 
 // SIGHUP, SIGTERM or SIGINT from outside end the program like Return at the
 // main menu: the changed group goes back into "chain.fle", status 1, the
@@ -549,6 +555,23 @@ TEST(WaysOut, StopSignalSavesTheWorkingState) {
     EXPECT_TRUE(cooked(t.tty_modes()));
     EXPECT_EQ(chain(t), (Chain{{"GROUP", "B" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
   }
+}
+
+// "chain.fle" cannot be written when the program ends (here it has become a
+// directory): the change is lost, but the user is told on standard error.
+TEST(WaysOut, FailedWriteBackIsTold) {
+  zt::Term t;
+  build(t);
+  t.split_stderr();
+  start(t);
+  choose_f(t);
+  t.type("B");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  ASSERT_EQ(std::remove(path(t, "chain.fle").c_str()), 0);
+  ASSERT_EQ(mkdir(path(t, "chain.fle").c_str(), 0755), 0);
+  leave(t);
+  EXPECT_EQ(t.err(), NOSAVE + "(error -1)\n");
 }
 
 // ---- The demo installation -------------------------------------------------
