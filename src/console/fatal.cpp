@@ -16,6 +16,8 @@ void (*tailfn)() = nullptr;
 void (*afterfn)() = nullptr;
 bool intail = false;
 
+constexpr int LINEMAX = 79;  // columns the error line may take on row 23
+
 const char* text(const char* s) { return s != nullptr ? s : ""; }
 
 }  // namespace
@@ -49,6 +51,8 @@ void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int co
                   text(keyvalue), code);
   else
     std::snprintf(line, sizeof line, "Error in %s. Error = %d", text(what), code);
+  // One row and no more: a longer line would wrap onto row 24 and scroll.
+  line[LINEMAX] = '\0';
   BEEP();
   CLRMSG();
   EN_REV();

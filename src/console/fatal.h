@@ -16,6 +16,7 @@ void SETAFTER(void (*after)());  // what ZULEND does once the terminal is restor
 [[noreturn]] void ZULEND();    // runs the tail once, restores the terminal, exit status 1
 
 // Fatal data-access error: bell, on row 23 in reverse video
-// "Error in <what>[. <keyname> = <keyvalue>]. Error = <code>", on row 22 the
+// "Error in <what>[. <keyname> = <keyvalue>]. Error = <code>" (cut to 79
+// columns), on row 22 the
 // call-the-maker line, waits for a key, clears both rows, then ZULEND.
 [[noreturn]] void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int code);

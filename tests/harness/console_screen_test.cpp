@@ -351,4 +351,33 @@ TEST(Fatal, WithoutKeyName) {
   EXPECT_EQ(t.exit_status(), 1);
 }
 
+// A long what-text or key value is cut to 79 columns: nothing wraps onto
+// row 24 or scrolls the screen.
+TEST(Fatal, LongLineKeepsToItsRow) {
+  const std::string what(150, 'w'), value(150, 'v');
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"long what-text", {"fatal", what, "", "", "-5"}, "Error in " + what},
+      {"long key value", {"fatal", "reading", "Key", value, "-5"}, "Error in reading. Key = " + value},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    run(t, c.args, "Press <Return> to continue: ");
+    const std::string want = c.line.substr(0, 79);
+    EXPECT_EQ(t.row(23), want);
+    EXPECT_EQ(t.reverse_text(23), want);
+    EXPECT_EQ(t.row(24), "");
+    EXPECT_EQ(t.row(22), "Please copy error message and call Corvelle immediately!!");
+    EXPECT_EQ(t.row(21), "Press <Return> to continue:");
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 1);
+  }
+}
+
 }  // namespace
