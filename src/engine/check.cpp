@@ -16,10 +16,12 @@ constexpr size_t MAXFAULTS = 1000;
 struct Checker {
   std::vector<uint8_t> img;
   long nodes = 0;
+  long nextnode = 0;  // nodes at or above it are not yet allocated
   std::vector<CheckFault>& faults;
   std::vector<node::Layout> lay;
   std::vector<signed char> state;  // per node: 0 unchecked, 1 good, -1 bad
   std::vector<char> seen;
+  std::vector<char> unallocated;  // per node: already reported as not below nextnode
 
   explicit Checker(std::vector<CheckFault>& f) : faults(f) {}
 
@@ -28,6 +30,14 @@ struct Checker {
   }
   const uint8_t* at(long n) const { return img.data() + NODESIZE * (n + 1); }
   bool in_range(long n) const { return n >= 0 && n < nodes; }
+
+  // A node in use must lie below nextnode, or the next allocation would
+  // overwrite it. Reports each such node once.
+  void allocated(long n) {
+    if (!in_range(n) || n < nextnode || unallocated[static_cast<size_t>(n)]) return;
+    unallocated[static_cast<size_t>(n)] = 1;
+    fault(static_cast<int>(n), "in use but not below nextnode " + std::to_string(nextnode));
+  }
 
   // Checks node n's entry area once; false when it cannot be used.
   bool good(long n) {
@@ -144,6 +154,7 @@ struct Checker {
         return;
       }
       seen[static_cast<size_t>(n)] = 1;
+      allocated(n);
       const uint8_t* b = at(n);
       if (prev(b) != before)
         fault(static_cast<int>(n), "prev is " + std::to_string(prev(b)) + ", expected " +
@@ -168,6 +179,7 @@ struct Checker {
   }
 
   void check_child(long n, long c, int lvl) {
+    allocated(c);
     if (!in_range(c))
       fault(static_cast<int>(n), "child " + std::to_string(c) + " is outside the file");
     else if (level(at(c)) != lvl - 1)
@@ -242,14 +254,23 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
   c.lay.resize(static_cast<size_t>(c.nodes));
   c.state.assign(static_cast<size_t>(c.nodes), 0);
   c.seen.assign(static_cast<size_t>(c.nodes), 0);
+  c.unallocated.assign(static_cast<size_t>(c.nodes), 0);
   if (size % NODESIZE != 0) c.fault(-1, "file length is not a whole number of nodes");
   int root = get16(h + H_ROOT), height = get16(h + H_HEIGHT), nextnode = get16(h + H_NEXTNODE);
-  if (nextnode < 1 || nextnode > c.nodes)
+  if (nextnode < 1 || nextnode > c.nodes) {
     c.fault(-1, "nextnode " + std::to_string(nextnode) + " does not fit the " +
                     std::to_string(c.nodes) + " nodes of the file");
+    c.nextnode = c.nodes;  // no node can then be told apart as unallocated
+  } else {
+    c.nextnode = nextnode;
+  }
   if (!c.in_range(root)) {
     c.fault(-1, "root " + std::to_string(root) + " is outside the file");
     return 0;
+  }
+  if (root >= c.nextnode) {
+    c.fault(-1, "root " + std::to_string(root) + " is not below nextnode " + std::to_string(nextnode));
+    c.unallocated[static_cast<size_t>(root)] = 1;
   }
   if (height < 1 || height > MAXLEVELS) {
     c.fault(-1, "height " + std::to_string(height) + " is out of range");

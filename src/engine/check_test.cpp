@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,38 @@ TEST(Check, FindsEachKindOfFault) {
   b[0] = 'X';
   write_all(dir.file("x.fle"), b);
   EXPECT_EQ(CHKFILE(dir.file("x.fle").c_str(), faults), -5);
+  write_all(dir.file("short.fle"), std::vector<uint8_t>(good.begin(), good.begin() + HDRSIZE - 1));
+  EXPECT_EQ(CHKFILE(dir.file("short.fle").c_str(), faults), -9);
+}
+
+// A header nextnode below live nodes: the next allocation would overwrite
+// them, so each one is a fault of its own, and a root at or above nextnode
+// is a header fault.
+TEST(Check, LiveNodesMustLieBelowNextnode) {
+  TempDir dir;
+  auto good = sample(dir);
+  const int used = get16(good.data() + H_NEXTNODE);
+  const int root = get16(good.data() + H_ROOT);
+  ASSERT_GT(used, 4);
+  ASSERT_GE(root, 2);
+  auto b = good;
+  put16(b.data() + H_NEXTNODE, 2);
+  std::vector<int> named;
+  bool rootfault = false;
+  for (const CheckFault& f : check_bytes(dir, b)) {
+    if (f.node == -1) {
+      rootfault = rootfault || f.message == "root " + std::to_string(root) + " is not below nextnode 2";
+    } else {
+      EXPECT_NE(f.message.find("not below nextnode 2"), std::string::npos) << f.message;
+      named.push_back(f.node);
+    }
+  }
+  EXPECT_TRUE(rootfault);
+  // Every node from 2 up to the true nextnode is in use (nodes are never
+  // freed); the root is reported once, in the header.
+  std::vector<int> expect;
+  for (int n = 2; n < used; ++n)
+    if (n != root) expect.push_back(n);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, expect);
 }
