@@ -248,8 +248,18 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
   plat::close(fd);
   if (size < HDRSIZE) return -9;
   const uint8_t* h = c.img.data();
-  for (int i = 0; i < 8; ++i)
-    if (h[LETTEROFF[i]] != static_cast<uint8_t>(LETTERS[i])) return -5;
+  // A wrong letter is reported like any other fault; the tree is still
+  // walked when the header's fields make sense, so a file with one damaged
+  // letter shows whether its nodes are sound.
+  bool letters = true;
+  for (int i = 0; i < 8; ++i) {
+    if (h[LETTEROFF[i]] == static_cast<uint8_t>(LETTERS[i])) continue;
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "letter '%c' expected at offset %d, found 0x%02X", LETTERS[i],
+                  LETTEROFF[i], h[LETTEROFF[i]]);
+    c.fault(-1, buf);
+    letters = false;
+  }
   c.nodes = size < NODESIZE ? 0 : static_cast<long>(size / NODESIZE - 1);
   c.lay.resize(static_cast<size_t>(c.nodes));
   c.state.assign(static_cast<size_t>(c.nodes), 0);
@@ -257,9 +267,11 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
   c.unallocated.assign(static_cast<size_t>(c.nodes), 0);
   if (size % NODESIZE != 0) c.fault(-1, "file length is not a whole number of nodes");
   int root = get16(h + H_ROOT), height = get16(h + H_HEIGHT), nextnode = get16(h + H_NEXTNODE);
+  bool sane = true;
   if (nextnode < 1 || nextnode > c.nodes) {
     c.fault(-1, "nextnode " + std::to_string(nextnode) + " does not fit the " +
                     std::to_string(c.nodes) + " nodes of the file");
+    sane = false;
     c.nextnode = c.nodes;  // no node can then be told apart as unallocated
   } else {
     c.nextnode = nextnode;
@@ -276,6 +288,7 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
     c.fault(-1, "height " + std::to_string(height) + " is out of range");
     return 0;
   }
+  if (!letters && !sane) return 0;
   c.run(root, height);
   return 0;
 }

@@ -14,7 +14,7 @@ struct CheckFault {
 };
 
 // Checks the file `name` and appends every fault found to `faults`.
-// Returns 0 when the file could be read (faults may still be listed), -1
-// when it cannot be opened, -9 when it is shorter than a header record,
-// -5 when the header letters are wrong.
+// Returns 0 when the file could be read (faults may still be listed, wrong
+// header letters among them), -1 when it cannot be opened, -9 when it is
+// shorter than a header record.
 int CHKFILE(const char* name, std::vector<CheckFault>& faults);

@@ -82,10 +82,6 @@ TEST(Check, FindsEachKindOfFault) {
   }
   std::vector<CheckFault> faults;
   EXPECT_EQ(CHKFILE(dir.file("none.fle").c_str(), faults), -1);
-  auto b = good;
-  b[0] = 'X';
-  write_all(dir.file("x.fle"), b);
-  EXPECT_EQ(CHKFILE(dir.file("x.fle").c_str(), faults), -5);
   write_all(dir.file("short.fle"), std::vector<uint8_t>(good.begin(), good.begin() + HDRSIZE - 1));
   EXPECT_EQ(CHKFILE(dir.file("short.fle").c_str(), faults), -9);
 }
@@ -120,4 +116,36 @@ TEST(Check, LiveNodesMustLieBelowNextnode) {
     if (n != root) expect.push_back(n);
   std::sort(named.begin(), named.end());
   EXPECT_EQ(named, expect);
+}
+
+// Wrong letters are faults naming their offset; the tree is still checked
+// when the rest of the header is sound, and not when it is not.
+TEST(Check, WrongHeaderLettersAreFaults) {
+  TempDir dir;
+  auto good = sample(dir);
+  for (int i = 0; i < 8; ++i) {
+    auto b = good;
+    b[static_cast<size_t>(LETTEROFF[i])] ^= 0x20;
+    auto faults = check_bytes(dir, b);
+    ASSERT_EQ(faults.size(), 1u) << i;
+    EXPECT_EQ(faults[0].node, -1);
+    EXPECT_NE(faults[0].message.find("offset " + std::to_string(LETTEROFF[i])), std::string::npos)
+        << faults[0].message;
+  }
+  // With a damaged node the walk still reports it.
+  auto b = good;
+  b[3] = 'X';
+  put16(node_at(b, 0) + N_FREE, 3);
+  auto faults = check_bytes(dir, b);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[1].node, 0);
+  // A nextnode that does not fit as well: only the header is reported.
+  put16(b.data() + H_NEXTNODE, -7);
+  faults = check_bytes(dir, b);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[1].node, -1);
+  // Not a data file at all: faults, no crash.
+  std::vector<uint8_t> junk(4096 + 300);
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 11);
+  EXPECT_FALSE(check_bytes(dir, junk).empty());
 }

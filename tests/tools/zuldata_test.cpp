@@ -146,13 +146,18 @@ TEST_F(Zuldata, CheckGoodAndDamagedFiles) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("node "), std::string::npos) << r.out;
 
-  // Not a data file, and no file at all: cannot be read.
+  // A wrong header letter is a fault of the file; dump refuses the file.
   bad = bytes;
   bad[0] = 'X';
   spill(dir + "/letters.fle", bad);
-  EXPECT_EQ(run("check letters.fle").status, 2);
-  EXPECT_EQ(run("check missing.fle").status, 2);
+  r = run("check letters.fle");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("header: letter 'V' expected at offset 0"), std::string::npos) << r.out;
   EXPECT_EQ(run("dump letters.fle").status, 2);
+  // No file, or one shorter than a header record: cannot be read.
+  spill(dir + "/short.fle", bytes.substr(0, 27));
+  EXPECT_EQ(run("check short.fle").status, 2);
+  EXPECT_EQ(run("check missing.fle").status, 2);
 }
 
 TEST_F(Zuldata, ArgumentsAndHelp) {
