@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "engine/cfile.h"
+#include "engine/format.h"
+#include "engine/platform.h"
 
 void complain(const std::string& msg) { std::fprintf(stderr, "zuldata: %s\n", msg.c_str()); }
 
@@ -92,4 +94,18 @@ bool is_date(const std::string& s) {
   if (m < 1 || m > 12 || d < 1) return false;
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+SHAREGUARD::~SHAREGUARD() {
+  if (fd_ >= 0) plat::close(fd_);
+}
+
+bool SHAREGUARD::take(const std::string& name) {
+  if (fd_ < 0) fd_ = plat::open_rw(name.c_str());
+  if (fd_ < 0) return true;
+  if (plat::lock_try(fd_, fmt::LOCKBYTE) != 0 && plat::held_elsewhere(fd_, fmt::LOCKBYTE))
+    return false;
+  for (int s = 0; s < fmt::NSLOTS; s++)
+    if (plat::held_elsewhere(fd_, fmt::SLOTBASE + s)) return false;
+  return true;
 }

@@ -32,5 +32,24 @@ bool is_help(const char* arg);
 bool file_argument(int argc, char** argv, const char* usage, std::string* path, std::string* name,
                    int* status);
 
+// Keeps users who open a data file in shared mode out of it while a command
+// writes into it in exclusive mode (which takes no locks). take() opens a
+// descriptor of its own, takes the file lock byte, so a shared open or
+// operation waits until release, and refuses when another user holds that
+// byte or one of the user slot bytes. The destructor releases the file.
+class SHAREGUARD {
+ public:
+  SHAREGUARD() = default;
+  SHAREGUARD(const SHAREGUARD&) = delete;
+  SHAREGUARD& operator=(const SHAREGUARD&) = delete;
+  ~SHAREGUARD();
+  // False when the file at name is open in shared mode by another user.
+  // A file that cannot be opened passes: the engine's open reports it.
+  bool take(const std::string& name);
+
+ private:
+  int fd_ = -1;
+};
+
 // True when s is six digits MMDDYY of a real date in 1900 + YY.
 bool is_date(const std::string& s);

@@ -19,15 +19,29 @@ const char USAGE[] =
     "Reads lines in the form `zuldata dump` writes (type TAB key TAB number\n"
     "TAB data) from standard input and saves each record into the data file\n"
     "FILE, in input order; a record with the same type, key and number is\n"
-    "replaced. FILE is created empty first when it does not exist.\n"
+    "replaced. FILE is created empty first when it does not exist; it is\n"
+    "refused while another user has it open in shared mode.\n"
     "A malformed line stops the load: the records before it stay stored.\n"
     "Exit status: 0 done, 1 the engine could not store a record,\n"
-    "2 bad arguments, a malformed line, or FILE cannot be opened.\n";
+    "2 bad arguments, a malformed line, or FILE cannot be opened or is in\n"
+    "shared use.\n";
 
-// Opens the file for writing, creating it when it does not exist.
-int open_or_create(CFILE* f, const std::string& name) {
+// Opens the file for writing, creating it when it does not exist. An
+// existing file is first guarded against shared users; *shared is set
+// when one has it open.
+int open_or_create(CFILE* f, const std::string& name, SHAREGUARD* guard, bool* shared) {
   struct stat st;
-  int rc = stat(name.c_str(), &st) == 0 ? COPEN(f, name.c_str()) : CCREATE(f, name.c_str());
+  *shared = false;
+  int rc;
+  if (stat(name.c_str(), &st) == 0) {
+    if (!guard->take(name)) {
+      *shared = true;
+      return CNOTFOUND;
+    }
+    rc = COPEN(f, name.c_str());
+  } else {
+    rc = CCREATE(f, name.c_str());
+  }
   if (rc != COK) return rc;
   rc = CSETFILE(f, 3);
   if (rc != COK) CCLOSE(f);
@@ -40,11 +54,17 @@ int cmd_load(int argc, char** argv) {
   std::string path, name, why;
   int status = EXIT_OK;
   if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
+  SHAREGUARD guard;
   CFILE f{};
   bool open = false;
   auto ensure_open = [&]() {
     if (open) return true;
-    const int rc = open_or_create(&f, name);
+    bool shared;
+    const int rc = open_or_create(&f, name, &guard, &shared);
+    if (shared) {
+      complain(path + " is open in shared mode by another user");
+      return false;
+    }
     if (rc != COK) {
       complain("cannot open " + path + ": " + result_text(rc));
       return false;

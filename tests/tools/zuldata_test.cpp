@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/cfile.h"
+
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -128,6 +130,32 @@ TEST_F(Zuldata, MalformedFirstLineCreatesNoFile) {
   EXPECT_EQ(run("load e.fle").status, 0);
   EXPECT_EQ(slurp(dir + "/e.fle").size(), 4096u);
   EXPECT_EQ(run("dump e.fle").out, "");
+}
+
+// A load into a file another user has open in shared mode is refused and
+// leaves the file as it was, whichever user slot that user holds; once the
+// file is closed the load goes ahead.
+TEST_F(Zuldata, LoadRefusesAFileOpenInSharedMode) {
+  ASSERT_EQ(run("load f.fle", "1\tk\t0\told\n").status, 0);
+  const std::string before = slurp(dir + "/f.fle");
+  const std::string name = dir + "/f.fle";
+  CFILE first{}, second{};
+  ASSERT_EQ(MOPEN(&first, name.c_str(), 'S'), COK);
+  ASSERT_EQ(MOPEN(&second, name.c_str(), 'S'), COK);
+  for (int round = 0; round < 2; round++) {
+    Outcome r = run("load f.fle", "1\tk\t0\tnew\n");
+    EXPECT_EQ(r.status, 2) << round;
+    EXPECT_EQ(r.err, "zuldata: f.fle is open in shared mode by another user\n") << round;
+    EXPECT_EQ(slurp(name), before) << round;
+    // Then only the second user, in the second slot, is left.
+    if (round == 0) {
+      ASSERT_EQ(MCLOSE(&first), COK);
+    }
+  }
+  ASSERT_EQ(MCLOSE(&second), COK);
+  Outcome r = run("load f.fle", "1\tk\t0\tnew\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(run("dump f.fle").out, "1\tk\t0\tnew\n");
 }
 
 TEST_F(Zuldata, CheckGoodAndDamagedFiles) {
