@@ -201,10 +201,10 @@ void run_walk(benchmark::State& state, const Side& side, const Size& s, bool sha
 // one operation costs: run it with two counts and divide the difference by
 // the difference of the counts. Read files of an earlier run are reused.
 // Under callgrind (--instr-atstart=no) only the operations are instrumented.
-int run_probe(const std::string& spec, long count, const Size& s, const std::vector<Side>& sides) {
-  const size_t slash = spec.find('/');
-  const std::string op = spec.substr(0, slash);
-  const std::string name = slash == std::string::npos ? "" : spec.substr(slash + 1);
+int run_probe(const std::string& probe, long count, const Size& s, const std::vector<Side>& sides) {
+  const size_t slash = probe.find('/');
+  const std::string op = probe.substr(0, slash);
+  const std::string name = slash == std::string::npos ? "" : probe.substr(slash + 1);
   const Side* side = nullptr;
   for (const Side& sd : sides)
     if (sd.name == name) side = &sd;
@@ -253,10 +253,10 @@ int run_probe(const std::string& spec, long count, const Size& s, const std::vec
     err = "unknown operation " + op + " (load_asc, load_rand, find, find_missing, walk, walk_shared)";
   }
   if (!err.empty()) {
-    std::fprintf(stderr, "zulbench: probe %s: %s\n", spec.c_str(), err.c_str());
+    std::fprintf(stderr, "zulbench: probe %s: %s\n", probe.c_str(), err.c_str());
     return 1;
   }
-  std::printf("probe %s: %ld operations on %zu records, units=%zu\n", spec.c_str(), done, s.records, units);
+  std::printf("probe %s: %ld operations on %zu records, units=%zu\n", probe.c_str(), done, s.records, units);
   return 0;
 }
 
