@@ -35,6 +35,13 @@ void ZULEND() {
     intail = true;
     tailfn();
   }
+  // Below the screen, so that what comes after (the shell's prompt) starts
+  // on a line of its own instead of over the last screen.
+  if (CONRAW()) {
+    EN_PSCR(0, 24);
+    OUTCHAR('\r');
+    OUTCHAR('\n');
+  }
   CONSTOP();
   if (afterfn != nullptr) {
     void (*fn)() = afterfn;

@@ -3,7 +3,8 @@
 // Every way out (the fatal error, the shell's CLEANUP, Return at the main
 // menu, a lost terminal) goes through ZULEND: it runs the tail the shell
 // registered at start-up (write the chain entries back, close the files)
-// once, restores the terminal, runs the function registered to tell on
+// once, puts the cursor on a new line below the screen (row 24, CR LF),
+// restores the terminal, runs the function registered to tell on
 // stderr what the tail could not do, and ends the process with status 1.
 #pragma once
 

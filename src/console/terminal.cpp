@@ -356,6 +356,8 @@ void CONSTOP() {
   restore_now();
 }
 
+bool CONRAW() { return rawon != 0; }
+
 void CONLOST(void (*fn)()) { onlost = fn; }
 
 void CONATTACH(int in, int out) {

@@ -50,6 +50,7 @@ void CONFLUSH();              // writes the queued output now
 void CONSTART(const char* program);
 // Writes queued output and leaves raw mode; safe to call more than once.
 void CONSTOP();
+bool CONRAW();  // true while CONSTART's raw mode is on (not yet restored)
 // What INCHAR and CON_STS do when the terminal is gone (end of input, read
 // error) or a stop signal has come. The default restores the terminal and
 // ends with status 1. If the function returns, INCHAR answers 13 (Return),

@@ -96,12 +96,21 @@ void expect_menu(zt::Term& t, const char* second) {
                                                          ">  " + items[k - 1])));
 }
 
+// The cursor is left on a line of its own below the screen, for the
+// shell's prompt.
+void expect_below(zt::Term& t) {
+  EXPECT_EQ(t.cursor_row(), 24);
+  EXPECT_EQ(t.cursor_col(), 0);
+  EXPECT_EQ(t.row(24), "");
+}
+
 void leave(zt::Term& t) {
   ASSERT_TRUE(t.wait_row(21, MAINQ));
   t.press(zt::Return);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_EQ(t.exit_status(), 1);
   EXPECT_TRUE(cooked(t.tty_modes()));
+  expect_below(t);
 }
 
 TEST(MainMenu, FirstScreenRowByRow) {
@@ -140,6 +149,9 @@ TEST(MainMenu, FirstScreenRowByRow) {
   expect_menu(t, "Tenant Reports");
 
   leave(t);
+  // The line end below the menu moved the screen up by one row.
+  EXPECT_EQ(t.row(20), MAINQ);
+  EXPECT_EQ(t.row(23), "");
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
 }
 
@@ -152,6 +164,9 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
     bool chain_kept;  // whether "chain.fle" exists afterwards
     Chain after;
     std::string err = "";  // standard error: why the entries could not be saved
+    // Without "system.fle" there is no cursor addressing: the line end comes
+    // after the clear, on row 0.
+    bool addressed = true;
   };
   const Case cases[] = {
       {"chain without GROUP",
@@ -168,10 +183,10 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
        },
        true, {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
       {"system.fle missing", [](zt::Term& t) { std::remove(path(t, "system.fle").c_str()); }, true,
-       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}, "", false},
       {"system.fle unreadable",
        [](zt::Term& t) { t.write_file("system.fle", std::string(3000, 'x')); }, true,
-       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
+       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}, "", false},
       {"chain.fle missing", [](zt::Term& t) { std::remove(path(t, "chain.fle").c_str()); }, false,
        {}, NOSAVE + "(error -1)\n"},
       {"chain.fle unreadable",
@@ -189,6 +204,12 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
     EXPECT_EQ(t.exit_status(), 1);
     EXPECT_TRUE(cooked(t.tty_modes()));
     for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+    if (c.addressed) {
+      expect_below(t);
+    } else {
+      EXPECT_EQ(t.cursor_row(), 1);
+      EXPECT_EQ(t.cursor_col(), 0);
+    }
     EXPECT_EQ(t.has_file("chain.fle"), c.chain_kept);
     if (c.chain_kept) {
       EXPECT_EQ(chain(t), c.after);
@@ -280,6 +301,7 @@ TEST(StartUp, DamagedLedgerDefinitionIsFatal) {
   EXPECT_TRUE(cooked(t.tty_modes()));
   EXPECT_EQ(t.row(22), "");
   EXPECT_EQ(t.row(23), "");
+  expect_below(t);
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
 }
 
