@@ -27,21 +27,35 @@ const char USAGE[] =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+bool is_option(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(USAGE, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("%s\n", VERSION);
-    return 0;
-  }
+  // At most one argument, --help or --version; otherwise the first one that
+  // is wrong is named: an unknown one, or the one after a good option.
   if (argc > 1) {
-    std::fprintf(stderr, "zulrep: unknown argument \"%s\"\n", argv[1]);
-    std::fputs(USAGE, stderr);
-    return 2;
+    const char* bad = nullptr;
+    const char* what = "unknown";
+    if (!is_option(argv[1])) {
+      bad = argv[1];
+    } else if (argc > 2) {
+      bad = argv[2];
+      if (is_option(bad)) what = "unexpected";
+    }
+    if (bad != nullptr) {
+      std::fprintf(stderr, "zulrep: %s argument \"%s\"\n", what, bad);
+      std::fputs(USAGE, stderr);
+      return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(USAGE, stdout);
+    } else {
+      std::printf("%s\n", VERSION);
+    }
+    return 0;
   }
 
   CONSTART("zulrep");

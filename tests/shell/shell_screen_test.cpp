@@ -635,10 +635,13 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
       {{"--help"}, 0, "usage: zulrep", ""},
       {{"--version"}, 0, "Version 2.4\n", ""},
       {{"-x"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
-      {{"--help", "--version"}, 2, "", "zulrep: unknown argument \"--help\"\nusage: zulrep"},
+      {{"-x", "--help"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
+      {{"--version", "extra"}, 2, "", "zulrep: unknown argument \"extra\"\nusage: zulrep"},
+      {{"--help", "-x", "y"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
+      {{"--help", "--version"}, 2, "", "zulrep: unexpected argument \"--version\"\nusage: zulrep"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0]);
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     zt::Term t;  // only for its empty directory
     zt::Plain p = zt::run_plain(ZULREP, c.args, t.dir());
     EXPECT_EQ(p.status, c.status);
