@@ -1,0 +1,183 @@
+// Files left in odd states by other programs or by a failure: a commit
+// marker nobody clears, header bytes this system never reads, and a disk
+// that fills in the middle of a multi-segment add.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/check.h"
+#include "engine/format.h"
+#include "engine/testutil.h"
+
+using namespace fmt;
+
+namespace {
+
+// A closed file of `n` records of type 2, keys K1000 ..., 60 data bytes each.
+std::string filled(const TempDir& dir, const std::string& file, int n) {
+  std::string name = dir.file(file);
+  CFILE f = fresh_block();
+  EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
+  for (int i = 0; i < n; ++i) {
+    std::string d = pattern(60, i);
+    EXPECT_EQ(CDUPADD(&f, 2, ("K" + std::to_string(1000 + i)).c_str(), 0, d.data(), 60), 0);
+  }
+  EXPECT_EQ(CCLOSE(&f), 0);
+  return name;
+}
+
+bool valid(const std::string& name) {
+  std::vector<CheckFault> faults;
+  if (CHKFILE(name.c_str(), faults) != 0) return false;
+  for (const CheckFault& c : faults) ADD_FAILURE() << name << " node " << c.node << ": " << c.message;
+  return faults.empty();
+}
+
+// Records of type 2 K1000 ... K(1000+n-1) read back with their data.
+void expect_records(CFILE* f, int n) {
+  static char buf[CMAXDATA + 1];
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(CFIND(f, 2, ("K" + std::to_string(1000 + i)).c_str(), 0, buf, sizeof buf), 0) << i;
+    EXPECT_EQ(std::string(buf, 60), pattern(60, i)) << i;
+  }
+}
+
+}  // namespace
+
+// A marker left at 0x33BD by a user who died while committing: a shared
+// open waits out its reads, clears the marker and works.
+TEST(Robust, StuckCommitMarkerIsClearedBySharedOpen) {
+  TempDir dir;
+  std::string name = filled(dir, "m.fle", 30);
+  auto b = read_all(name);
+  putu16(b.data() + MARKEROFF, MARKER);
+  write_all(name, b);
+
+  CFILE f = fresh_block();
+  ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+  EXPECT_EQ(f.mode, 'S');
+  EXPECT_EQ(getu16(read_all(name).data() + MARKEROFF), 0);
+  expect_records(&f, 30);
+  std::string d = pattern(700, 99);
+  EXPECT_EQ(CDUPADD(&f, 3, "AFTER", 0, d.data(), 700), 0);
+  EXPECT_EQ(CCLOSE(&f), 0);
+  EXPECT_TRUE(valid(name));
+  // A second shared open finds the marker clear.
+  ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+  expect_records(&f, 30);
+  EXPECT_EQ(CCLOSE(&f), 0);
+}
+
+// Reserved header bytes, the rest of the header block and updcount hold
+// whatever another program wrote: the file opens and works in both modes.
+// A write keeps the rest of the header block and spare; updcount moves on
+// and the reserved bytes are written as zero with the header record.
+TEST(Robust, ForeignHeaderBytesAreIgnoredAndKept) {
+  TempDir dir;
+  std::string base = filled(dir, "base.fle", 20);
+  auto orig = read_all(base);
+  for (int i : {4, 5, 7, 8}) orig[static_cast<size_t>(i)] = static_cast<uint8_t>(0xA0 + i);
+  for (int i = HDRSIZE; i < NODESIZE; ++i) orig[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);
+  ASSERT_NE(getu16(orig.data() + MARKEROFF), MARKER);
+  putu32(orig.data() + H_UPDCOUNT, 0xFFFFFFF0u);  // wraps during the writes below
+  put32(orig.data() + H_SPARE, 123456);
+
+  for (char mode : {'E', 'S'}) {
+    SCOPED_TRACE(mode);
+    std::string name = dir.file(std::string("f") + mode + ".fle");
+    write_all(name, orig);
+    CFILE f = fresh_block();
+    ASSERT_EQ(MOPEN(&f, name.c_str(), mode), 0);
+    ASSERT_EQ(f.mode, mode);
+    expect_records(&f, 20);
+    // Enough new data to split leaves, grow the root and extend the file.
+    for (int i = 0; i < 40; ++i) {
+      std::string d = pattern(300, i);
+      ASSERT_EQ(CDUPADD(&f, 4, ("N" + std::to_string(i)).c_str(), 0, d.data(), 300), 0) << i;
+    }
+    EXPECT_EQ(CCLOSE(&f), 0);
+
+    auto now = read_all(name);
+    ASSERT_GT(now.size(), orig.size());
+    // The header record is rewritten whole, its reserved bytes as zero.
+    for (int i : {4, 5, 7, 8}) EXPECT_EQ(now[static_cast<size_t>(i)], 0) << i;
+    for (int i = HDRSIZE; i < NODESIZE; ++i) {
+      // A shared user that grows the file announces the commit at the
+      // marker and clears it afterwards.
+      if (mode == 'S' && (i == MARKEROFF || i == MARKEROFF + 1)) continue;
+      EXPECT_EQ(now[static_cast<size_t>(i)], orig[static_cast<size_t>(i)]) << i;
+    }
+    if (mode == 'S') {
+      EXPECT_NE(getu16(now.data() + MARKEROFF), MARKER);
+    }
+    EXPECT_NE(getu32(now.data() + H_UPDCOUNT), 0xFFFFFFF0u);
+    EXPECT_EQ(get32(now.data() + H_SPARE), 123456);
+    EXPECT_TRUE(valid(name));
+
+    ASSERT_EQ(MOPEN(&f, name.c_str(), mode), 0);
+    expect_records(&f, 20);
+    static char buf[CMAXDATA + 1];
+    for (int i = 0; i < 40; ++i) {
+      ASSERT_EQ(CFIND(&f, 4, ("N" + std::to_string(i)).c_str(), 0, buf, sizeof buf), 0) << i;
+      EXPECT_EQ(std::string(buf, 300), pattern(300, i)) << i;
+    }
+    EXPECT_EQ(CCLOSE(&f), 0);
+  }
+}
+
+// The disk fills while a long record is being added: the segments already
+// stored are taken out again, so no part of the record is left and the file
+// stays sound. The file size limit stands for the full disk; it is set in a
+// child process so the test process keeps its own. Several limits put the
+// failure at different points of the add.
+TEST(Robust, DiskFullDuringMultiSegmentAddLeavesNoSegment) {
+  TempDir dir;
+  std::string base = filled(dir, "base.fle", 12);
+  const auto orig = read_all(base);
+  const std::string big = pattern(CMAXDATA, 7);
+  int failed = 0;
+  for (int extra = 0; extra <= 12; ++extra) {
+    SCOPED_TRACE(extra);
+    std::string name = dir.file("full.fle");
+    write_all(name, orig);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit rl;
+      rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(orig.size() + NODESIZE * static_cast<size_t>(extra));
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(90);
+      CFILE f = fresh_block();
+      if (COPEN(&f, name.c_str()) != 0) _exit(91);
+      int16_t r = CDUPADD(&f, 3, "BIG", 0, big.data(), CMAXDATA);
+      CCLOSE(&f);
+      _exit(r == 0 ? 0 : r == CWRITEERR ? 8 : 92);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    const int code = WEXITSTATUS(st);
+    ASSERT_TRUE(code == 0 || code == 8) << code;
+    if (code == 0) break;  // room enough from here on
+    ++failed;
+
+    EXPECT_TRUE(valid(name));
+    CFILE f = fresh_block();
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    static char buf[CMAXDATA + 1];
+    EXPECT_EQ(CFIRST(&f, 3, buf, sizeof buf), CNOTFOUND);
+    expect_records(&f, 12);
+    // The file still takes the record once there is room.
+    EXPECT_EQ(CDUPADD(&f, 3, "BIG", 0, big.data(), CMAXDATA), 0);
+    EXPECT_EQ(CCLOSE(&f), 0);
+    EXPECT_TRUE(valid(name));
+  }
+  EXPECT_GT(failed, 1);
+}
