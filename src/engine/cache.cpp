@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "engine/platform.h"
 
@@ -54,7 +55,12 @@ struct BCB {
 // from the head until the first free block.
 std::unique_ptr<BCB[]> BCBS;
 std::unique_ptr<uint8_t[]> DATA;          // NODESIZE bytes per block
-std::unique_ptr<node::Layout[]> LAYS;     // checked layout per block
+struct FreeMem {
+  void operator()(void* p) const { std::free(p); }
+};
+// Raw memory (an array of an aggregate), so its pages are only taken as
+// blocks fill, like DATA's.
+std::unique_ptr<node::Layout[], FreeMem> LAYS;  // checked layout per block
 std::unique_ptr<int[]> BUCKET;            // hash of (owner, node) -> first block
 int NBUCKET = 0;                          // power of two
 int HEAD = -1, TAIL = -1;
@@ -132,7 +138,8 @@ int cache_size() {
   if (want == 0) return 0;
   BCBS.reset(new BCB[static_cast<size_t>(want)]);
   DATA.reset(new uint8_t[static_cast<size_t>(want) * NODESIZE]);
-  LAYS.reset(new node::Layout[static_cast<size_t>(want)]);
+  LAYS.reset(static_cast<node::Layout*>(std::malloc(sizeof(node::Layout) * static_cast<size_t>(want))));
+  if (!LAYS) throw std::bad_alloc();
   NBUCKET = 1;
   while (NBUCKET < 2 * want) NBUCKET <<= 1;
   BUCKET.reset(new int[static_cast<size_t>(NBUCKET)]);
