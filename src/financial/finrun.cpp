@@ -42,14 +42,16 @@ double COVERED(const FINREP& rep, const std::function<double(const char* code)>&
 void FINRUN(FINREP& rep) {
   char name[NAMELEN];
   MAKENAME(name, "ledger", CURGROUP);
-  int rc = LEDOPEN(&LEDFILE, name);
-  if (rc == COK && rep.trans) {
+  const char* missing = nullptr;
+  if (LEDOPEN(&LEDFILE, name) != COK) {
+    missing = ">> Ledger file not found. Cannot continue!";
+  } else if (rep.trans) {
     MAKENAME(name, "trans", CURGROUP);
-    rc = COPEN(&TRANS, name);
+    if (COPEN(&TRANS, name) != COK) missing = ">> Transaction file not found. Cannot continue!";
   }
-  if (rc != COK) {
+  if (missing != nullptr) {
     close_files();
-    DSPREVMS(">> Ledger file not found. Cannot continue!");
+    DSPREVMS(missing);
     ENTRET();
     CLRMSG();
     return;

@@ -24,6 +24,7 @@
 // checks that every line ends with CR LF.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,9 +71,14 @@ struct Answer {
 class Statements : public ::testing::Test {
  protected:
   zt::Term t;
-  void start(const std::string& fixture) {
+  // Builds the installation; remove names a file of it to delete before
+  // zulrep starts ("" none).
+  void start(const std::string& fixture, const std::string& remove = "") {
     zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
     ASSERT_EQ(p.status, 0) << p.err;
+    if (!remove.empty()) {
+      ASSERT_EQ(std::remove((t.dir() + "/" + remove).c_str()), 0) << remove;
+    }
     t.setenv("ZULREP_PRINTER", "printer.out");
     t.start(ZULREP);
     ASSERT_TRUE(t.wait_text(MAINQ));
@@ -290,6 +296,23 @@ TEST_F(Statements, LastYearStatementOnTheScreenThenOnThePrinter) {
   wait_printed();
   leave(2);
   expect_golden("oper_lastyear_pct.txt");
+}
+
+// The statement needs both files; the message names the one that is missing.
+TEST_F(Statements, AMissingTransactionFileIsNamed) {
+  start("ledger.json", "data/transA.fle");
+  t.type("AAA");
+  ASSERT_TRUE(t.wait_text(">> Transaction file not found. Cannot continue!")) << t.screen();
+  EXPECT_EQ(t.screen().find("Ledger file not found"), std::string::npos) << t.screen();
+  t.press(zt::Return);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(t.wait_text(MENUQ)) << t.screen();
+    t.press(zt::Return);
+  }
+  ASSERT_TRUE(t.wait_text(MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.read_file("printer.out"), "");
 }
 
 TEST_F(Statements, BalanceSheetHeadingsSubtotalsAndTotals) {
