@@ -22,6 +22,7 @@
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/headings.h"
+#include "ledger/walkstep.h"
 #include "output/dateentry.h"
 #include "output/dates.h"
 #include "output/destination.h"
@@ -285,12 +286,13 @@ struct Oper {
   bool tail(int n, ENTRY& e) {
     char buf[128 + 1] = {};
     if (!cashdone) {
-      int rc = CNOTFOUND;
+      bool on = false;
       if (n == 0)
-        rc = CFOUND(&LEDFILE, LEDSET, "OS1", 0, buf, 128);
-      else if (oskey[0] != '\0' && CFIND(&LEDFILE, LEDSET, oskey, 0, nullptr, 0) == COK)
-        rc = CNEXT(&LEDFILE, LEDSET, buf, 128);
-      if (rc == COK && LEDFILE.keyp[0] == 'O') {
+        on = LANDED(CFOUND(&LEDFILE, LEDSET, "OS1", 0, buf, 128), "locating setting", "Key", "OS1");
+      else if (oskey[0] != '\0' &&
+               LANDED(CFIND(&LEDFILE, LEDSET, oskey, 0, nullptr, 0), "locating setting", "Key", oskey))
+        on = LANDED(CNEXT(&LEDFILE, LEDSET, buf, 128), "locating setting", "Key", oskey);
+      if (on && LEDFILE.keyp[0] == 'O') {
         std::snprintf(oskey, sizeof oskey, "%s", LEDFILE.keyp);
         e.kind = OSLINE;
         std::snprintf(e.number, sizeof e.number, "%s", GETFIELD(buf, 1, LEDFILE.datalen));
@@ -303,7 +305,9 @@ struct Oper {
       oskey[0] = '\0';
       if (std::strncmp(date, SYSDATE, 6) != 0) return false;
       char cash[20 + 1] = {};
-      if (CFIND(&LEDFILE, LEDSET, "CASH", 0, cash, 20) != COK) return false;  // no cash line
+      // No "CASH" setting: no cash line.
+      if (!LANDED(CFIND(&LEDFILE, LEDSET, "CASH", 0, cash, 20), "locating setting", "Key", "CASH"))
+        return false;
       e.kind = CASHLINE;
       std::snprintf(e.number, sizeof e.number, "%s", GETFIELD(cash, 1, LEDFILE.datalen));
       return true;

@@ -12,6 +12,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/transactions.h"
+#include "ledger/walkstep.h"
 #include "output/dates.h"
 
 char LASTYEAR = 0;
@@ -125,8 +126,8 @@ double class_total(CFILE* ledger, CFILE* trans, const char* property, int cls, P
   std::snprintf(start, sizeof start, "%s", GETFIELD(def, LDEF_LOW(cls), ledger->datalen));
   double sum = 0;
   char acct[CMAXKEY + 1];
-  rc = CFOUND(ledger, LEDACCT, start, 0, nullptr, 0);
-  while (rc == COK) {
+  bool on = LANDED(CFOUND(ledger, LEDACCT, start, 0, nullptr, 0), "locating account", "Account", start);
+  while (on) {
     std::snprintf(acct, sizeof acct, "%s", ledger->keyp);
     if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
     switch (p) {
@@ -135,8 +136,9 @@ double class_total(CFILE* ledger, CFILE* trans, const char* property, int cls, P
       case QUARTER: sum += QTDAMOUN(ledger, trans, property, acct, date); break;
       case YEAR: sum += YTDAMOUN(ledger, trans, property, acct, date); break;
     }
-    if (CFIND(ledger, LEDACCT, acct, 0, nullptr, 0) != COK) break;
-    rc = CNEXT(ledger, LEDACCT, nullptr, 0);
+    if (!LANDED(CFIND(ledger, LEDACCT, acct, 0, nullptr, 0), "locating account", "Account", acct))
+      break;
+    on = LANDED(CNEXT(ledger, LEDACCT, nullptr, 0), "locating account", "Account", acct);
   }
   return sum;
 }

@@ -5,15 +5,17 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "ledger/walkstep.h"
 
 namespace {
 constexpr int WALKREADLEN = 128;
 }
 
-bool CHARTWALK::take(int rc) {
-  if (rc != COK) return false;
+bool CHARTWALK::take(int rc, const char* key) {
+  if (!LANDED(rc, "locating account", "Account", key)) return false;
   char buf[WALKREADLEN + 1] = {};
-  if (CGETCUR(ledger, LEDACCT, buf, WALKREADLEN) != COK) return false;
+  if (!LANDED(CGETCUR(ledger, LEDACCT, buf, WALKREADLEN), "locating account", "Account", key))
+    return false;
   std::snprintf(number, sizeof number, "%s", ledger->keyp);
   std::snprintf(name, sizeof name, "%s", GETFIELD(buf, ACC_NAME, ledger->datalen));
   return true;
@@ -21,10 +23,11 @@ bool CHARTWALK::take(int rc) {
 
 bool CHARTWALK::first(CFILE* f, const char* start) {
   ledger = f;
-  return take(CFOUND(f, LEDACCT, start, 0, nullptr, 0));
+  return take(CFOUND(f, LEDACCT, start, 0, nullptr, 0), start);
 }
 
 bool CHARTWALK::next() {
-  if (CFIND(ledger, LEDACCT, number, 0, nullptr, 0) != COK) return false;
-  return take(CNEXT(ledger, LEDACCT, nullptr, 0));
+  if (!LANDED(CFIND(ledger, LEDACCT, number, 0, nullptr, 0), "locating account", "Account", number))
+    return false;
+  return take(CNEXT(ledger, LEDACCT, nullptr, 0), number);
 }

@@ -13,11 +13,12 @@ struct CHARTWALK {
   char number[100] = {};    // the account number (the key)
   char name[FLDLEN] = {};   // field 2 of the account record
 
-  // To the first account not below start; false when there is none.
+  // To the first account not below start; false when there is none. An
+  // engine failure is fatal (LANDED).
   bool first(CFILE* f, const char* start);
   // To the following account; false at the end of the chart.
   bool next();
 
  private:
-  bool take(int rc);
+  bool take(int rc, const char* key);
 };

@@ -10,6 +10,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "ledger/shellsvc.h"
+#include "ledger/walkstep.h"
 #include "output/destination.h"
 
 char PROPLIST[PROPLMAX][PROPLSIZE];
@@ -34,12 +35,14 @@ void put_code(char* slot, const char* code) { std::snprintf(slot, PROPLSIZE, "%s
 int visit(const std::function<int(const char*)>& each) {
   if (PROPCOUN == -1) {
     char code[CMAXKEY + 1];
-    int rc = CFIRST(&PROP, PROPREC, nullptr, 0);
-    while (rc == COK) {
+    bool on = LANDED(CFIRST(&PROP, PROPREC, nullptr, 0), "reading property file", "", "");
+    while (on) {
       std::snprintf(code, sizeof code, "%s", PROP.keyp);
       if (int r = each(code)) return r;
-      if (CFIND(&PROP, PROPREC, code, 0, nullptr, 0) != COK) break;
-      rc = CNEXT(&PROP, PROPREC, nullptr, 0);
+      if (!LANDED(CFIND(&PROP, PROPREC, code, 0, nullptr, 0), "reading property file", "Property",
+                  code))
+        break;
+      on = LANDED(CNEXT(&PROP, PROPREC, nullptr, 0), "reading property file", "Property", code);
     }
     return 0;
   }

@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/walkstep.h"
 #include "output/dates.h"
 
 namespace {
@@ -50,13 +51,14 @@ int GETFTRAN(CFILE* trans, const char* property, const char* account, const char
              const char* to, char* buffer) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
-  if (CFOUND(trans, TRNINDEX, key, 0, nullptr, 0) != COK) return -1;
+  if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account))
+    return -1;
   return take(trans, property, account, to, buffer);
 }
 
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
              char* buffer) {
-  if (CNEXT(trans, TRNINDEX, nullptr, 0) != COK) return -1;
+  if (!LANDED(CNEXT(trans, TRNINDEX, nullptr, 0), "finding tran", "Account", account)) return -1;
   return take(trans, property, account, to, buffer);
 }
 

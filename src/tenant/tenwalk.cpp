@@ -7,6 +7,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "ledger/walkstep.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ void makekey(char* dest, const char* text) {
   std::memcpy(dest, prop, PRPKLEN);
   std::memcpy(dest + PRPKLEN, ten, TENKLEN);
   dest[TWKEYLEN] = '\0';
-}
-
-// The result of a find or next: true on an entry, false at the end of the
-// records; anything else is fatal.
-bool landed(int rc, const char* what, const char* key) {
-  if (rc == COK) return true;
-  if (rc == CNOTFOUND) return false;
-  DSPCERR(what, "Key", key, rc);
 }
 
 void unpack(int len) {
@@ -54,7 +47,7 @@ bool TWNEXT(TENWALK* w, bool first) {
     int rc = first ? CFOUND(&TENFILE, w->type, w->start, 0, data, len)
                    : CNEXT(&TENFILE, w->type, data, len);
     first = false;
-    if (!landed(rc, "reading tenant file", w->start)) return false;
+    if (!LANDED(rc, "reading tenant file", "Key", w->start)) return false;
     if (std::strcmp(TENFILE.keyp, w->end) > 0) return false;
     if (w->type == TENNAME) {
       unpack(TENFILE.datalen);

@@ -1,0 +1,93 @@
+// A walk that meets an engine failure (here a control block that is not
+// open, -3) ends the program through DSPCERR with the failing step named,
+// instead of ending early as if the data had run out.
+#include "ledger/walkstep.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "console/terminal.h"
+#include "data/files.h"
+#include "data/state.h"
+#include "engine/cfile.h"
+#include "ledger/amounts.h"
+#include "ledger/chartwalk.h"
+#include "ledger/proplist.h"
+#include "ledger/testfiles.h"
+#include "ledger/transactions.h"
+
+namespace {
+
+using ledtest::Files;
+
+TEST(Landed, OnlyNotFoundAndNearMatchesEndAWalk) {
+  EXPECT_TRUE(LANDED(COK, "x", "", ""));
+  for (int rc : {CNOTFOUND, CNEARKEY, CNEARNUM}) EXPECT_FALSE(LANDED(rc, "x", "", "")) << rc;
+}
+
+struct FailCase {
+  const char* name;
+  std::function<void(Files&)> walk;  // runs on the test files with one block closed
+  const char* message;               // expected on the console
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingWalk : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
+  const std::string out = testing::TempDir() + "walkstep_console.txt";
+  std::remove(out.c_str());
+  EXPECT_EXIT(
+      {
+        // No keys to read: the fatal message's key wait ends the program.
+        const int in = open("/dev/null", O_RDONLY);
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        CONATTACH(in, fd);
+        Files f;
+        f.account("4000", "Rent Income");
+        f.tran("10", "4000", "060188", "C", "1.00");
+        GetParam().walk(f);
+        std::exit(0);  // the walk ended quietly
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(GetParam().message), std::string::npos) << text.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, FailingWalk,
+    ::testing::Values(
+        FailCase{"ChartOfAccounts",
+                 [](Files&) {
+                   CCLOSE(&LEDFILE);
+                   CHARTWALK w;
+                   w.first(&LEDFILE, "4000");
+                 },
+                 "Error in locating account. Account = 4000. Error = -3"},
+        FailCase{"Transactions",
+                 [](Files&) {
+                   CCLOSE(&TRANS);
+                   char buf[TRANBUFLEN];
+                   GETFTRAN(&TRANS, "10", "4000", "060188", "063088", buf);
+                 },
+                 "Error in finding tran. Account = 4000. Error = -3"},
+        FailCase{"AllProperties",
+                 [](Files&) {
+                   PROPCOUN = -1;  // the property file was never opened
+                   PROPWALK([](const char*) { return 0; }, false);
+                 },
+                 "Error in reading property file. Error = -3"}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
