@@ -15,19 +15,23 @@ namespace {
 
 constexpr int DEFREADLEN = 50;
 
-// The ledger definition's class ranges, kept for the file they were read
-// from. The report program opens its files exclusively, so the definition
-// cannot change while the file stays open; a new open drops it (LEDOPEN).
+// The ledger definition's class ranges, kept for the open file they were
+// read from: the block, its descriptor and path, and the file's update
+// counter. Every write to the file, by this program or another, raises the
+// counter in the header, and an open reads it; so a definition changed
+// between a close and a reopen (through LEDOPEN or a plain COPEN) or while
+// the file is open is read again. LEDOPEN and LEDRESET also drop it.
 struct Ranges {
   const CFILE* file = nullptr;
   int16_t handle = -1;
+  uint32_t updcount = 0;
   char path[sizeof(CFILE::fpath)] = {};
   unsigned char lo[5] = {}, hi[5] = {};
 } kept;
 
 bool kept_for(const CFILE* f) {
   return kept.file == f && f->status == 'O' && kept.handle == f->handle &&
-         std::strcmp(kept.path, f->fpath) == 0;
+         kept.updcount == f->updcount && std::strcmp(kept.path, f->fpath) == 0;
 }
 
 void load_ranges(CFILE* f) {
@@ -41,6 +45,7 @@ void load_ranges(CFILE* f) {
   }
   kept.file = f;
   kept.handle = f->handle;
+  kept.updcount = f->updcount;
   std::snprintf(kept.path, sizeof kept.path, "%s", f->fpath);
 }
 

@@ -32,8 +32,11 @@ struct ACDAT {
 
 // Class of the account whose number starts with c, by the ranges of the
 // ledger definition (first match in the order A, L, Q, I, E, both ends
-// inclusive, bytes compared unsigned). The definition is read once per
-// open ledger file and kept until LEDOPEN or LEDRESET.
+// inclusive, bytes compared unsigned). The definition is read once and
+// kept while the same file stays open with the same update counter (same
+// block, descriptor and path); a reopen of a file changed meanwhile, a
+// change seen through the counter, LEDOPEN or LEDRESET makes the next call
+// read it again.
 int TYPEACT(CFILE* ledger, char c);
 int ACTVAL(int cls);      // +1 for 'A' and 'E', -1 for anything else
 int TRANVAL(char flag);   // +1 for 'D', -1 for anything else

@@ -44,6 +44,30 @@ TEST(Accounts, DefinitionIsReadAgainForAnotherFile) {
   { Files f("2211334459"); EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'A'); }
 }
 
+// The report program opens the ledger file with a plain COPEN in places;
+// a definition changed by another program while the file was closed must
+// be read again even when the reopen lands on the same descriptor.
+TEST(Accounts, DefinitionChangedBetweenOpensIsReadAgain) {
+  Files f("1122334459");
+  EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'L');
+  const int16_t handle = LEDFILE.handle;
+  const std::string path = f.dir() + "/ledger.fle";
+  ASSERT_EQ(CCLOSE(&LEDFILE), 0);
+  {
+    CFILE other{};
+    ASSERT_EQ(COPEN(&other, path.c_str()), 0);
+    std::string def;
+    for (char c : std::string("2211334459")) def += std::string(1, c) + '\0';
+    def += std::string("4") + '\0';
+    ASSERT_EQ(CSAVE(&other, LEDDEF, "", LEDDEFNO, def.data(), static_cast<int>(def.size())), 0);
+    ASSERT_EQ(CCLOSE(&other), 0);
+  }
+  ASSERT_EQ(COPEN(&LEDFILE, path.c_str()), 0);
+  ASSERT_EQ(LEDFILE.handle, handle) << "the scenario needs the same descriptor again";
+  EXPECT_EQ(TYPEACT(&LEDFILE, '2'), 'A');
+  EXPECT_EQ(TYPEACT(&LEDFILE, '1'), 'L');
+}
+
 TEST(Accounts, RolesByDigitPosition) {
   EXPECT_EQ(ACCROLE("4000", 4), '0');
   EXPECT_EQ(ACCROLE("400H", 4), 'H');
