@@ -48,7 +48,7 @@ int REPBODY(const REPFRAME& r, char dest) {
       if (r.block) lines += r.block(dest);
     }
   }
-  if (lines > r.threshold && dest == 'P') {
+  if (lines > r.endthreshold.value_or(r.threshold) && dest == 'P') {
     r.wide ? DOLBOTTO(dest) : DOBOTTOM(dest);
     heading(r, ++page, dest);
   }

@@ -26,7 +26,8 @@
 //              DOBOTTOM, page + 1, lines = heading(page, dest)
 //     lines += block(dest)   the check is made once per block, so a block
 //                            is never split and may run past the threshold
-//   at the end: lines > threshold on 'P' → DOBOTTOM and a new heading;
+//   at the end: lines > endthreshold (default: threshold) on 'P' →
+//     DOBOTTOM and a new heading;
 //     finish(dest); DOEND; 'P'/'C': FF and the message line cleared;
 //     'S': four empty lines. Returns 0.
 //
@@ -35,13 +36,18 @@
 // one that is not counted for paging goes in finish.
 #pragma once
 
+#include <climits>
 #include <functional>
+#include <optional>
 
 struct REPFRAME {
   bool wide = false;          // 132 columns: REPLHEAD, DOLBOTTO, DOLEND
   const char* title = "";     // the default heading's title ...
   const char* subtitle = "";  // ... and subtitle ("" for none)
   int threshold = 56;         // lines on a page before it is broken
+  // The same check once more before the end block; unset it is threshold.
+  // NOENDBREAK: the end block follows the last record on its page.
+  std::optional<int> endthreshold;
   bool contheads = false;     // also repeat the heading on continuous paper
 
   std::function<bool()> options;                 // optional; false abandons the report
@@ -53,6 +59,8 @@ struct REPFRAME {
   std::function<void(char dest)> run;            // optional; one run to dest (see above)
   std::function<void()> close;                   // optional; closes the report's files
 };
+
+constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
 
 // The status line's property display (the shell's DSPPROP), redrawn when a
 // report is left. Set by the shell at start-up; while null nothing is drawn.

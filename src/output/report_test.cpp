@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     std::vector<int> blocks;
     bool contheads, wide;
     const char* want;
+    std::optional<int> endthreshold = std::nullopt;  // the frame's, unset: the threshold
   } cases[] = {
       {"empty report", 'P', {}, false, false, "H1 E F"},
       {"exactly at the threshold: no break", 'P', {5, 5}, false, false, "H1 1 2 E F"},
@@ -82,6 +84,11 @@ TEST_F(Frame, PageBreaksAndEnd) {
       {"continuous paper: no breaks", 'C', {5, 6, 3}, false, false, "H1 1 2 3 E F"},
       {"continuous, repeating headings", 'C', {5, 6, 3, 8}, true, false, "H1 1 2 H2 3 4 E F"},
       {"132 columns", 'P', {5, 6}, false, true, "H1 1 2 | F H2 LE F"},
+      {"no end break: the end block stays on the page", 'P', {5, 6}, false, false, "H1 1 2 E F",
+       NOENDBREAK},
+      {"no end break: blocks still break", 'P', {5, 6, 3}, false, false, "H1 1 2 | F H2 3 E F",
+       NOENDBREAK},
+      {"a lower end threshold", 'P', {5, 5}, false, false, "H1 1 2 | F H2 E F", 15},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +97,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     REPFRAME f = fake.frame();
     f.contheads = c.contheads;
     f.wide = c.wide;
+    f.endthreshold = c.endthreshold;
     ASSERT_EQ(PRNOPEN(), 0);
     EXPECT_EQ(REPBODY(f, c.dest), 0);
     ASSERT_EQ(PRNCLOSE(), 0);

@@ -189,6 +189,9 @@ int entry(char dest) {
 void RENTROLL() {
   TENREPRT r;
   r.frame.threshold = 56 - 14;
+  // The page check is made before each tenant only; the end block follows
+  // the last tenant on its page.
+  r.frame.endthreshold = NOENDBREAK;
   r.frame.options = options;
   r.frame.heading = [](int page, char dest) {
     return REPHEAD(PROPTYPE == 1 ? "F E E   R O L L" : "R E N T   R O L L", SUBTITLE, page, dest);

@@ -208,6 +208,21 @@ TEST(RentRoll, UnitRanges) {
   }
 }
 
+// The end block follows the last tenant on its page: tenants 201 to 211
+// leave 43 lines on page 2, more than the 42 that break a page before a
+// tenant, and still no page of its own is started for "END OF REPORT".
+TEST(RentRoll, LastPageOverTheBreakKeepsTheEndBlock) {
+  zt::Term t;
+  enter_menu(t, "residential.json");
+  t.type("A");
+  answer(t, {{UNITQ, "N"}, {BEGTENQ, RETURN}, {ENDTENQ, "King, Kay" + RETURN}, {MONTHQ, "Y"},
+             {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "20\r\r"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("oak_first_to_king_pages.prn"));
+  end_report(t);
+  leave(t);
+}
+
 // One typed property other than the current one, on the printer: the page is
 // broken before the entry that finds more than 42 lines on it, with the page
 // footing and a heading carrying page 2; the current property is put back.
