@@ -208,6 +208,36 @@ TEST(RentRoll, UnitRanges) {
   }
 }
 
+// Ranges with an open end, named in the subtitle as "First" or "Last".
+TEST(RentRoll, OpenEndedRanges) {
+  const struct {
+    const char* name;
+    Answers answers;  // up to the property list
+    std::string file;
+  } cases[] = {
+      // Unit order, empty beginning, a typed end: units 101 to 104.
+      {"UnitFirstTo104",
+       {{UNITQ, "Y"}, {BEGUNITQ, RETURN}, {LASTUNITQ, "104" + RETURN}, {MONTHQ, "Y"}, {MULTIQ, "N"}},
+       "unit_first_to_104_y.prn"},
+      // Name order from a surname to the last tenant: "Clark" sorts before
+      // Dana Clark's key, so she is the first.
+      {"TenantClarkToLast",
+       {{UNITQ, "N"}, {BEGTENQ, "Clark" + RETURN}, {ENDTENQ, RETURN}, {MONTHQ, "N"}, {MULTIQ, "N"}},
+       "name_clark_to_last_n.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    enter_menu(t, "residential.json");
+    t.type("A");
+    answer(t, c.answers);
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
 // The end block follows the last tenant on its page: tenants 201 to 211
 // leave 43 lines on page 2, more than the 42 that break a page before a
 // tenant, and still no page of its own is started for "END OF REPORT".
