@@ -237,6 +237,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "oper_all_sqft.txt"}),
     [](const ::testing::TestParamInfo<OperCase>& info) { return std::string(info.param.name); });
 
+// One statement per typed property, Oak Plaza first: each has its own totals
+// and its own total income as the percentage base (500.00 and 3,000.00 for
+// Oak Plaza, then Maple Court's 10,000.00 and 60,000.00 unchanged by it),
+// its own heading and its own cash line.
+TEST_F(Statements, OperatingStatementsInABatchOverATypedList) {
+  start("ledger.json");
+  answer({{"", "AAA"}, {"Account Numbers and Percentages", "C"}, {"Enter Report Type:", "A"},
+          {"Do you want a multiple property report (Y/N)?", "Y"},
+          {"Do you want all properties (Y/N)?", "N"},
+          {"Enter Property for report or <Return> if done:", "100\r"}, {"", "10\r"}, {"", "\r"},
+          {"Do you want to run the reports in a batch (Y/N)?", "Y"}, TODAY, {DESTQ, "P"}});
+  wait_printed(2);
+  leave(2);
+  expect_golden("oper_batch_list.txt");
+}
+
+// The chart with its stored amounts, once per property of the group.
+TEST_F(Statements, ChartWithTotalsOverAllProperties) {
+  start("ledger.json");
+  answer({{"", "AH"}, {"Do you want MTD and YTD totals? (Y/N)", "Y"},
+          {"Do you want a multiple property report (Y/N)?", "Y"},
+          {"Do you want all properties (Y/N)?", "Y"}, {DESTQ, "P"}});
+  wait_printed(2);
+  leave(1);
+  expect_golden("chart_totals_all.txt");
+}
+
 // The last-year statement to the screen (paused after the heading, then to
 // the end), then the same answers to the printer.
 TEST_F(Statements, LastYearStatementOnTheScreenThenOnThePrinter) {
