@@ -88,7 +88,11 @@ class ModelTest : public ::testing::TestWithParam<Variant> {
     if (op <= 1) {  // find
       int16_t want = expect_find(k, it);
       ASSERT_EQ(CFIND(&f, t, key.c_str(), num, buf, sizeof buf), want);
-      if (want >= 0) check_current(it, buf);
+      if (want >= 0) {
+        check_current(it, buf);
+      } else {
+        ASSERT_EQ(CNEXT(&f, t, buf, sizeof buf), CNOTFOUND);  // past the type: no next either
+      }
     } else if (op == 2) {  // first and a short walk
       Key lo{t, "", INT32_MIN};
       it = model.lower_bound(lo);

@@ -157,6 +157,13 @@ int16_t FIRSTKEY(CFILE* f, int t, void* data, int len) {
 
 int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
   if (f->ctype[t] == -1) return FIRSTKEY(f, t, data, len);
+  // Past the type's last record (a find or next ran off it): in both modes
+  // there is no next. The shared re-find below would start again from the
+  // key the cursor was left with ("" or another type's).
+  if (f->ctype[t] != t) {
+    clear_answer(f);
+    return CNOTFOUND;
+  }
   if (shared(f)) {
     char key[KEYBUF];
     char saved[CMAXKEY + 1];
@@ -178,10 +185,6 @@ int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
       f->cnum[t] = num;
     }
     return r;
-  }
-  if (f->ctype[t] > t) {
-    clear_answer(f);
-    return CNOTFOUND;
   }
   int16_t leaf = f->lnode[t];
   int pos = f->lpos[t];

@@ -198,3 +198,46 @@ TEST(Shared, AnotherUsersSplitIsSeenAfterTheNextLock) {
   ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
   EXPECT_TRUE(faults.empty());
 }
+
+// A cursor that ran off the end of its type stays there: CNEXT answers -1 in
+// both modes, whether a find or a next ran off, and whatever follows the type
+// in the file (nothing, or a record of a higher type).
+TEST(Shared, NextAfterRunningOffTheTypeIsTheEnd) {
+  struct Case {
+    char mode;
+    bool higher;      // a 4/"AAA" record follows type 3
+    const char* key;  // CFIND(3, key, 0); "B" is the type's last record
+  };
+  const Case cases[] = {{'S', false, "Z"}, {'S', true, "Z"}, {'E', false, "Z"},
+                        {'E', true, "Z"},  {'S', true, "B"}, {'E', true, "B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + (c.higher ? " with 4/AAA" : "") + " find " +
+                 c.key);
+    TempDir dir;
+    std::string name = dir.file("n.fle");
+    CFILE f = fresh_block();
+    ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+    ASSERT_EQ(CDUPADD(&f, 3, "A", 0, "a", 1), 0);
+    ASSERT_EQ(CDUPADD(&f, 3, "B", 0, "b", 1), 0);
+    if (c.higher) {
+      ASSERT_EQ(CDUPADD(&f, 4, "AAA", 0, "x", 1), 0);
+    }
+    ASSERT_EQ(CCLOSE(&f), 0);
+    ASSERT_EQ(MOPEN(&f, name.c_str(), c.mode), 0);
+    ASSERT_EQ(f.mode, c.mode);
+    char buf[8];
+    int16_t r = CFIND(&f, 3, c.key, 0, buf, sizeof buf);
+    if (std::strcmp(c.key, "B") == 0) {
+      ASSERT_EQ(r, 0);
+      EXPECT_EQ(CNEXT(&f, 3, buf, sizeof buf), CNOTFOUND);
+    } else {
+      EXPECT_EQ(r, CNOTFOUND);
+    }
+    EXPECT_EQ(CNEXT(&f, 3, buf, sizeof buf), CNOTFOUND);
+    EXPECT_EQ(CNEXT(&f, 3, buf, sizeof buf), CNOTFOUND);
+    // A new start still walks the type.
+    ASSERT_EQ(CFIRST(&f, 3, buf, sizeof buf), 0);
+    EXPECT_STREQ(f.keyp, "A");
+    ASSERT_EQ(CCLOSE(&f), 0);
+  }
+}
