@@ -44,7 +44,9 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 class FailingWalk : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
-  const std::string out = testing::TempDir() + "walkstep_console.txt";
+  // One file per case and process: the cases may run side by side.
+  const std::string out = testing::TempDir() + "walkstep_" + GetParam().name + "_" +
+                          std::to_string(getpid()) + ".txt";
   std::remove(out.c_str());
   EXPECT_EXIT(
       {
@@ -63,6 +65,7 @@ TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find(GetParam().message), std::string::npos) << text.str();
+  std::remove(out.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
