@@ -99,10 +99,6 @@ class ModelTest : public ::testing::TestWithParam<Variant> {
       int16_t r = CFIRST(&f, t, buf, sizeof buf);
       size_t dup = 0;
       for (int i = 0; i < 8; ++i) {
-        // Entries with key "" and a negative number sort before CFIRST's probe.
-        while (it != model.end() && std::get<0>(it->first) == t && std::get<1>(it->first).empty() &&
-               std::get<2>(it->first) < 0 && i == 0)
-          ++it;
         if (it == model.end() || std::get<0>(it->first) != t) {
           ASSERT_EQ(r, CNOTFOUND);
           break;
@@ -209,8 +205,8 @@ TEST_P(ModelTest, RandomOperationsMatchTheModel) {
   // Everything in the model is in the file, in order, with its data.
   static char buf[CMAXDATA + 1];
   for (int t : {2, 3, 5}) {
-    auto it = model.lower_bound(Key{t, "", -2});
-    int16_t r = CFIND(&f, t, "", -2, buf, sizeof buf);
+    auto it = model.lower_bound(Key{t, "", INT32_MIN});
+    int16_t r = CFIRST(&f, t, buf, sizeof buf);
     size_t dup = 0;
     while (it != model.end() && std::get<0>(it->first) == t) {
       ASSERT_EQ(r >= 0 ? 0 : r, 0);

@@ -111,16 +111,13 @@ int16_t read_current(CFILE* f, int t, void* data, int len) {
 
 // ---- cores ----
 
-int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len) {
-  uint8_t kb[KEYBUF];
-  int kl = make_key(t, key, kb, KEYBUF - 1);
-  node::Probe pr{kb, kl, number, 0};
-  int16_t leaf;
-  int pos;
-  if (TREESRCH(f, pr, leaf, pos)) {
-    f->error = ERRCDE;
-    return CBADTREE;
-  }
+namespace {
+
+// The answer of a find whose probe `pr` for type t landed at (leaf, pos) of
+// the leaf in NODEA: positions t's cursor on the first entry from there on
+// and answers 0, 1, 2 or -1 as FINDKEY does.
+int16_t FINDAT(CFILE* f, int t, const node::Probe& pr, int16_t leaf, int pos, void* data,
+               int len) {
   int16_t r = LEAFSKIP(f, leaf, pos);
   if (r == CNOTFOUND) {
     f->ctype[t] = static_cast<int16_t>(t + 1);
@@ -138,7 +135,8 @@ int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, in
   int cmp;
   if (node::KEYCMP(e, pr) == 0)
     cmp = 0;
-  else if (node::keylen(e) == kl && std::memcmp(e + 1, kb, static_cast<size_t>(kl)) == 0)
+  else if (node::keylen(e) == pr.keylen &&
+           std::memcmp(e + 1, pr.key, static_cast<size_t>(pr.keylen)) == 0)
     cmp = 1;
   else
     cmp = 2;
@@ -150,8 +148,55 @@ int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, in
   return r ? r : static_cast<int16_t>(cmp);
 }
 
+}  // namespace
+
+int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len) {
+  uint8_t kb[KEYBUF];
+  int kl = make_key(t, key, kb, KEYBUF - 1);
+  node::Probe pr{kb, kl, number, 0};
+  int16_t leaf;
+  int pos;
+  if (TREESRCH(f, pr, leaf, pos)) {
+    f->error = ERRCDE;
+    return CBADTREE;
+  }
+  return FINDAT(f, t, pr, leaf, pos, data, len);
+}
+
 int16_t FIRSTKEY(CFILE* f, int t, void* data, int len) {
-  int16_t r = FINDKEY(f, t, "", 0, data, len);
+  // The probe (type, "", 0) lands after the type's records with key "" and
+  // a negative number, which sort before it. Step back over the entries of
+  // the type in front of the probe's place, so the cursor lands on the
+  // type's true first record. All of it runs inside one read section, so the
+  // positional steps are sound in shared mode too; the cursor's key and
+  // number are then those of that record.
+  uint8_t kb[1] = {static_cast<uint8_t>(t)};
+  node::Probe pr{kb, 1, 0, 0};
+  int16_t leaf;
+  int pos;
+  if (TREESRCH(f, pr, leaf, pos)) {
+    f->error = ERRCDE;
+    return CBADTREE;
+  }
+  int16_t held = leaf;  // the leaf NODEA holds
+  long limit = max_nodes(f) * (MAXCOUNT + 1);
+  for (long steps = 0;; ++steps) {
+    if (steps > limit) return CBADTREE;
+    int16_t pl = leaf;
+    int pp = pos;
+    int16_t r = LEAFPREV(f, pl, pp);
+    held = pl;
+    if (r == CNOTFOUND) break;
+    if (r) return r;
+    if (NODEA[LAYA.off[pp] + 1] != t) break;
+    leaf = pl;
+    pos = pp;
+  }
+  if (held != leaf) {
+    int16_t r = LOADLEAF(f, leaf);
+    if (r) return r;
+  }
+  int16_t r = FINDAT(f, t, pr, leaf, pos, data, len);
   return r > 0 ? 0 : r;
 }
 

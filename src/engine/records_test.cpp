@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/cfile.h"
 #include "engine/format.h"
@@ -123,6 +124,69 @@ TEST_F(Records, NumbersAndNextAfterOpen) {
   for (int16_t r = CNEXT(&f, 2, buf, sizeof buf); r == 0; r = CNEXT(&f, 2, buf, sizeof buf))
     seen += std::string(buf, static_cast<size_t>(f.datalen)) + "/" + std::to_string(f.number) + " ";
   EXPECT_EQ(seen, "minus/-1 zero/0 five/5 ");
+}
+
+// Records with key "" and a negative number sort before every other record
+// of their type: CFIRST and a CNEXT walk from it find them, in both modes,
+// when the type ends the file, when they carry several segments, and when
+// they fill several leaves.
+TEST_F(Records, FirstFindsEmptyKeysWithNegativeNumbers) {
+  struct Rec {
+    int type;
+    const char* key;
+    int32_t num;
+    int len;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Rec> recs;
+    std::string walk;  // type 3 from CFIRST: key/number of each record
+  };
+  std::vector<Rec> many;
+  std::string many_walk;
+  for (int i = 60; i >= 1; --i) {
+    many.push_back({3, "", -i, 100});
+    many_walk += "/" + std::to_string(-i) + " ";
+  }
+  many.push_back({3, "B", 0, 1});
+  many_walk += "B/0 ";
+  const Case cases[] = {
+      {"type ends the file", {{3, "", -1, 1}}, "/-1 "},
+      {"segments and neighbours",
+       {{2, "Z", 0, 1}, {3, "A", 0, 1}, {3, "", 0, 1}, {3, "", -1, 1}, {3, "", -3, 600},
+        {4, "", -1, 1}},
+       "/-3 /-1 /0 A/0 "},
+      {"several leaves", many, many_walk},
+  };
+  ASSERT_EQ(CCLOSE(&f), 0);
+  int n = 0;
+  for (const Case& c : cases)
+    for (char mode : {'E', 'S'}) {
+      SCOPED_TRACE(std::string(c.what) + " mode " + mode);
+      std::string file = dir.file("first" + std::to_string(n++) + ".fle");
+      CFILE g = fresh_block();
+      ASSERT_EQ(CCREATE(&g, file.c_str()), 0);
+      for (const Rec& r : c.recs) {
+        std::string d = pattern(r.len, r.num);
+        ASSERT_EQ(CDUPADD(&g, r.type, r.key, r.num, d.data(), r.len), 0);
+      }
+      ASSERT_EQ(CCLOSE(&g), 0);
+      ASSERT_EQ(MOPEN(&g, file.c_str(), mode), 0);
+      ASSERT_EQ(g.mode, mode);
+      char buf[1024];
+      std::string seen;
+      for (int16_t r = CFIRST(&g, 3, buf, sizeof buf); r == 0; r = CNEXT(&g, 3, buf, sizeof buf)) {
+        seen += std::string(g.keyp) + "/" + std::to_string(g.number) + " ";
+        const Rec* want = nullptr;
+        for (const Rec& x : c.recs)
+          if (x.type == 3 && x.key == std::string(g.keyp) && x.num == g.number) want = &x;
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(std::string(buf, static_cast<size_t>(g.datalen)), pattern(want->len, want->num));
+        EXPECT_EQ(g.total, want->len);
+      }
+      EXPECT_EQ(seen, c.walk);
+      ASSERT_EQ(CCLOSE(&g), 0);
+    }
 }
 
 TEST_F(Records, MultiSegmentRecord) {

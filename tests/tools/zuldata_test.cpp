@@ -59,7 +59,8 @@ class Zuldata : public ::testing::Test {
 };
 
 // Lines of several record types, long and multi-segment data, a key of 99
-// bytes, negative and extreme numbers, and every byte value in data.
+// bytes, negative and extreme numbers, empty keys with negative numbers
+// (which sort first in their type), and every byte value in data.
 std::string sample_lines() {
   std::string all;
   for (int b = 0; b < 256; b++) {
@@ -74,6 +75,9 @@ std::string sample_lines() {
          "2\ttertype\t1000\thigh\n"
          "4\tlowest\t-2147483648\t\n"
          "4\thighest\t2147483647\t\n"
+         "6\t\t0\tempty key\n"
+         "6\t\t-1\t" + std::string(600, 'm') + "\n"
+         "6\tA\t0\ta\n"
          "20\t" + std::string(99, 'k') + "\t7\t" + std::string(16318, 'd') + "\n"
          "5\tbytes\t1\t" + all + "\n"
          "5\tback\\\\slash\\x09tab\t1\t\\x00\\x00\n"
@@ -89,11 +93,13 @@ TEST_F(Zuldata, DumpLoadDumpIsIdentity) {
   EXPECT_EQ(a.out.substr(0, 15), "1\tMASTER\t0\t\n1\t\\");
   EXPECT_NE(a.out.find("2\ttertype\t-5\tlow\n2\ttertype\t3\t\n2\ttertype\t1000\thigh\n"),
             std::string::npos);
+  EXPECT_NE(a.out.find("\n6\t\t-1\t" + std::string(600, 'm') + "\n6\t\t0\tempty key\n6\tA\t0\ta\n"),
+            std::string::npos);
   EXPECT_NE(a.out.find("\n20\t" + std::string(99, 'k') + "\t7\t" + std::string(16318, 'd') + "\n"),
             std::string::npos);
   size_t lines = 0;
   for (char c : a.out) lines += c == '\n';
-  EXPECT_EQ(lines, 11u);
+  EXPECT_EQ(lines, 14u);
 
   Outcome load2 = run("load second.fle", a.out);
   ASSERT_EQ(load2.status, 0) << load2.err;
