@@ -62,7 +62,7 @@ int16_t ENDWRIT(CFILE* f);
 int16_t UPDDISK(CFILE* f);      // commit a grown file
 int16_t SETSHRBY(CFILE* f);     // take a free user slot
 int16_t CLRSHRBY(CFILE* f);     // release the user slot
-int16_t TESTSHRB(CFILE* f, int slot);  // 0 while the slot's user is alive, -1 when gone
+int16_t TESTSHRB(CFILE* f, int slot);  // 0 while the slot's user is alive (or it cannot be told), -1 when gone
 int16_t READUPD(CFILE* f, uint16_t& value);
 int16_t WRTUPD(CFILE* f, uint16_t value);
 int16_t MTSTOS();

@@ -112,8 +112,14 @@ int unlock(int fd, long long off) {
 }
 
 bool held_elsewhere(int fd, long long off) {
+  // A query that fails tells nothing about the byte's holder. Callers remove
+  // a user's semaphores and record locks when its slot byte is free, so the
+  // unknown case answers "held": nothing of a user who may be alive is lost.
   struct flock l = region(F_WRLCK, off);
-  if (::fcntl(fd, F_OFD_GETLK, &l) != 0) return false;
+  int r;
+  do r = ::fcntl(fd, F_OFD_GETLK, &l);
+  while (r != 0 && errno == EINTR);
+  if (r != 0) return true;
   return l.l_type != F_UNLCK;
 }
 

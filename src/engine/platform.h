@@ -24,7 +24,7 @@ long long size(int fd);                        // file length, -1 on failure
 int lock_wait(int fd, long long off);          // lock one byte, waiting while others hold it
 int lock_try(int fd, long long off);           // 0, or -1 when held elsewhere / failed
 int unlock(int fd, long long off);             // 0 or -1
-bool held_elsewhere(int fd, long long off);    // another open file description holds it
+bool held_elsewhere(int fd, long long off);    // another open file description holds it, or the query failed
 
 bool dos_before_310();                         // never on this host
 bool on_network(int fd);                       // NFS / SMB / CIFS file system

@@ -1,0 +1,33 @@
+// The host's byte locks as the engine's liveness test sees them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "engine/testutil.h"
+
+// A slot byte counts as free only when the lock query says so: a query that
+// fails (here on a handle that is not open) answers "held", so no live
+// user's semaphores or record locks are taken for a gone user's.
+TEST(Platform, HeldElsewhereAnswersHeldWhenTheQueryFails) {
+  TempDir dir;
+  std::string name = dir.file("p.fle");
+  write_all(name, std::vector<uint8_t>(1024, 0));
+  int a = plat::open_rw(name.c_str()), b = plat::open_rw(name.c_str());
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  EXPECT_FALSE(plat::held_elsewhere(a, 512));  // nobody holds it
+  ASSERT_EQ(plat::lock_try(b, 512), 0);
+  EXPECT_TRUE(plat::held_elsewhere(a, 512));   // the other open holds it
+  EXPECT_FALSE(plat::held_elsewhere(b, 512));  // its own lock is not another's
+  ASSERT_EQ(plat::unlock(b, 512), 0);
+  EXPECT_FALSE(plat::held_elsewhere(a, 512));
+  EXPECT_TRUE(plat::held_elsewhere(-1, 512));  // failed queries
+  EXPECT_TRUE(plat::held_elsewhere(a, -5));
+  ASSERT_EQ(plat::close(b), 0);
+  EXPECT_TRUE(plat::held_elsewhere(b, 512));
+  ASSERT_EQ(plat::close(a), 0);
+}
