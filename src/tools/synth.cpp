@@ -877,6 +877,8 @@ int SYNTHESIZE(const std::string& dir, const SYNTHOPT& opt, const SYNTHPROG& pro
     ~Restore() { BCBNUM = v; }
   } restore{saved_cache};
   // Ascending loads touch few nodes: the path from the root to the last leaf.
+  // A small cache serves them as well as the whole-file default and is
+  // quicker, with about 40 MB less memory at the default sizes.
   BCBNUM = 64;
 
   // A quick bound first: index entries of 34 bytes, 29 to a node, and
