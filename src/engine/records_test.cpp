@@ -13,15 +13,8 @@ using namespace fmt;
 
 namespace {
 
-class Records : public ::testing::Test {
+class Records : public NewFileTest {
  protected:
-  TempDir dir;
-  CFILE f = fresh_block();
-  std::string name = dir.file("t.fle");
-  void SetUp() override { ASSERT_EQ(CCREATE(&f, name.c_str()), 0); }
-  void TearDown() override {
-    if (f.status == 'O') CCLOSE(&f);
-  }
   std::string get(int type, const char* key, int32_t num, int16_t want = 0) {
     char buf[CMAXDATA + 1];
     EXPECT_EQ(CFIND(&f, type, key, num, buf, sizeof buf), want) << key;

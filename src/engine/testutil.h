@@ -2,6 +2,8 @@
 // whole-file reads and writes, and a zeroed control block.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,19 @@ struct TempDir {
 std::vector<uint8_t> read_all(const std::string& name);
 void write_all(const std::string& name, const std::vector<uint8_t>& bytes);
 CFILE fresh_block();
+// A test that starts on a freshly created, open file `name` (block `f`) in a
+// directory of its own, and closes it at the end if it is still open.
+class NewFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  CFILE f = fresh_block();
+  std::string name = dir.file("t.fle");
+  void SetUp() override { ASSERT_EQ(CCREATE(&f, name.c_str()), 0); }
+  void TearDown() override {
+    if (f.status == 'O') CCLOSE(&f);
+  }
+};
+
 // Record data of `n` bytes that differ by position and seed.
 std::string pattern(int n, int seed);
 

@@ -16,15 +16,8 @@ using namespace fmt;
 
 namespace {
 
-class Tree : public ::testing::Test {
+class Tree : public NewFileTest {
  protected:
-  TempDir dir;
-  CFILE f = fresh_block();
-  std::string name = dir.file("t.fle");
-  void SetUp() override { ASSERT_EQ(CCREATE(&f, name.c_str()), 0); }
-  void TearDown() override {
-    if (f.status == 'O') CCLOSE(&f);
-  }
   // Node n as it is now (through the cache).
   std::vector<uint8_t> nd(int16_t n) {
     std::vector<uint8_t> b(WORKSIZE);
