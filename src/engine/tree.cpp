@@ -90,6 +90,122 @@ int16_t alloc(CFILE* f, int16_t& y) {
   return 0;
 }
 
+// Where a split cuts node X: the number of entries c that X keeps, the
+// last of them (M) becoming the separator. Entries are taken from the start
+// while the end of the entry being taken stays below the target offset in
+// the entry area. The target is 1000 when X is the last node of its level,
+// 520 otherwise: keys added in ascending order always land in the last node,
+// so that node splits nearly full and an ascending load leaves full nodes
+// behind; a split anywhere else halves the node, leaving room on both sides
+// for the keys that will arrive between its neighbours. At least one entry
+// goes to each side.
+int split_point(const uint8_t* x, const node::Layout& lay) {
+  int target = next(x) != -1 ? 520 : 1000;
+  int c = 0;
+  while (c < lay.n && lay.off[c + 1] - NODEHDR < target) ++c;
+  if (c < 1) c = 1;
+  if (c > lay.n - 1) c = lay.n - 1;
+  return c;
+}
+
+// Splits the overflowing node x held in NODEA: its upper entries go to a
+// newly allocated right node Y, the separator goes into the parent (a new
+// root when x was the root). Afterwards NODEA holds the parent and x is its
+// number, for the caller's next overflow test. The parent is not yet written.
+// `first_split` is true for the first split of an insertion, whose
+// pre-extension error stops the insertion; later splits of the cascade
+// ignore it.
+int16_t split(CFILE* f, int16_t& x, bool first_split) {
+  int16_t r = EXTEND(f);
+  if (r && first_split) return r;
+  int16_t y;
+  if ((r = alloc(f, y))) return r;
+
+  node::Layout lay;
+  if (!node::check(NODEA, WORKSIZE, lay) || lay.n < 2) return CBADTREE;
+  int c = split_point(NODEA, lay);
+  const uint8_t* m = NODEA + lay.off[c - 1];
+  bool index = level(NODEA) != 0;
+  int16_t lvl = level(NODEA);
+
+  // Right node Y: entries after M.
+  node::init(NODEB, lvl, index ? node::child(m) : 0, next(NODEA), x);
+  std::memset(NODEB + NODESIZE, 0, WORKSIZE - NODESIZE);
+  int moved = lay.off[lay.n] - lay.off[c];
+  std::memcpy(NODEB + NODEHDR, NODEA + lay.off[c], static_cast<size_t>(moved));
+  put16(NODEB + N_COUNT, static_cast<int16_t>(lay.n - c));
+  put16(NODEB + N_FREE, static_cast<int16_t>(AREASIZE - moved));
+
+  // The separator: M's key, number and segment byte, child y.
+  uint8_t sep[MAXENTRY + 3];
+  int mk = node::keylen(m);
+  int SL = mk + 1 + 7;
+  if (SL > MAXENTRY) return CBADTREE;
+  sep[0] = static_cast<uint8_t>(SL);
+  std::memcpy(sep + 1, m + 1, static_cast<size_t>(mk + 1 + 4 + 1));
+  put16(sep + 1 + mk + 1 + 5, y);
+
+  // X keeps its first c entries.
+  int kept = lay.off[c] - NODEHDR;
+  std::memset(NODEA + lay.off[c], 0, static_cast<size_t>(WORKSIZE - lay.off[c]));
+  put16(NODEA + N_COUNT, static_cast<int16_t>(c));
+  put16(NODEA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
+  put16(NODEA + N_NEXT, y);
+
+  if (!index)
+    for (int u = 1; u < CTYPES; ++u)
+      if (f->lnode[u] == x && f->lpos[u] >= c) {
+        f->lnode[u] = y;
+        f->lpos[u] = static_cast<int16_t>(f->lpos[u] - c);
+      }
+
+  if ((r = NODEWRTE(f, NODEB, y))) return r;
+  if ((r = NODEWRTE(f, NODEA, x))) return r;
+
+  int16_t right = next(NODEB);
+  if (right != -1) {
+    if ((r = NODEREAD(f, NODEC, right))) return r;
+    put16(NODEC + N_PREV, y);
+    if ((r = NODEWRTE(f, NODEC, right))) return r;
+  }
+
+  if (lvl == f->height - 1) {
+    if (f->height >= MAXLEVELS) return CBADTREE;
+    int16_t root;
+    if ((r = alloc(f, root))) return r;
+    node::init(NODEA, f->height, f->root, -1, -1);
+    NODEAFORGET();
+    std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+    f->height = static_cast<int16_t>(f->height + 1);
+    f->root = root;
+    if ((r = NODEWRTE(f, NODEA, root))) return r;
+    bool now = SINGLE ? f->policy >= 3 : f->policy >= 1;
+    if (now && HDRUPDTE(f)) return CIOERR;
+    x = root;
+  } else {
+    if (lvl + 1 >= MAXLEVELS) return CBADTREE;
+    x = PATH[lvl + 1];
+    if (read_checked(f, NODEA, x, LAYA) || level(NODEA) != lvl + 1) return CBADTREE;
+  }
+  node::check(NODEA, NODESIZE, LAYA);
+  int at = -1;
+  int16_t xs = static_cast<int16_t>(get16(NODEB + N_PREV));  // the node that split
+  if (first(NODEA) == xs) {
+    at = 0;
+  } else {
+    for (int i = 0; i < LAYA.n; ++i)
+      if (node::child(NODEA + LAYA.off[i]) == xs) {
+        at = i + 1;
+        break;
+      }
+  }
+  if (at < 0) return CBADTREE;
+  node::insert_at(NODEA, LAYA, at, sep, SL + 1);
+  NODEAFORGET();
+  node::check(NODEA, WORKSIZE, LAYA);
+  return 0;
+}
+
 }  // namespace
 
 void NODEAFORGET() { HELDNODE = -1; }
@@ -336,98 +452,9 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   int16_t x = leaf;
   int splits = 0;
   while (freeb(NODEA) < 0) {
-    int16_t r = EXTEND(f);
-    if (r && splits == 0) return r;
+    int16_t r = split(f, x, splits == 0);
+    if (r) return r;
     ++splits;
-    int16_t y;
-    if ((r = alloc(f, y))) return r;
-
-    node::Layout lay;
-    if (!node::check(NODEA, WORKSIZE, lay) || lay.n < 2) return CBADTREE;
-    int target = next(NODEA) != -1 ? 520 : 1000;
-    int c = 0;
-    while (c < lay.n && lay.off[c + 1] - NODEHDR < target) ++c;
-    if (c < 1) c = 1;
-    if (c > lay.n - 1) c = lay.n - 1;
-    const uint8_t* m = NODEA + lay.off[c - 1];
-    bool index = level(NODEA) != 0;
-    int16_t lvl = level(NODEA);
-
-    // Right node Y: entries after M.
-    node::init(NODEB, lvl, index ? node::child(m) : 0, next(NODEA), x);
-    std::memset(NODEB + NODESIZE, 0, WORKSIZE - NODESIZE);
-    int moved = lay.off[lay.n] - lay.off[c];
-    std::memcpy(NODEB + NODEHDR, NODEA + lay.off[c], static_cast<size_t>(moved));
-    put16(NODEB + N_COUNT, static_cast<int16_t>(lay.n - c));
-    put16(NODEB + N_FREE, static_cast<int16_t>(AREASIZE - moved));
-
-    // The separator: M's key, number and segment byte, child y.
-    uint8_t sep[MAXENTRY + 3];
-    int mk = node::keylen(m);
-    int SL = mk + 1 + 7;
-    if (SL > MAXENTRY) return CBADTREE;
-    sep[0] = static_cast<uint8_t>(SL);
-    std::memcpy(sep + 1, m + 1, static_cast<size_t>(mk + 1 + 4 + 1));
-    put16(sep + 1 + mk + 1 + 5, y);
-
-    // X keeps its first c entries.
-    int kept = lay.off[c] - NODEHDR;
-    std::memset(NODEA + lay.off[c], 0, static_cast<size_t>(WORKSIZE - lay.off[c]));
-    put16(NODEA + N_COUNT, static_cast<int16_t>(c));
-    put16(NODEA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
-    put16(NODEA + N_NEXT, y);
-
-    if (!index)
-      for (int u = 1; u < CTYPES; ++u)
-        if (f->lnode[u] == x && f->lpos[u] >= c) {
-          f->lnode[u] = y;
-          f->lpos[u] = static_cast<int16_t>(f->lpos[u] - c);
-        }
-
-    if ((r = NODEWRTE(f, NODEB, y))) return r;
-    if ((r = NODEWRTE(f, NODEA, x))) return r;
-
-    int16_t right = next(NODEB);
-    if (right != -1) {
-      if ((r = NODEREAD(f, NODEC, right))) return r;
-      put16(NODEC + N_PREV, y);
-      if ((r = NODEWRTE(f, NODEC, right))) return r;
-    }
-
-    if (lvl == f->height - 1) {
-      if (f->height >= MAXLEVELS) return CBADTREE;
-      int16_t root;
-      if ((r = alloc(f, root))) return r;
-      node::init(NODEA, f->height, f->root, -1, -1);
-      NODEAFORGET();
-      std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
-      f->height = static_cast<int16_t>(f->height + 1);
-      f->root = root;
-      if ((r = NODEWRTE(f, NODEA, root))) return r;
-      bool now = SINGLE ? f->policy >= 3 : f->policy >= 1;
-      if (now && HDRUPDTE(f)) return CIOERR;
-      x = root;
-    } else {
-      if (lvl + 1 >= MAXLEVELS) return CBADTREE;
-      x = PATH[lvl + 1];
-      if (read_checked(f, NODEA, x, LAYA) || level(NODEA) != lvl + 1) return CBADTREE;
-    }
-    node::check(NODEA, NODESIZE, LAYA);
-    int at = -1;
-    int16_t xs = static_cast<int16_t>(get16(NODEB + N_PREV));  // the node that split
-    if (first(NODEA) == xs) {
-      at = 0;
-    } else {
-      for (int i = 0; i < LAYA.n; ++i)
-        if (node::child(NODEA + LAYA.off[i]) == xs) {
-          at = i + 1;
-          break;
-        }
-    }
-    if (at < 0) return CBADTREE;
-    node::insert_at(NODEA, LAYA, at, sep, SL + 1);
-    NODEAFORGET();
-    node::check(NODEA, WORKSIZE, LAYA);
   }
   int16_t r = NODEWRTE(f, NODEA, x);
   if (r) return r;
