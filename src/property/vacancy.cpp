@@ -1,0 +1,8 @@
+#include "property/vacancy.h"
+
+#include "console/convert.h"
+#include "output/dates.h"
+
+double VACLOSS(const char* rent, const char* vacated, const char* end) {
+  return ATOF(rent) / 30.0 * DIFFDAYS(vacated, end);
+}
