@@ -9,7 +9,7 @@
 #include "financial/finrun.h"
 #include "financial/reports.h"
 #include "ledger/amounts.h"
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 #include "output/destination.h"
 #include "output/heading.h"
 

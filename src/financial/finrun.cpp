@@ -8,7 +8,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 
 namespace {
 

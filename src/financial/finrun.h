@@ -11,12 +11,12 @@
 //   4. leaving: the screen redrawn, the files closed, LASTYEAR back to 0
 //
 // A report supplies its pieces in the FINREP: questions, heading, the walk
-// over its blocks and the printing of a block (see output/report.h).
+// over its blocks and the printing of a block (see report/run.h).
 #pragma once
 
 #include <functional>
 
-#include "output/report.h"
+#include "report/run.h"
 
 struct FINREP {
   const char* screentitle = "";

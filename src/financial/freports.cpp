@@ -2,7 +2,7 @@
 
 #include "console/menu.h"
 #include "financial/reports.h"
-#include "ledger/shellsvc.h"
+#include "report/shellsvc.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "financial/reports.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
-#include "ledger/headings.h"
+#include "report/headings.h"
 #include "ledger/walkstep.h"
 #include "output/dateentry.h"
 #include "output/dates.h"

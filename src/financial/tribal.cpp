@@ -12,7 +12,7 @@
 #include "financial/reports.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
-#include "ledger/headings.h"
+#include "report/headings.h"
 #include "output/destination.h"
 #include "output/heading.h"
 

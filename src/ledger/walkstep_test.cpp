@@ -20,7 +20,7 @@
 #include "engine/cfile.h"
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
 

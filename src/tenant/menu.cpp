@@ -2,7 +2,7 @@
 
 #include "console/menu.h"
 #include "data/state.h"
-#include "ledger/shellsvc.h"
+#include "report/shellsvc.h"
 #include "tenant/rentroll.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/messages.h"
 #include "data/files.h"
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 #include "shell/status.h"
 
 void TENRUN(const TENREPRT& report) {

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "data/state.h"
-#include "output/report.h"
+#include "report/run.h"
 
 struct TENREPRT {
   // title, subtitle, threshold, heading, next, block, finish, close; options

@@ -22,7 +22,7 @@
 #include "data/state.h"
 #include "output/dates.h"
 #include "output/destination.h"
-#include "output/report.h"
+#include "report/run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output/report.h"
+#include "report/run.h"
 
 #include "console/messages.h"
 #include "console/screen.h"

@@ -15,7 +15,7 @@
 // One property gives 11 lines with a subtitle and 10 without, like REPHEAD.
 #pragma once
 
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 #include "output/templates.h"
 
 using LINEMAKER = void (*)(const char* tmpl, char* out, FLDDESC* fields, int count);

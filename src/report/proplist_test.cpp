@@ -1,4 +1,4 @@
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "ledger/headings.h"
-#include "ledger/shellsvc.h"
+#include "report/headings.h"
+#include "report/shellsvc.h"
 #include "ledger/tenrange.h"
 #include "ledger/testfiles.h"
 #include "output/dates.h"

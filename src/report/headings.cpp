@@ -1,4 +1,4 @@
-#include "ledger/headings.h"
+#include "report/headings.h"
 
 #include "console/convert.h"
 #include "console/messages.h"

@@ -1,4 +1,4 @@
-#include "ledger/proplist.h"
+#include "report/proplist.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "engine/cfile.h"
-#include "ledger/shellsvc.h"
+#include "report/shellsvc.h"
 #include "ledger/walkstep.h"
 #include "output/destination.h"
 

@@ -1,4 +1,4 @@
-#include "output/report.h"
+#include "report/run.h"
 
 #include <gtest/gtest.h>
 
