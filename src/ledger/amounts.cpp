@@ -183,5 +183,11 @@ double BUDQTD(CFILE* ledger, const char* property, const char* account, const ch
 double BUDYTD(CFILE* ledger, const char* property, const char* account, const char* date) {
   ACDAT a;
   PUTACDAT(ledger, property, account, a);
-  return BUDAMT(1, MTHVAL(date), a);
+  return BUDAMT(fiscal(), MTHVAL(date), a);
+}
+
+double BUDYEAR(CFILE* ledger, const char* property, const char* account) {
+  ACDAT a;
+  PUTACDAT(ledger, property, account, a);
+  return BUDAMT(1, 12, a);
 }

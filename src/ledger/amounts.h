@@ -51,4 +51,9 @@ double YTDEXPEN(CFILE* ledger, CFILE* trans, const char* property, const char* d
 double BUDAMT(int from, int to, const ACDAT& buffer);
 double BUDMTD(CFILE* ledger, const char* property, const char* account, const char* date);
 double BUDQTD(CFILE* ledger, const char* property, const char* account, const char* date);
-double BUDYTD(CFILE* ledger, const char* property, const char* account, const char* date);  // from January
+// The year-to-date budget runs over the same months as the year-to-date
+// amounts: from the fiscal start month to the date's month, wrapping over
+// December.
+double BUDYTD(CFILE* ledger, const char* property, const char* account, const char* date);
+// The whole year's budget: all twelve months.
+double BUDYEAR(CFILE* ledger, const char* property, const char* account);

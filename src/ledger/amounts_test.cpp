@@ -136,7 +136,14 @@ TEST_F(Periods, Budgets) {
   EXPECT_DOUBLE_EQ(BUDAMT(0, 5, a), 0);  // never loops on a bad month
   EXPECT_DOUBLE_EQ(BUDMTD(&LEDFILE, "10", "4000", "091588"), 9);
   EXPECT_DOUBLE_EQ(BUDQTD(&LEDFILE, "10", "4000", "091588"), 7 + 8 + 9);
-  EXPECT_DOUBLE_EQ(BUDYTD(&LEDFILE, "10", "4000", "091588"), 45);  // from January
+  // The year to date runs from the fiscal start (July), like the amounts;
+  // from January with a calendar fiscal year; over December into March.
+  EXPECT_DOUBLE_EQ(BUDYTD(&LEDFILE, "10", "4000", "091588"), 7 + 8 + 9);
+  EXPECT_DOUBLE_EQ(BUDYTD(&LEDFILE, "10", "4000", "031589"), 7 + 8 + 9 + 10 + 11 + 12 + 1 + 2 + 3);
+  EXPECT_DOUBLE_EQ(BUDYEAR(&LEDFILE, "10", "4000"), 78);
+  FISCAL = 1;
+  EXPECT_DOUBLE_EQ(BUDYTD(&LEDFILE, "10", "4000", "091588"), 45);
+  EXPECT_DOUBLE_EQ(BUDYTD(&LEDFILE, "10", "4000", "031589"), 1 + 2 + 3);
   FISCAL = 2;
   EXPECT_DOUBLE_EQ(BUDQTD(&LEDFILE, "10", "4000", "011588"), 11 + 12 + 1);
 }
