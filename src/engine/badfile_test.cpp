@@ -186,3 +186,22 @@ TEST(BadFiles, StreamOfDamagedFiles) {
     }
   }
 }
+
+// A leaf whose next link names itself, holding one record: the walk must
+// not hand that record out again and again.
+TEST(BadFiles, LeafThatIsItsOwnNextEndsTheWalk) {
+  TempDir dir;
+  std::string name = dir.file("self.fle");
+  CFILE f = fresh_block();
+  ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+  ASSERT_EQ(CDUPADD(&f, 2, "ONLY", 0, "x", 1), 0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  auto b = read_all(name);
+  put16(b.data() + 1024 + N_NEXT, 0);
+  write_all(name, b);
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  char buf[16];
+  ASSERT_EQ(CFIRST(&f, 2, buf, sizeof buf), 0);
+  EXPECT_EQ(CNEXT(&f, 2, buf, sizeof buf), CBADTREE);
+  CCLOSE(&f);
+}

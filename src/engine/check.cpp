@@ -22,6 +22,7 @@ struct Checker {
   std::vector<signed char> state;  // per node: 0 unchecked, 1 good, -1 bad
   std::vector<char> seen;
   std::vector<char> unallocated;  // per node: already reported as not below nextnode
+  long records = 0;               // records the tree's leaves hold (first segments)
 
   explicit Checker(std::vector<CheckFault>& f) : faults(f) {}
 
@@ -120,83 +121,128 @@ struct Checker {
     return true;
   }
 
-  void run(long root, int height) {
-    // Leftmost node of every level, down the first-child pointers.
-    std::vector<long> left(static_cast<size_t>(height), -1);
-    long n = root;
-    for (int lvl = height - 1; lvl >= 0; --lvl) {
-      if (!good(n)) {
-        fault(static_cast<int>(n), "unusable node on the leftmost path");
-        return;
+  // The nodes of each level in key order as the tree reaches them from the
+  // root: an index node's children are its first child, then each entry's
+  // child. A split index node keeps the separator as its own last entry, so
+  // its last child is also its right sibling's first: a child met again
+  // right after itself is that shared child, anywhere else it is reached
+  // twice.
+  std::vector<std::vector<long>> order;
+  std::vector<int> inlevel;  // per node: level + 1 it was reached at from the tree, 0 none
+
+  void descend(long n, int lvl) {
+    const uint8_t* b = at(n);
+    const node::Layout& l = lay[static_cast<size_t>(n)];
+    for (int i = -1; i < l.n; ++i) {
+      long c = i < 0 ? first(b) : node::child(b + l.off[i]);
+      allocated(c);
+      if (!in_range(c)) {
+        fault(static_cast<int>(n), "child " + std::to_string(c) + " is outside the file");
+        continue;
       }
-      if (level(at(n)) != lvl) {
-        fault(static_cast<int>(n), "level " + std::to_string(level(at(n))) + ", expected " +
-                                       std::to_string(lvl));
-        return;
+      std::vector<long>& below = order[static_cast<size_t>(lvl - 1)];
+      if (!below.empty() && below.back() == c) continue;
+      if (inlevel[static_cast<size_t>(c)] != 0) {
+        fault(static_cast<int>(n), "child " + std::to_string(c) + " is reached twice from the tree");
+        continue;
       }
-      left[static_cast<size_t>(lvl)] = n;
-      if (lvl > 0) n = first(at(n));
+      if (level(at(c)) != lvl - 1) {
+        fault(static_cast<int>(n), "child " + std::to_string(c) + " has level " +
+                                       std::to_string(level(at(c))));
+        continue;
+      }
+      inlevel[static_cast<size_t>(c)] = lvl;
+      below.push_back(c);
+      if (lvl - 1 > 0 && good(c)) descend(c, lvl - 1);
     }
-    for (int lvl = height - 1; lvl >= 0; --lvl) walk_level(lvl, left[static_cast<size_t>(lvl)]);
-    check_records(root, height, left[0]);
   }
 
-  void walk_level(int lvl, long start) {
-    long n = start, before = -1;
+  void run(long root, int height) {
+    if (!good(root)) {
+      fault(static_cast<int>(root), "unusable root node");
+      return;
+    }
+    if (level(at(root)) != height - 1) {
+      fault(static_cast<int>(root), "level " + std::to_string(level(at(root))) + ", expected " +
+                                        std::to_string(height - 1));
+      return;
+    }
+    order.assign(static_cast<size_t>(height), {});
+    inlevel.assign(static_cast<size_t>(nodes), 0);
+    inlevel[static_cast<size_t>(root)] = height;
+    order[static_cast<size_t>(height - 1)].push_back(root);
+    allocated(root);
+    if (height > 1) descend(root, height - 1);
+    for (int lvl = height - 1; lvl >= 0; --lvl) {
+      check_links(lvl);
+      walk_chain(lvl);
+    }
+    check_records(root, height);
+  }
+
+  // Along the level in the tree's order: each node's links name its
+  // neighbours, and its first entry sorts after the last entry before it.
+  void check_links(int lvl) {
+    const std::vector<long>& o = order[static_cast<size_t>(lvl)];
     const uint8_t* lastent = nullptr;
+    for (size_t i = 0; i < o.size(); ++i) {
+      long n = o[i];
+      const uint8_t* b = at(n);
+      long want_next = i + 1 < o.size() ? o[i + 1] : -1;
+      long want_prev = i > 0 ? o[i - 1] : -1;
+      if (next(b) != want_next)
+        fault(static_cast<int>(n), "next is " + std::to_string(next(b)) + ", expected " +
+                                       std::to_string(want_next) +
+                                       (next(b) == -1 ? ": the chain of level " + std::to_string(lvl) +
+                                                            " is cut"
+                                                      : std::string()));
+      if (prev(b) != want_prev)
+        fault(static_cast<int>(n), "prev is " + std::to_string(prev(b)) + ", expected " +
+                                       std::to_string(want_prev));
+      if (lvl == 0 && first(b) != 0) fault(static_cast<int>(n), "leaf with a first child");
+      if (!good(n)) continue;
+      const node::Layout& l = lay[static_cast<size_t>(n)];
+      if (lastent && l.n > 0 && !in_order(lastent, b + l.off[0]))
+        fault(static_cast<int>(n), "first entry sorts before the previous node's last");
+      if (l.n > 0) lastent = b + l.off[l.n - 1];
+    }
+  }
+
+  // Along the level's next links from its first node: a node met twice or
+  // one the tree does not reach is a fault, and the walk stops there.
+  void walk_chain(int lvl) {
+    const std::vector<long>& o = order[static_cast<size_t>(lvl)];
+    if (o.empty()) return;
+    long n = o[0], before = -1;
     for (long hops = 0; n != -1; ++hops) {
       if (!in_range(n)) {
         fault(static_cast<int>(before), "next node " + std::to_string(n) + " is outside the file");
         return;
       }
       if (hops > nodes || seen[static_cast<size_t>(n)]) {
-        fault(static_cast<int>(n), "node reached twice: cycle in the node chains");
+        fault(static_cast<int>(n), "node reached twice on the chain of level " + std::to_string(lvl));
         return;
       }
       seen[static_cast<size_t>(n)] = 1;
-      allocated(n);
-      const uint8_t* b = at(n);
-      if (prev(b) != before)
-        fault(static_cast<int>(n), "prev is " + std::to_string(prev(b)) + ", expected " +
-                                       std::to_string(before));
-      if (level(b) != lvl)
-        fault(static_cast<int>(n), "level " + std::to_string(level(b)) + " on the chain of level " +
-                                       std::to_string(lvl));
-      if (lvl == 0 && first(b) != 0) fault(static_cast<int>(n), "leaf with a first child");
-      if (good(n)) {
-        const node::Layout& l = lay[static_cast<size_t>(n)];
-        if (lastent && l.n > 0 && !in_order(lastent, b + l.off[0]))
-          fault(static_cast<int>(n), "first entry sorts before the previous node's last");
-        if (l.n > 0) lastent = b + l.off[l.n - 1];
-        if (lvl > 0) {
-          check_child(n, first(b), lvl);
-          for (int i = 0; i < l.n; ++i) check_child(n, node::child(b + l.off[i]), lvl);
-        }
+      if (inlevel[static_cast<size_t>(n)] != lvl + 1) {
+        fault(static_cast<int>(n), "on the chain of level " + std::to_string(lvl) +
+                                       " but not in the tree at that level");
+        return;
       }
       before = n;
-      n = next(b);
+      n = next(at(n));
     }
   }
 
-  void check_child(long n, long c, int lvl) {
-    allocated(c);
-    if (!in_range(c))
-      fault(static_cast<int>(n), "child " + std::to_string(c) + " is outside the file");
-    else if (level(at(c)) != lvl - 1)
-      fault(static_cast<int>(n), "child " + std::to_string(c) + " has level " +
-                                     std::to_string(level(at(c))));
-  }
-
-  void check_records(long root, int height, long leftleaf) {
+  // Every record of the leaves, in the tree's order: segments in sequence,
+  // each record found again by a search from the root.
+  void check_records(long root, int height) {
     const uint8_t* rec = nullptr;  // first segment of the open record
     long recnode = -1;
     int expect = 0;
     long total = 0;
-    std::vector<char> walked(static_cast<size_t>(nodes), 0);
-    for (long n = leftleaf, hops = 0; n != -1 && in_range(n) && hops <= nodes; n = next(at(n)), ++hops) {
-      if (walked[static_cast<size_t>(n)]) break;
-      walked[static_cast<size_t>(n)] = 1;
-      if (!good(n) || level(at(n)) != 0) break;
+    for (long n : order[0]) {
+      if (!good(n) || level(at(n)) != 0) continue;
       const node::Layout& l = lay[static_cast<size_t>(n)];
       for (int i = 0; i < l.n; ++i) {
         const uint8_t* e = at(n) + l.off[i];
@@ -207,6 +253,7 @@ struct Checker {
           rec = e;
           recnode = n;
           expect = 1;
+          ++records;
           total = 0;
           long ln;
           int lp;
@@ -234,9 +281,27 @@ struct Checker {
 
 }  // namespace
 
-int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
+int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, int lockwait) {
+  if (records) *records = 0;
   int fd = plat::open_ro(name);
   if (fd < 0) return -1;
+  // Shared users change the file only while they hold its file lock byte:
+  // holding it for the read gives an image between two of their operations.
+  // The lock needs a descriptor open for writing; a file that cannot be
+  // opened so cannot be written by anyone else either.
+  int lockfd = plat::open_rw(name);
+  if (lockfd >= 0) {
+    int tries = 0;
+    while (plat::lock_try(lockfd, LOCKBYTE) != 0) {
+      if (!plat::held_elsewhere(lockfd, LOCKBYTE)) break;  // the lock call itself fails
+      if (++tries > lockwait) {
+        plat::close(lockfd);
+        plat::close(fd);
+        return CHKINUSE;
+      }
+      plat::pause_short();
+    }
+  }
   long long size = plat::size(fd);
   Checker c(faults);
   if (size > 0) {
@@ -245,6 +310,7 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
     long r = plat::read_at(fd, c.img.data(), static_cast<long>(size), 0);
     if (r != size) size = r < 0 ? 0 : r;
   }
+  if (lockfd >= 0) plat::close(lockfd);  // releases the lock byte
   plat::close(fd);
   if (size < HDRSIZE) return -9;
   const uint8_t* h = c.img.data();
@@ -290,5 +356,6 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults) {
   }
   if (!letters && !sane) return 0;
   c.run(root, height);
+  if (records) *records = c.records;
   return 0;
 }

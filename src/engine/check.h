@@ -13,8 +13,20 @@ struct CheckFault {
   std::string message;
 };
 
+// Answer of CHKFILE when shared users kept the file lock byte held.
+constexpr int CHKINUSE = -102;
+
 // Checks the file `name` and appends every fault found to `faults`.
 // Returns 0 when the file could be read (faults may still be listed, wrong
 // header letters among them), -1 when it cannot be opened, -9 when it is
-// shorter than a header record.
-int CHKFILE(const char* name, std::vector<CheckFault>& faults);
+// shorter than a header record, CHKINUSE when the file lock stayed held.
+//
+// The check compares every level's chain of next and prev links with the
+// order in which the tree reaches that level's nodes from the root, so a
+// cut, looping or detoured chain is a fault at the node whose link is wrong.
+// The file is read while its file lock byte is held, as shared users hold
+// it for each operation; `lockwait` is how many short pauses to wait for it.
+// `records`, when given, receives the number of records the tree's leaves
+// hold.
+int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records = nullptr,
+            int lockwait = 2000);

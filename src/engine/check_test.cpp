@@ -7,6 +7,7 @@
 #include "engine/cfile.h"
 #include "engine/check.h"
 #include "engine/format.h"
+#include "engine/platform.h"
 #include "engine/testutil.h"
 
 using namespace fmt;
@@ -148,4 +149,147 @@ TEST(Check, WrongHeaderLettersAreFaults) {
   std::vector<uint8_t> junk(4096 + 300);
   for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 37 + 11);
   EXPECT_FALSE(check_bytes(dir, junk).empty());
+}
+
+namespace {
+
+// Leaves of a file image in chain order from the leftmost leaf, found by
+// going down the first children from the root.
+std::vector<int> leaves_of(std::vector<uint8_t>& b) {
+  int n = get16(b.data() + H_ROOT);
+  while (level(node_at(b, n)) > 0) n = first(node_at(b, n));
+  std::vector<int> out;
+  for (; n != -1 && out.size() < 1000; n = next(node_at(b, n))) out.push_back(n);
+  return out;
+}
+
+// Nodes of level 1 in chain order, in a file of height 3.
+std::vector<int> level1_of(std::vector<uint8_t>& b) {
+  int n = first(node_at(b, get16(b.data() + H_ROOT)));
+  std::vector<int> out;
+  for (; n != -1 && out.size() < 1000; n = next(node_at(b, n))) out.push_back(n);
+  return out;
+}
+
+// A closed file of height 3: enough 100-byte records for several index
+// nodes below the root.
+std::vector<uint8_t> tall(const TempDir& dir) {
+  std::string name = dir.file("tall.fle");
+  CFILE f = fresh_block();
+  EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
+  std::string d = pattern(100, 3);
+  for (int i = 0; i < 1500; ++i) {
+    std::string k = "R" + std::to_string(100000 + (i * 7919) % 100000);
+    EXPECT_EQ(CDUPADD(&f, 2, k.c_str(), 0, d.data(), 100), 0);
+  }
+  EXPECT_EQ(CCLOSE(&f), 0);
+  auto b = read_all(name);
+  EXPECT_EQ(get16(b.data() + H_HEIGHT), 3);
+  return b;
+}
+
+}  // namespace
+
+// The chains of next and prev links must visit exactly the nodes the tree
+// reaches, in its order: each break is a fault at the node whose link is
+// wrong, whether the chain is cut, loops back, skips a node or detours.
+TEST(Check, LevelChainsMatchTheTree) {
+  TempDir dir;
+  auto good = sample(dir);
+  auto lv = leaves_of(good);
+  ASSERT_GE(lv.size(), 4u);
+  auto high = tall(dir);
+  ASSERT_TRUE(check_bytes(dir, high).empty());
+  auto ix = level1_of(high);
+  ASSERT_GE(ix.size(), 3u);
+  const int a = lv[1], b2 = lv[2], c = lv[3];
+  struct Case {
+    const char* what;
+    bool tall;
+    int node;     // node, link value
+    int value;
+    int where;    // node the fault must name
+    const char* message;
+  } cases[] = {
+      {"leaf chain cut", false, a, -1, a, "the chain of level 0 is cut"},
+      {"leaf chain loops back", false, b2, lv[0], b2, "next is"},
+      {"leaf loops onto itself", false, a, a, a, "next is"},
+      {"leaf skipped", false, a, c, a, "next is"},
+      {"last leaf goes on", false, lv.back(), lv[0], lv.back(), "expected -1"},
+      {"prev skips", false, c, a, c, "prev is"},
+      {"first leaf has a prev", false, lv[0], c, lv[0], "prev is"},
+      {"index chain cut", true, ix[1], -1, ix[1], "the chain of level 1 is cut"},
+      {"index chain loops", true, ix[2], ix[0], ix[2], "next is"},
+  };
+  for (auto& k : cases) {
+    auto img = k.tall ? high : good;
+    bool prevlink = std::string(k.what).find("prev") != std::string::npos;
+    put16(node_at(img, k.node) + (prevlink ? N_PREV : N_NEXT), static_cast<int16_t>(k.value));
+    auto faults = check_bytes(dir, img);
+    bool named = false;
+    for (const CheckFault& f : faults)
+      named = named || (f.node == k.where && f.message.find(k.message) != std::string::npos);
+    EXPECT_TRUE(named) << k.what;
+  }
+  // The cut chain names what the next link should be.
+  auto img = good;
+  put16(node_at(img, a) + N_NEXT, -1);
+  auto faults = check_bytes(dir, img);
+  ASSERT_FALSE(faults.empty());
+  EXPECT_EQ(faults[0].node, a);
+  EXPECT_EQ(faults[0].message,
+            "next is -1, expected " + std::to_string(b2) + ": the chain of level 0 is cut");
+}
+
+// A chain link into a node the tree does not reach at that level is a
+// fault at both ends; a child listed twice by the tree is one too.
+TEST(Check, ChainNodesOutsideTheTreeAndChildrenReachedTwice) {
+  TempDir dir;
+  auto good = sample(dir);
+  auto lv = leaves_of(good);
+  const int spare = get16(good.data() + H_NEXTNODE);  // pre-extended, zero, not in the tree
+  ASSERT_LT(spare, static_cast<int>(good.size() / 1024 - 1));
+  auto img = good;
+  put16(node_at(img, lv[1]) + N_NEXT, static_cast<int16_t>(spare));
+  bool link = false, outside = false;
+  for (const CheckFault& f : check_bytes(dir, img)) {
+    link = link || (f.node == lv[1] && f.message.find("next is " + std::to_string(spare)) == 0);
+    outside = outside || (f.node == spare && f.message.find("not in the tree") != std::string::npos);
+  }
+  EXPECT_TRUE(link);
+  EXPECT_TRUE(outside);
+
+  // The root's first child names the same leaf as its second entry.
+  img = good;
+  uint8_t* root = node_at(img, get16(img.data() + H_ROOT));
+  ASSERT_GE(count(root), 2);
+  int e0 = NODEHDR, e1 = e0 + 1 + root[e0];
+  int16_t c1 = get16(root + e1 + 1 + root[e1] - 2);
+  put16(root + N_FIRST, c1);
+  bool twice = false;
+  for (const CheckFault& f : check_bytes(dir, img))
+    twice = twice || f.message == "child " + std::to_string(c1) + " is reached twice from the tree";
+  EXPECT_TRUE(twice);
+}
+
+// A file shared users are working on is read while its file lock byte is
+// held; when the lock stays taken the check says so instead of reporting
+// the passing state of a change.
+TEST(Check, WaitsForTheFileLockOrSaysTheFileIsInUse) {
+  TempDir dir;
+  auto good = sample(dir);
+  std::string name = dir.file("c.fle");
+  write_all(name, good);
+  int fd = plat::open_rw(name.c_str());
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(plat::lock_try(fd, LOCKBYTE), 0);
+  std::vector<CheckFault> faults;
+  long recs = -1;
+  EXPECT_EQ(CHKFILE(name.c_str(), faults, &recs, 20), CHKINUSE);
+  EXPECT_TRUE(faults.empty());
+  plat::unlock(fd, LOCKBYTE);
+  EXPECT_EQ(CHKFILE(name.c_str(), faults, &recs, 20), 0);
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(recs, 41);
+  plat::close(fd);
 }

@@ -256,6 +256,7 @@ int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
   while (pos >= LAYA.n) {
     int16_t nx = next(NODEA);
     if (nx == -1) return CNOTFOUND;
+    if (nx == leaf) return CBADTREE;  // a leaf that names itself as next
     if (limit < 0) limit = max_nodes(f);
     if (++hops > limit) return CBADTREE;
     if (LAYA.n > 0) {

@@ -16,7 +16,9 @@ const char USAGE[] =
     "Checks the structure of the data file FILE (header, nodes, entries,\n"
     "level chains, key order, record segments) without changing it, and\n"
     "prints each fault found as `node N: fault` (`header: fault` for the\n"
-    "header block).\n"
+    "header block). Every level's chain of links is compared with the\n"
+    "nodes the tree reaches. A file open in shared mode is read between two\n"
+    "operations of its users, while its file lock is held.\n"
     "Exit status: 0 the file is valid, 1 faults were found,\n"
     "2 bad arguments or the file cannot be read.\n";
 
@@ -28,6 +30,10 @@ int cmd_check(int argc, char** argv) {
   if (!file_argument(argc, argv, USAGE, &path, nullptr, &status)) return status;
   std::vector<CheckFault> faults;
   const int rc = CHKFILE(path.c_str(), faults);
+  if (rc == CHKINUSE) {
+    complain(path + " is in use: shared users keep its file lock held; try again later");
+    return EXIT_INPUT;
+  }
   if (rc != COK) {
     complain("cannot check " + path + ": " + result_text(rc));
     return EXIT_INPUT;

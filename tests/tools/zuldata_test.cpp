@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/cfile.h"
 
@@ -192,6 +193,82 @@ TEST_F(Zuldata, CheckGoodAndDamagedFiles) {
   spill(dir + "/short.fle", bytes.substr(0, 27));
   EXPECT_EQ(run("check short.fle").status, 2);
   EXPECT_EQ(run("check missing.fle").status, 2);
+}
+
+// Lines of `n` records of type 2 with 200-byte data, keys in order.
+std::string many_lines(int n) {
+  std::string all;
+  for (int i = 0; i < n; i++)
+    all += "2\tK" + std::to_string(1000 + i) + "\t0\t" + std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+  return all;
+}
+
+int16_t get16at(const std::string& b, size_t off) {
+  return static_cast<int16_t>(static_cast<uint8_t>(b[off]) | (static_cast<uint8_t>(b[off + 1]) << 8));
+}
+void put16at(std::string& b, size_t off, int v) {
+  b[off] = static_cast<char>(v & 0xFF);
+  b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+size_t node_off(int n) { return 1024u * static_cast<size_t>(n + 1); }
+
+// The leaves of a file image in chain order, from the leftmost one.
+std::vector<int> chain_leaves(const std::string& b) {
+  int n = get16at(b, 1);
+  while (get16at(b, node_off(n)) > 0) n = get16at(b, node_off(n) + 6);
+  std::vector<int> out;
+  for (; n != -1 && out.size() < 500; n = get16at(b, node_off(n) + 8)) out.push_back(n);
+  return out;
+}
+
+// A damaged leaf chain is found by check, and dump lists every record the
+// tree still reaches but never ends with status 0.
+TEST_F(Zuldata, DamagedLeafChainIsFoundAndDumpSaysSo) {
+  const std::string lines = many_lines(60);
+  ASSERT_EQ(run("load f.fle", lines).status, 0);
+  const std::string bytes = slurp(dir + "/f.fle");
+  const std::vector<int> lv = chain_leaves(bytes);
+  ASSERT_GE(lv.size(), 5u);
+  struct Case {
+    const char* what;
+    int node, next;
+    const char* told;  // part of dump's complaint
+  } cases[] = {
+      {"cut", lv[2], -1, "the leaf chain breaks after"},
+      {"loop back", lv[3], lv[1], "the leaf chain breaks after"},
+      {"loop onto itself", lv[2], lv[2], "the leaf chain breaks after"},
+      {"skip a leaf", lv[1], lv[3], "the leaf chain breaks after"},
+  };
+  for (const Case& c : cases) {
+    std::string bad = bytes;
+    put16at(bad, node_off(c.node) + 8, c.next);
+    spill(dir + "/bad.fle", bad);
+    Outcome chk = run("check bad.fle");
+    EXPECT_EQ(chk.status, 1) << c.what << chk.out;
+    EXPECT_NE(chk.out.find("node " + std::to_string(c.node) + ": next is " + std::to_string(c.next)),
+              std::string::npos)
+        << c.what << chk.out;
+    Outcome d = run("dump bad.fle");
+    EXPECT_EQ(d.status, 1) << c.what;
+    EXPECT_NE(d.err.find(c.told), std::string::npos) << c.what << d.err;
+    EXPECT_EQ(d.out, lines) << c.what;  // every record is still reached through the tree
+  }
+}
+
+// A leaf that cannot be read stops the walk of its type: the records the
+// tree holds beyond it are counted as not reached, and dump says so.
+TEST_F(Zuldata, DumpCountsRecordsItCouldNotReach) {
+  ASSERT_EQ(run("load f.fle", many_lines(60)).status, 0);
+  std::string bad = slurp(dir + "/f.fle");
+  const std::vector<int> lv = chain_leaves(bad);
+  ASSERT_GE(lv.size(), 5u);
+  put16at(bad, node_off(lv[1]) + 2, 200);  // more entries than a node holds
+  spill(dir + "/bad.fle", bad);
+  Outcome d = run("dump bad.fle");
+  EXPECT_EQ(d.status, 1);
+  EXPECT_NE(d.err.find(" records the tree holds were not reached"), std::string::npos) << d.err;
+  EXPECT_EQ(d.out, many_lines(60).substr(0, d.out.size()));  // what comes before is listed
+  EXPECT_FALSE(d.out.empty());
 }
 
 TEST_F(Zuldata, ArgumentsAndHelp) {
