@@ -36,8 +36,9 @@ DEFINITION = {
 }
 
 # The chart: posting accounts end in a digit; format lines end in H
-# (heading), S (subtotal), T (total), P (page break) or N (net income) and
-# are placed by key order.
+# (heading), S (subtotal), T (total), P (page break), Z (the operating
+# statement's net income, income less expenses) or N (the budget analyses'
+# net income) and are placed by key order.
 CHART = [
     ("100H", "ASSETS"),
     ("1010", "Cash - Operating"),
@@ -56,7 +57,7 @@ CHART = [
     ("3010", "Owner Capital"),
     ("3900", "Current Earnings"),
     ("398T", "TOTAL CAPITAL"),
-    ("399P", ""),
+    ("399P", "PAGE BREAK"),
     ("400H", "INCOME"),
     ("4010", "Rent Income"),
     ("4100", "Late Fees"),
@@ -73,6 +74,7 @@ CHART = [
     ("599S", "Total Operating Expenses"),
     ("6000", "Depreciation"),
     ("699T", "TOTAL EXPENSES"),
+    ("998Z", "NET INCOME"),
     ("999N", "NET INCOME"),
 ]
 
