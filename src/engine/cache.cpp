@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/platform.h"
+#include "engine/undo.h"
 
 using namespace fmt;
 
@@ -302,6 +303,7 @@ void NODEHINT(const CFILE* f, int16_t n) {
 }
 
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
+  UNDONOTE(f, n);
   ++CACHEGEN;
   if (!SINGLE) f->hdrdirty = 1;
   if (n < 0) return ERRCDE = CWRITEERR;

@@ -7,6 +7,7 @@
 
 #include "engine/internal.h"
 #include "engine/platform.h"
+#include "engine/undo.h"
 
 using namespace fmt;
 
@@ -312,14 +313,12 @@ int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* dat
   int piece = SEGBASE - s;
   int nseg = (len + piece - 1) / piece;
   int16_t r = 0;
-  int stored = 0;
   bool existed = false;
   for (int i = 0; i < nseg; ++i) {
     int n = i == nseg - 1 ? len - i * piece : piece;
     uint8_t seg = static_cast<uint8_t>(i | (i == nseg - 1 ? LASTSEG : 0));
     r = ADDKEY(f, t, key, number, seg, d + i * piece, n, mode, existed, i == 0 ? &existed : nullptr);
     if (r) break;
-    ++stored;
   }
   if (r == 0 && nseg > 1) {
     // Back to the first segment.
@@ -333,10 +332,8 @@ int16_t ADDREC(CFILE* f, int t, const char* key, int32_t number, const void* dat
     if (pos < 0 || pos >= LAYA.n) e = CBADTREE;
     if (e == 0) SETCUR(f, t, leaf, pos);
   }
-  if (r == CWRITEERR && stored > 0) {
-    int16_t d2 = DELKEY(f, t, key, number);
-    if (d2 != 0 && d2 != CNOTFOUND) r = d2;
-  }
+  // A failed add (a full disk, no node number left) is undone by the write
+  // operation around it, the segments already stored with it.
   return r;
 }
 
@@ -402,7 +399,15 @@ int16_t run(CFILE* f, int t, int len, Sec sec, bool release, Core core) {
     return CFLOCKERR;
   }
   if (release) RELLOCK(f, t);
-  r = core();
+  if (sec == Sec::Write) {
+    // A write that fails part-way is undone: the file holds what it held.
+    UNDOBEGIN(f);
+    r = core();
+    int16_t u = UNDOEND(f, r < 0);
+    if (u && r >= 0) r = u;
+  } else {
+    r = core();
+  }
   int16_t e = sec == Sec::Write ? ENDWRIT(f) : ENDREAD(f);
   if (e && r >= 0) r = e;
   f->result = r;

@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/cfile.h"
 #include "engine/check.h"
 #include "engine/format.h"
+#include "engine/platform.h"
 #include "engine/testutil.h"
 
 using namespace fmt;
@@ -180,4 +182,85 @@ TEST(Robust, DiskFullDuringMultiSegmentAddLeavesNoSegment) {
     EXPECT_TRUE(valid(name));
   }
   EXPECT_GT(failed, 1);
+}
+
+namespace {
+
+// A file of 12 records whose node numbers are all but used up: nextnode
+// 32765, the file as long as the last node, so an add may split twice
+// (a new leaf and a new root) and then finds no node number left.
+std::string nearly_full(const TempDir& dir, const std::string& file) {
+  std::string name = filled(dir, file, 12);
+  auto b = read_all(name);
+  put16(b.data() + H_NEXTNODE, MAXNODE - 1);
+  put16(b.data() + H_EXTENT, MAXNODE + 1);
+  write_all(name, b);
+  CFILE f = fresh_block();
+  EXPECT_EQ(COPEN(&f, name.c_str()), 0);
+  EXPECT_EQ(CCLOSE(&f), 0);
+  // Sparse zero nodes up to the last one.
+  int fd = plat::open_rw(name.c_str());
+  uint8_t zero[NODESIZE] = {};
+  EXPECT_EQ(plat::write_at(fd, zero, NODESIZE, static_cast<long long>(NODESIZE) * (MAXNODE + 1)),
+            NODESIZE);
+  plat::close(fd);
+  EXPECT_TRUE(valid(name));
+  return name;
+}
+
+// The file's bytes apart from the update counter.
+std::vector<uint8_t> without_counter(std::vector<uint8_t> b) {
+  if (b.size() >= HDRSIZE) std::fill(b.begin() + H_UPDCOUNT, b.begin() + HDRSIZE, 0);
+  return b;
+}
+
+}  // namespace
+
+// Adds and replaces that run out of node numbers part-way: the operation
+// answers -31 and the file is left byte for byte as it was (the update
+// counter aside), the old record of a replace included, in both modes.
+TEST(Robust, FailedWritesLeaveTheFileAsItWas) {
+  const std::string big = pattern(CMAXDATA, 9);
+  struct Case {
+    const char* what;
+    char mode;
+    int16_t (*op)(CFILE*, const std::string&);
+  } cases[] = {
+      {"add", 'E', [](CFILE* f, const std::string& d) {
+         return CDUPADD(f, 3, "BIG", 0, d.data(), static_cast<int>(d.size()));
+       }},
+      {"add, shared", 'S', [](CFILE* f, const std::string& d) {
+         return CDUPADD(f, 3, "BIG", 0, d.data(), static_cast<int>(d.size()));
+       }},
+      {"save over a record", 'E', [](CFILE* f, const std::string& d) {
+         return CSAVE(f, 2, "K1005", 0, d.data(), static_cast<int>(d.size()));
+       }},
+      {"save over a record, shared", 'S', [](CFILE* f, const std::string& d) {
+         return CSAVE(f, 2, "K1005", 0, d.data(), static_cast<int>(d.size()));
+       }},
+      {"change current", 'E', [](CFILE* f, const std::string& d) {
+         char buf[100];
+         if (CFIND(f, 2, "K1005", 0, buf, sizeof buf) != 0) return int16_t{99};
+         return CCHGCUR(f, 2, d.data(), static_cast<int>(d.size()));
+       }},
+      {"replace by add mode 1", 'E', [](CFILE* f, const std::string& d) {
+         return CADD(f, 2, "K1005", 0, d.data(), static_cast<int>(d.size()), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string name = nearly_full(dir, "n.fle");
+    const auto before = without_counter(read_all(name));
+    CFILE f = fresh_block();
+    ASSERT_EQ(MOPEN(&f, name.c_str(), c.mode), 0);
+    EXPECT_EQ(c.op(&f, big), CNONODE);
+    // The block goes on working: the cursor and the tree fields are as before.
+    static char buf[CMAXDATA + 1];
+    EXPECT_EQ(CFIND(&f, 3, "BIG", 0, buf, sizeof buf), CNOTFOUND);
+    expect_records(&f, 12);
+    EXPECT_EQ(CCLOSE(&f), 0);
+    EXPECT_TRUE(valid(name));
+    EXPECT_EQ(without_counter(read_all(name)), before);
+  }
 }
