@@ -162,3 +162,7 @@ void LPRINT(const char* line) {
 }
 
 void FF() { LPRINT("\f"); }
+
+void LWRITE(const char* bytes, std::size_t n) {
+  if (bytes != nullptr) put(bytes, n);
+}

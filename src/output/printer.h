@@ -18,6 +18,8 @@
 // feed, a page by a form feed (12) and its own line end.
 #pragma once
 
+#include <cstddef>
+
 // The open sink's descriptor between PRNOPEN and PRNCLOSE, -1 otherwise.
 extern int PRINTFD;
 
@@ -34,3 +36,4 @@ int PRNCLOSE();
 
 void LPRINT(const char* line);  // the line's bytes and CR LF to the sink (lost when closed)
 void FF();                      // a form feed: LPRINT of the byte 12
+void LWRITE(const char* bytes, std::size_t n);  // bytes as they are, no line end added
