@@ -28,7 +28,7 @@ constexpr const char* TITLE = "B A L A N C E   S H E E T";
 enum : int { PRINTLEQ = CLOSING, EARNLINE };
 
 struct Sheet {
-  FINREP rep;
+  REPFRAME frame;
   ENTRYQ q;
   int dollars = 'N', batch = 'N', numbers = 'N';
   char earn[EARNLEN] = {};
@@ -36,28 +36,28 @@ struct Sheet {
   double assets = 0, liabs = 0, capital = 0, earnings = 0;
   double section = 0, subtotal = 0;
   int cursection = -1;
-  int lines = 0;  // the frame's count of the page, kept to honour 'P' lines
 
-  int DOHEADNG(int page, char dest) {
-    lines = batch == 'Y' ? REPHEAD(TITLE, subtitle, page, dest)
-                         : DOMHEADN(page, dest, TITLE, subtitle, PROPLIST, PROPCOUN);
-    return lines;
+  void DOHEADNG(REPOUT& o) {
+    if (batch == 'Y')
+      REPHEAD(o, TITLE, subtitle);
+    else
+      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
   }
 
   // Current earnings of the covered properties, from the class totals.
   void start() {
-    assets = COVERED(rep, [](const char* p) { return CURASSET(&LEDFILE, p); });
-    liabs = COVERED(rep, [](const char* p) { return CURLIABI(&LEDFILE, p); });
-    capital = COVERED(rep, [](const char* p) { return CURCAPIT(&LEDFILE, p); });
+    assets = COVERED(frame, [](const char* p) { return CURASSET(&LEDFILE, p); });
+    liabs = COVERED(frame, [](const char* p) { return CURLIABI(&LEDFILE, p); });
+    capital = COVERED(frame, [](const char* p) { return CURCAPIT(&LEDFILE, p); });
     earnings = assets - (liabs + capital);
     assets = liabs = capital = 0;
     cursection = -1;
   }
 
-  int account(const ENTRY& e, char dest) {
-    double amount = COVERED(rep, [&](const char* p) { return CURAMOUN(&LEDFILE, p, e.number); });
+  void account(const ENTRY& e, REPOUT& o) {
+    double amount = COVERED(frame, [&](const char* p) { return CURAMOUN(&LEDFILE, p, e.number); });
     if (std::strcmp(e.number, earn) == 0) amount += earnings;
-    if (dollars == 'Y' && amount == 0) return 0;
+    if (dollars == 'Y' && amount == 0) return;
     const int cls = TYPEACT(&LEDFILE, e.number[0]);
     if (cls == 'A')
       assets += amount;
@@ -74,84 +74,78 @@ struct Sheet {
       std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
     MONEY(amount, text);
     FLDDESC f[2] = {{'A', caption, 0, 0}, {'$', text, 15, 2}};
-    PRTLINE("@                              @", f, dest);
-    return 1;
+    o.line("@                              @", f);
   }
 
-  int format(const ENTRY& e, char dest) {
+  void format(const ENTRY& e, REPOUT& o) {
     char text[FTOASIZE];
     switch (e.role) {
       case 'H': {
-        REPPRT("", dest);
+        o.print("");
         FLDDESC f[1] = {{'A', e.name, 0, 0}};
-        PRTLINE("@", f, dest);
+        o.line("@", f);
         char rule[FLDLEN];
         const size_t n = std::strlen(e.name);
         std::memset(rule, '-', n);
         rule[n] = '\0';
-        REPPRT(rule, dest);
-        return 3;
+        o.print(rule);
+        return;
       }
       case 'S': {
-        REPPRT("                               ---------------", dest);
+        o.print("                               ---------------");
         MONEY(subtotal, text);
         FLDDESC f[2] = {{'A', e.name, 0, 0}, {'$', text, 15, 2}};
-        PRTLINE("               @                                @", f, dest);
-        REPPRT("", dest);
+        o.line("               @                                @", f);
+        o.print("");
         subtotal = 0;
-        return 3;
+        return;
       }
       case 'T': {
-        REPPRT("                                                ---------------", dest);
+        o.print("                                                ---------------");
         MONEY(section, text);
         FLDDESC f[2] = {{'A', e.name, 0, 0}, {'$', text, 15, 2}};
-        PRTLINE("               @                                                 @", f, dest);
-        REPPRT("                                                                 ===============", dest);
-        return 3;
+        o.line("               @                                                 @", f);
+        o.print("                                                                 ===============");
+        return;
       }
       case 'P':
-        DOBOTTOM(dest);
-        return -lines;  // the page count starts again, without a heading
+        o.endpage();  // the page count starts again, without a heading
+        return;
       default:
-        return 0;
+        return;
     }
   }
 
-  int PRINTLE(char dest) {
+  void PRINTLE(REPOUT& o) {
     char text[FTOASIZE];
     MONEY(liabs + capital, text);
-    REPPRT("                                                ---------------", dest);
+    o.print("                                                ---------------");
     FLDDESC f[1] = {{'$', text, 15, 2}};
-    PRTLINE("               LIABILITIES + EQUITY                              @", f, dest);
-    REPPRT("                                                                 ===============", dest);
-    REPPRT("", dest);
-    return 4;
+    o.line("               LIABILITIES + EQUITY                              @", f);
+    o.print("                                                                 ===============");
+    o.print("");
   }
 
-  int earnline(char dest) {
+  void earnline(REPOUT& o) {
     char text[FTOASIZE];
     MONEY(earnings, text);
-    REPPRT("", dest);
+    o.print("");
     FLDDESC f[1] = {{'$', text, 15, 2}};
-    PRTLINE("AMOUNT CHARGED TO CURRENT EARNINGS ---> @", f, dest);
-    return 2;
+    o.line("AMOUNT CHARGED TO CURRENT EARNINGS ---> @", f);
   }
 
-  int block(char dest) {
+  void block(REPOUT& o) {
     const ENTRY& e = q.cur();
     if (e.section != cursection && e.kind < CLOSING) {
       cursection = e.section;
       section = subtotal = 0;
     }
-    int n = 0;
     switch (e.kind) {
-      case ACCLINE: n = account(e, dest); break;
-      case FMTLINE: n = format(e, dest); break;
-      case PRINTLEQ: n = PRINTLE(dest); break;
-      case EARNLINE: n = earnline(dest); break;
+      case ACCLINE: account(e, o); break;
+      case FMTLINE: format(e, o); break;
+      case PRINTLEQ: PRINTLE(o); break;
+      case EARNLINE: earnline(o); break;
     }
-    lines += n;
-    return n;
   }
 };
 
@@ -167,13 +161,12 @@ int FINDEARN(char* account) {
 
 void BALSHEET() {
   Sheet s;
-  s.rep.screentitle = "BALANCE SHEET";
-  s.rep.questions = [&s] {
+  s.frame.options = [&s] {
     ASKLAST();
     s.dollars = ASKDOLLR();
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
     s.batch = ASKBATCH();
-    s.rep.perproperty = s.batch == 'Y';
+    s.frame.policy = BATCHPOL(s.batch);
     if (FINDEARN(s.earn) != 0) {
       DSPMESG("Cannot find default account for current earnings");
       ENTRET();
@@ -184,8 +177,8 @@ void BALSHEET() {
     if (LASTYEAR == 'Y') CENTER(s.subtitle, "Last Year Totals");
     return true;
   };
-  s.rep.frame.heading = [&s](int page, char dest) { return s.DOHEADNG(page, dest); };
-  s.rep.frame.next = [&s](bool first) {
+  s.frame.heading = [&s](REPOUT& o) { s.DOHEADNG(o); };
+  s.frame.next = [&s](bool first) {
     if (first) {
       s.start();
       s.q.setup(&LEDFILE, {0, 1, 2}, [](int n, ENTRY& e) {
@@ -196,6 +189,6 @@ void BALSHEET() {
     }
     return s.q.next(first);
   };
-  s.rep.frame.block = [&s](char dest) { return s.block(dest); };
-  FINRUN(s.rep);
+  s.frame.block = [&s](REPOUT& o) { s.block(o); };
+  FINRUN(s.frame, "BALANCE SHEET");
 }

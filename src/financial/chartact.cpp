@@ -9,6 +9,7 @@
 #include "financial/finrun.h"
 #include "financial/reports.h"
 #include "ledger/amounts.h"
+#include "report/headings.h"
 #include "report/proplist.h"
 #include "output/destination.h"
 #include "output/heading.h"
@@ -18,19 +19,18 @@ namespace {
 constexpr const char* TITLE = "C H A R T   O F   A C C O U N T S";
 
 struct Chart {
-  FINREP rep;
+  REPFRAME frame;
   ENTRYQ q;
   int totals = 'N';
 
-  int heading(int page, char dest) {
-    int n = REPHEAD(TITLE, "", page, dest);
-    if (totals != 'Y') return n;
-    REPPRT("ACCOUNT                                               MTD              YTD", dest);
-    REPPRT(EQUALS, dest);
-    return n + 2;
+  void heading(REPOUT& o) {
+    REPHEAD(o, TITLE, "");
+    if (totals != 'Y') return;
+    o.print("ACCOUNT                                               MTD              YTD");
+    o.print(EQUALS);
   }
 
-  int block(char dest) {
+  void block(REPOUT& o) {
     const ENTRY& e = q.cur();
     char mtd[FTOASIZE] = "", ytd[FTOASIZE] = "";
     FLDDESC f[4] = {{'A', e.number, 0, 0}, {'A', e.name, 0, 0}, {'A', "", 0, 0}, {'A', "", 0, 0}};
@@ -40,8 +40,7 @@ struct Chart {
       f[2] = {'$', mtd, 15, 2};
       f[3] = {'$', ytd, 15, 2};
     }
-    PRTLINE("@          @                                    @                @", f, dest);
-    return 1;
+    o.line("@          @                                    @                @", f);
   }
 };
 
@@ -49,18 +48,17 @@ struct Chart {
 
 void CHARTACT() {
   Chart c;
-  c.rep.screentitle = "CHART OF ACCOUNTS";
-  c.rep.perproperty = true;  // one chart per covered property
-  c.rep.questions = [&c] {
+  c.frame.policy = PROPPOL::EACH;  // one chart per covered property
+  c.frame.options = [&c] {
     c.totals = YESNO("Do you want MTD and YTD totals? (Y/N) ");
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
     return true;
   };
-  c.rep.frame.heading = [&c](int page, char dest) { return c.heading(page, dest); };
-  c.rep.frame.next = [&c](bool first) {
+  c.frame.heading = [&c](REPOUT& o) { c.heading(o); };
+  c.frame.next = [&c](bool first) {
     if (first) c.q.setup_all(&LEDFILE);
     return c.q.next(first);
   };
-  c.rep.frame.block = [&c](char dest) { return c.block(dest); };
-  FINRUN(c.rep);
+  c.frame.block = [&c](REPOUT& o) { c.block(o); };
+  FINRUN(c.frame, "CHART OF ACCOUNTS");
 }

@@ -34,43 +34,33 @@ int ASKDOLLR() { return YESNO("Do you want only accounts with dollar values (Y/N
 
 void MONEY(double amount, char* text) { FTOA(amount, text, 2); }
 
-double COVERED(const FINREP& rep, const std::function<double(const char* code)>& amount) {
-  if (rep.perproperty) return amount(PROPERTY);
-  return PROPSUM(amount);
-}
-
-void FINRUN(FINREP& rep) {
-  char name[NAMELEN];
-  MAKENAME(name, "ledger", CURGROUP);
-  const char* missing = nullptr;
-  if (LEDOPEN(&LEDFILE, name) != COK) {
-    missing = ">> Ledger file not found. Cannot continue!";
-  } else if (rep.trans) {
-    MAKENAME(name, "trans", CURGROUP);
-    if (COPEN(&TRANS, name) != COK) missing = ">> Transaction file not found. Cannot continue!";
-  }
-  if (missing != nullptr) {
-    close_files();
-    DSPREVMS(missing);
-    ENTRET();
-    CLRMSG();
-    return;
-  }
-  DSPTITLE(rep.screentitle);
-  CLRZULSC();
-
-  REPFRAME& f = rep.frame;
-  f.options = [&rep] { return rep.questions ? rep.questions() : true; };
-  f.run = [&rep](char dest) {
-    if (!rep.perproperty) {
-      REPBODY(rep.frame, dest);
-      return;
+void FINRUN(REPFRAME& f, const char* screentitle, bool trans) {
+  f.open = [screentitle, trans] {
+    char name[NAMELEN];
+    MAKENAME(name, "ledger", CURGROUP);
+    const char* missing = nullptr;
+    if (LEDOPEN(&LEDFILE, name) != COK) {
+      missing = ">> Ledger file not found. Cannot continue!";
+    } else if (trans) {
+      MAKENAME(name, "trans", CURGROUP);
+      if (COPEN(&TRANS, name) != COK) missing = ">> Transaction file not found. Cannot continue!";
     }
-    PROPWALK([&](const char*) { return REPBODY(rep.frame, dest); }, rep.stopcheck);
+    if (missing != nullptr) {
+      close_files();
+      DSPREVMS(missing);
+      ENTRET();
+      CLRMSG();
+      return false;
+    }
+    DSPTITLE(screentitle);
+    CLRZULSC();
+    return true;
   };
-  f.close = [] {
+  std::function<void()> own = f.close;
+  f.close = [own] {
     close_files();
     LASTYEAR = 0;
+    if (own) own();
   };
   REPRUN(f);
 }

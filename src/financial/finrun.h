@@ -1,36 +1,22 @@
-// The run that every financial report follows, written once:
+// What every financial report shares on top of the one report run
+// (report/run.h):
 //
-//   1. open the ledger file (and the transaction file when the report sums
-//      transactions), the report's title on the screen, a clear work area
-//   2. the report's questions (they set PROPLIST/PROPCOUN with GETPROPL and
-//      the batch answer with ASKBATCH)
-//   3. the destination loop of the report frame; per destination either one
-//      report for every covered property (PROPERTY set to each in turn,
-//      REPSTOP between properties) or one report whose amounts are summed
-//      over them (COVERED)
-//   4. leaving: the screen redrawn, the files closed, LASTYEAR back to 0
+//   FINRUN(frame, screentitle, trans) runs the frame with its open() set to:
+//   the current group's ledger file (and its transaction file with trans)
+//   opened, ">> Ledger file not found. Cannot continue!" (or the transaction
+//   file's message) and a key press when one is missing; then the title on
+//   the screen and a clear work area. Leaving the report closes both files,
+//   sets LASTYEAR back to 0 and then calls the frame's own close().
 //
-// A report supplies its pieces in the FINREP: questions, heading, the walk
-// over its blocks and the printing of a block (see report/run.h).
+// The questions a financial report asks set PROPLIST/PROPCOUN with GETPROPL
+// and choose the policy from the batch answer: batch 'Y' one report per
+// property (PROPPOL::EACH), else one consolidated report (PROPPOL::SUMMED)
+// whose amounts are COVERED.
 #pragma once
-
-#include <functional>
 
 #include "report/run.h"
 
-struct FINREP {
-  const char* screentitle = "";
-  bool trans = false;           // the report reads the transaction file too
-  REPFRAME frame;               // heading, next, block, finish of one report
-  std::function<bool()> questions;  // false leaves the report (files closed)
-  // One report per property (batch 'Y', or a report that is never
-  // consolidated and covers several properties); else one summed report.
-  bool perproperty = false;
-  bool stopcheck = true;        // REPSTOP between properties of a per-property run
-};
-
-// Runs the report: steps 1-4 above.
-void FINRUN(FINREP& rep);
+void FINRUN(REPFRAME& frame, const char* screentitle, bool trans = false);
 
 // "Do you want to run the reports in a batch (Y/N)? " when PROPCOUN is not
 // 1; 'N' without asking for one property.
@@ -40,9 +26,8 @@ int ASKLAST();
 // "Do you want only accounts with dollar values (Y/N)? ": the answer.
 int ASKDOLLR();
 
-// The amount for the report being printed: of PROPERTY in a per-property
-// run, else summed over the covered properties.
-double COVERED(const FINREP& rep, const std::function<double(const char* code)>& amount);
+// The policy of a batch answer: 'Y' PROPPOL::EACH, else PROPPOL::SUMMED.
+inline PROPPOL BATCHPOL(int batch) { return batch == 'Y' ? PROPPOL::EACH : PROPPOL::SUMMED; }
 
 // Text of an amount with 2 decimals (FTOASIZE bytes).
 void MONEY(double amount, char* text);

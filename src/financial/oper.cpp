@@ -51,7 +51,7 @@ struct Pair {
 };
 
 struct Oper {
-  FINREP rep;
+  REPFRAME frame;
   ENTRYQ q;
   int type = 'A';
   int numbers = 'N', percent = 'N', sqfoot = 'N', acclines = 'Y', dollars = 'N', batch = 'N';
@@ -60,7 +60,6 @@ struct Oper {
   Pair total, subtotal, debit, credit, base;
   double sqft = 0;
   int cursection = -1;
-  int lines = 0;
   char oskey[CMAXKEY + 1] = {};
   bool cashdone = false;
 
@@ -105,8 +104,8 @@ struct Oper {
     if (t == 'C') numbers = 'N';
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
     batch = ASKBATCH();
-    rep.perproperty = batch == 'Y';
-    rep.stopcheck = PROPCOUN != -1;  // no stop check in a batch over all properties
+    frame.policy = BATCHPOL(batch);
+    frame.stopcheck = PROPCOUN != -1;  // no stop check in a batch over all properties
     if (type == 'L') {
       LASTYEAR = 'Y';
       std::snprintf(date, sizeof date, "%s", SYSDATE);
@@ -119,9 +118,11 @@ struct Oper {
     return true;
   }
 
-  int heading(int page, char dest) {
-    int n = batch == 'Y' ? REPHEAD(TITLE, subtitle, page, dest)
-                         : DOMHEADN(page, dest, TITLE, subtitle, PROPLIST, PROPCOUN);
+  void heading(REPOUT& o) {
+    if (batch == 'Y')
+      REPHEAD(o, TITLE, subtitle);
+    else
+      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
     // The heading texts stop at column 75; the "$SF" mark runs to column 76,
     // so the line is blank-filled to the full width before it is marked.
     const char* text = type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
@@ -136,7 +137,7 @@ struct Oper {
     // Pages continued in the supplementary walk carry no marks. Page 1 always
     // opens a statement (the entry queue still holds the previous run's last
     // entry when it is printed), so it carries them.
-    const bool marks = page == 1 || q.cur().section < 2;
+    const bool marks = o.page() == 1 || q.cur().section < 2;
     if (marks && percent == 'Y') {
       if (two()) cols[52] = '%';
       cols[74] = '%';
@@ -145,10 +146,8 @@ struct Oper {
       if (two()) std::memcpy(cols + 51, "$SF", 3);
       std::memcpy(cols + 73, "$SF", 3);
     }
-    REPPRT(cols, dest);
-    REPPRT("", dest);
-    lines = n + 2;
-    return lines;
+    o.print(cols);
+    o.print("");
   }
 
   void start() {
@@ -156,11 +155,11 @@ struct Oper {
     cursection = -1;
     cashdone = false;
     oskey[0] = '\0';
-    base.a = COVERED(rep, [&](const char* p) { return income(col1(), p); });
-    if (two()) base.b = COVERED(rep, [&](const char* p) { return income(col2(), p); });
+    base.a = COVERED(frame, [&](const char* p) { return income(col1(), p); });
+    if (two()) base.b = COVERED(frame, [&](const char* p) { return income(col2(), p); });
     sqft = 0;
     if (sqfoot == 'Y')
-      sqft = COVERED(rep, [](const char* p) {
+      sqft = COVERED(frame, [](const char* p) {
         char buf[512 + 1] = {};
         if (CFIND(&PROP, PROPREC, p, 0, buf, 512) != COK) return 0.0;
         return ATOF(GETFIELD(buf, PRP_BLDGSQFT, PROP.datalen));
@@ -182,40 +181,39 @@ struct Oper {
     return {'A', text, 0, 0};
   }
 
-  void amountline(const char* caption, Pair p, bool extras, char dest) {
+  void amountline(const char* caption, Pair p, bool extras, REPOUT& o) {
     char t1[FTOASIZE], t2[FTOASIZE], e1[FTOASIZE], e2[FTOASIZE];
     MONEY(p.a, t1);
     if (!two()) {
       FLDDESC f[3] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras)};
-      PRTLINE(ONECOL, f, dest);
+      o.line(ONECOL, f);
       return;
     }
     MONEY(p.b, t2);
     FLDDESC f[5] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras),
                     {'$', t2, 15, 2}, extra(p.b, base.b, e2, extras)};
-    PRTLINE(TWOCOL, f, dest);
+    o.line(TWOCOL, f);
   }
 
-  int account(const char* number, const char* name, bool extras, char dest) {
+  void account(const char* number, const char* name, bool extras, REPOUT& o) {
     Pair p;
-    p.a = COVERED(rep, [&](const char* prop) { return amount(col1(), prop, number); });
-    if (two()) p.b = COVERED(rep, [&](const char* prop) { return amount(col2(), prop, number); });
+    p.a = COVERED(frame, [&](const char* prop) { return amount(col1(), prop, number); });
+    if (two()) p.b = COVERED(frame, [&](const char* prop) { return amount(col2(), prop, number); });
     Pair& side = ACTVAL(TYPEACT(&LEDFILE, number[0])) == 1 ? debit : credit;
     side.a += p.a, side.b += p.b;
     total.a += p.a, total.b += p.b;
     subtotal.a += p.a, subtotal.b += p.b;
-    if (acclines != 'Y') return 0;
-    if (dollars == 'Y' && p.a == 0 && p.b == 0) return 0;
+    if (acclines != 'Y') return;
+    if (dollars == 'Y' && p.a == 0 && p.b == 0) return;
     char caption[ACCAPLEN];
     if (numbers == 'Y')
       MAKEANAM(&LEDFILE, number, caption);
     else
       std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", name);
-    amountline(caption, p, extras, dest);
-    return 1;
+    amountline(caption, p, extras, o);
   }
 
-  int format(const ENTRY& e, char dest) {
+  void format(const ENTRY& e, REPOUT& o) {
     const char* dashes = two() ? "                                  --------------        --------------"
                                : "                                                        --------------";
     const char* broken = two() ? "                                   - - - - - - -         - - - - - - -"
@@ -227,58 +225,57 @@ struct Oper {
     const Pair net{credit.a - debit.a, credit.b - debit.b};
     switch (e.role) {
       case 'H': {
-        REPPRT("", dest);
+        o.print("");
         FLDDESC f[1] = {{'A', caption, 0, 0}};
-        PRTLINE("@", f, dest);
-        REPPRT("", dest);
-        return 3;
+        o.line("@", f);
+        o.print("");
+        return;
       }
       case 'T':
-        REPPRT(dashes, dest);
-        amountline(caption, total, true, dest);
-        REPPRT("", dest);
+        o.print(dashes);
+        amountline(caption, total, true, o);
+        o.print("");
         total = Pair{};
-        return 3;
+        return;
       case 'S':
-        REPPRT("", dest);
-        REPPRT(broken, dest);
-        amountline(caption, subtotal, true, dest);
-        REPPRT(broken, dest);
-        REPPRT("", dest);
+        o.print("");
+        o.print(broken);
+        amountline(caption, subtotal, true, o);
+        o.print(broken);
+        o.print("");
         subtotal = Pair{};
-        return 5;
+        return;
       case 'D':
-        REPPRT("", dest);
-        REPPRT(broken, dest);
-        amountline(caption, debit, true, dest);
-        REPPRT(broken, dest);
-        REPPRT("", dest);
-        return 5;
+        o.print("");
+        o.print(broken);
+        amountline(caption, debit, true, o);
+        o.print(broken);
+        o.print("");
+        return;
       case 'F':
-        REPPRT(dashes, dest);
-        amountline(caption, net, true, dest);
-        REPPRT("", dest);
-        return 3;
+        o.print(dashes);
+        amountline(caption, net, true, o);
+        o.print("");
+        return;
       case 'Z':
-        REPPRT(dashes, dest);
-        amountline(caption, net, true, dest);
-        REPPRT(dbl, dest);
-        REPPRT("", dest);
-        return 4;
+        o.print(dashes);
+        amountline(caption, net, true, o);
+        o.print(dbl);
+        o.print("");
+        return;
       case 'P':
-        DOBOTTOM(dest);
-        return -lines;
+        o.endpage();
+        return;
       default:
-        return 0;
+        return;
     }
   }
 
-  int cashline(const ENTRY& e, char dest) {
+  void cashline(const ENTRY& e, REPOUT& o) {
     char text[FTOASIZE];
-    MONEY(COVERED(rep, [&](const char* p) { return CURAMOUN(&LEDFILE, p, e.number); }), text);
+    MONEY(COVERED(frame, [&](const char* p) { return CURAMOUN(&LEDFILE, p, e.number); }), text);
     FLDDESC f[1] = {{'$', text, 14, 2}};
-    PRTLINE("            -> Current Cash Balance: @", f, dest);
-    return 1;
+    o.line("            -> Current Cash Balance: @", f);
   }
 
   // The supplementary accounts (settings "O..." from "OS1" on), then the
@@ -315,25 +312,19 @@ struct Oper {
     return false;
   }
 
-  int block(char dest) {
+  void block(REPOUT& o) {
     const ENTRY& e = q.cur();
     if (e.section != cursection && e.kind < CLOSING) {
       if (e.section == 1) total = subtotal = Pair{};  // between income and expenses
       cursection = e.section;
     }
-    int n = 0;
     switch (e.kind) {
-      case ACCLINE: n = account(e.number, e.name, true, dest); break;
-      case FMTLINE: n = format(e, dest); break;
-      case OSLINE: n = account(e.number, e.name, false, dest); break;
-      case CASHLINE: n = cashline(e, dest); break;
+      case ACCLINE: account(e.number, e.name, true, o); break;
+      case FMTLINE: format(e, o); break;
+      case OSLINE: account(e.number, e.name, false, o); break;
+      case CASHLINE: cashline(e, o); break;
     }
-    if (e.kind < CLOSING && q.last_of_walks()) {
-      REPPRT("", dest);
-      ++n;
-    }
-    lines += n;
-    return n;
+    if (e.kind < CLOSING && q.last_of_walks()) o.print("");
   }
 };
 
@@ -342,17 +333,15 @@ struct Oper {
 void OPER(int type) {
   Oper o;
   o.type = type;
-  o.rep.screentitle = "OPERATING STATEMENT";
-  o.rep.trans = true;
-  o.rep.questions = [&o] { return o.options(); };
-  o.rep.frame.heading = [&o](int page, char dest) { return o.heading(page, dest); };
-  o.rep.frame.next = [&o](bool first) {
+  o.frame.options = [&o] { return o.options(); };
+  o.frame.heading = [&o](REPOUT& out) { o.heading(out); };
+  o.frame.next = [&o](bool first) {
     if (first) {
       o.start();
       o.q.setup(&LEDFILE, {3, 4}, [&o](int n, ENTRY& e) { return o.tail(n, e); });
     }
     return o.q.next(first);
   };
-  o.rep.frame.block = [&o](char dest) { return o.block(dest); };
-  FINRUN(o.rep);
+  o.frame.block = [&o](REPOUT& out) { o.block(out); };
+  FINRUN(o.frame, "OPERATING STATEMENT", true);
 }

@@ -23,7 +23,7 @@ constexpr const char* COLUMNS = "ACCOUNT                                        
 constexpr const char* LINE = "@                                               @                @";
 
 struct Trial {
-  FINREP rep;
+  REPFRAME frame;
   ENTRYQ q;
   int dollars = 'N', batch = 'N', numbers = 'N';
   double debits = 0, credits = 0;
@@ -31,42 +31,40 @@ struct Trial {
 
   void ADDCRD(double amount) { credits += amount; }
 
-  int heading(int page, char dest) {
-    int n = batch == 'Y' ? REPHEAD(TITLE, subtitle, page, dest)
-                         : DOMHEADN(page, dest, TITLE, subtitle, PROPLIST, PROPCOUN);
-    REPPRT(COLUMNS, dest);
-    REPPRT(EQUALS, dest);
-    return n + 2;
+  void heading(REPOUT& o) {
+    if (batch == 'Y')
+      REPHEAD(o, TITLE, subtitle);
+    else
+      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
+    o.print(COLUMNS);
+    o.print(EQUALS);
   }
 
-  int closing(char dest) {
+  void closing(REPOUT& o) {
     char d[FTOASIZE], c[FTOASIZE], diff[FTOASIZE];
     MONEY(debits, d);
     MONEY(credits, c);
     MONEY(debits - credits, diff);
-    REPPRT("                                                ---------------  ---------------", dest);
+    o.print("                                                ---------------  ---------------");
     FLDDESC tot[2] = {{'$', d, 15, 2}, {'$', c, 15, 2}};
-    PRTLINE("                                                @                @", tot, dest);
-    REPPRT("                                                ===============  ===============", dest);
-    REPPRT("", dest);
+    o.line("                                                @                @", tot);
+    o.print("                                                ===============  ===============");
+    o.print("");
     FLDDESC f[1] = {{'$', diff, 15, 2}};
-    PRTLINE("DIFFERENCE: @", f, dest);
-    return 5;
+    o.line("DIFFERENCE: @", f);
   }
 
-  int block(char dest) {
+  void block(REPOUT& o) {
     const ENTRY& e = q.cur();
-    int lines = 0;
-    if (e.role == '0') lines += account(e, dest);
-    if (q.last_of_walks()) lines += closing(dest);
-    return lines;
+    if (e.role == '0') account(e, o);
+    if (q.last_of_walks()) closing(o);
   }
 
-  int account(const ENTRY& e, char dest) {
+  void account(const ENTRY& e, REPOUT& o) {
     const int sign = ACTVAL(TYPEACT(&LEDFILE, e.number[0]));
     const double amount =
-        COVERED(rep, [&](const char* code) { return CURAMOUN(&LEDFILE, code, e.number) * sign; });
-    if (dollars == 'Y' && amount == 0) return 0;
+        COVERED(frame, [&](const char* code) { return CURAMOUN(&LEDFILE, code, e.number) * sign; });
+    if (dollars == 'Y' && amount == 0) return;
     char caption[ACCAPLEN];
     if (numbers == 'Y')
       MAKEANAM(&LEDFILE, e.number, caption);
@@ -87,8 +85,7 @@ struct Trial {
       MONEY(0, text);
       f[sign > 0 ? 1 : 2] = money;
     }
-    PRTLINE(LINE, f, dest);
-    return 1;
+    o.line(LINE, f);
   }
 };
 
@@ -96,25 +93,24 @@ struct Trial {
 
 void TRIBAL() {
   Trial t;
-  t.rep.screentitle = "TRIAL BALANCE";
-  t.rep.questions = [&t] {
+  t.frame.options = [&t] {
     ASKLAST();
     t.dollars = ASKDOLLR();
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
     t.batch = ASKBATCH();
     t.numbers = PRINTCA();
-    t.rep.perproperty = t.batch == 'Y';
+    t.frame.policy = BATCHPOL(t.batch);
     if (LASTYEAR == 'Y') CENTER(t.subtitle, "Last Year Totals");
     return true;
   };
-  t.rep.frame.heading = [&t](int page, char dest) { return t.heading(page, dest); };
-  t.rep.frame.next = [&t](bool first) {
+  t.frame.heading = [&t](REPOUT& o) { t.heading(o); };
+  t.frame.next = [&t](bool first) {
     if (first) {
       t.debits = t.credits = 0;
       t.q.setup_all(&LEDFILE);
     }
     return t.q.next(first);
   };
-  t.rep.frame.block = [&t](char dest) { return t.block(dest); };
-  FINRUN(t.rep);
+  t.frame.block = [&t](REPOUT& o) { t.block(o); };
+  FINRUN(t.frame, "TRIAL BALANCE");
 }

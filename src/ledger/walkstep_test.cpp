@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"AllProperties",
                  [](Files&) {
                    PROPCOUN = -1;  // the property file was never opened
-                   PROPWALK([](const char*) { return 0; }, false);
+                   PROPWALK([](const char*) { return 0; });
                  },
                  "Error in reading property file. Error = -3"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });

@@ -38,7 +38,10 @@ void PRINT(const char* line) {
   line_end();
 }
 
+long REPLINES = 0;
+
 void REPPRT(const char* line, char dest) {
+  ++REPLINES;
   if (dest == 'S')
     PRINT(line);
   else if (dest == 'P' || dest == 'C')

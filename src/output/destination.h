@@ -17,6 +17,10 @@ int CONPRT();
 
 void PRINT(const char* line);               // console: the line, then CR LF
 void REPPRT(const char* line, char dest);   // 'S' PRINT, 'P'/'C' LPRINT, else nothing
+// Every REPPRT call adds one, whatever the destination: the report output
+// object counts a page's lines from it, so no routine that prints a heading
+// or a block needs to count its own lines.
+extern long REPLINES;
 // An 80-column template filled from count descriptors (MAKELINE), then
 // REPPRT. MAKEPRIN is the same routine under its other name.
 void PRTLINE(const char* tmpl, FLDDESC* fields, int count, char dest);

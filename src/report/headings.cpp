@@ -78,3 +78,21 @@ int DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
              const char (*list)[PROPLSIZE], int count) {
   return DOMHEA(page, dest, title, subtitle, list, count, MAKLONLI, LCENTER, LEQUALS, 1);
 }
+
+void DOMHEADN(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
+              int count) {
+  DOMHEADN(o.page(), o.dest(), title, subtitle, list, count);
+}
+
+void DOMLHEAD(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
+              int count) {
+  DOMLHEAD(o.page(), o.dest(), title, subtitle, list, count);
+}
+
+void REPHEAD(REPOUT& o, const char* title, const char* subtitle) {
+  REPHEAD(title, subtitle, o.page(), o.dest());
+}
+
+void REPLHEAD(REPOUT& o, const char* title, const char* subtitle) {
+  REPLHEAD(title, subtitle, o.page(), o.dest());
+}

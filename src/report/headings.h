@@ -15,6 +15,7 @@
 // One property gives 11 lines with a subtitle and 10 without, like REPHEAD.
 #pragma once
 
+#include "report/output.h"
 #include "report/proplist.h"
 #include "output/templates.h"
 
@@ -29,3 +30,12 @@ int DOMHEADN(int page, char dest, const char* title, const char* subtitle,
              const char (*list)[PROPLSIZE], int count);  // 80 columns
 int DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
              const char (*list)[PROPLSIZE], int count);  // 132 columns
+
+// The same on a report's output, at its page and destination.
+void DOMHEADN(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
+              int count);
+void DOMLHEAD(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
+              int count);
+// REPHEAD / REPLHEAD (output/heading.h) on a report's output.
+void REPHEAD(REPOUT& o, const char* title, const char* subtitle);
+void REPLHEAD(REPOUT& o, const char* title, const char* subtitle);

@@ -11,7 +11,6 @@
 #include "engine/cfile.h"
 #include "report/shellsvc.h"
 #include "ledger/walkstep.h"
-#include "output/destination.h"
 
 char PROPLIST[PROPLMAX][PROPLSIZE];
 int16_t PROPCOUN = 0;
@@ -49,7 +48,7 @@ int visit(const std::function<int(const char*)>& each) {
   const int n = PROPCOUN < 1 ? 1 : (PROPCOUN > PROPLMAX ? PROPLMAX : PROPCOUN);
   for (int i = 0; i < n; ++i) {
     char code[PROPLSIZE];
-    put_code(code, PROPLIST[i]);
+    put_code(code, n == 1 && PROPLIST[0][0] == '\0' ? PROPERTY : PROPLIST[i]);
     if (int r = each(code)) return r;
   }
   return 0;
@@ -80,13 +79,12 @@ int GETPROPL(char (*list)[PROPLSIZE]) {
   return n;
 }
 
-int PROPWALK(const std::function<int(const char* code)>& each, bool stopcheck) {
+int PROPWALK(const std::function<int(const char* code)>& each) {
   char saved[PROPLEN];
   std::snprintf(saved, sizeof saved, "%s", PROPERTY);
   int r = visit([&](const char* code) {
     std::snprintf(PROPERTY, PROPLEN, "%s", code);
-    if (int stop = each(code)) return stop;
-    return stopcheck ? REPSTOP() : 0;
+    return each(code);
   });
   std::snprintf(PROPERTY, PROPLEN, "%s", saved);
   return r;

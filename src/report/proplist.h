@@ -20,10 +20,10 @@ extern int16_t PROPCOUN;
 int GETPROPL(char (*list)[PROPLSIZE]);
 
 // Calls each(code) for every covered property in order (the property file
-// in key order for -1, else the list), PROPERTY set to the code and put back
-// afterwards. Stops when each answers nonzero, and with stopcheck when
-// REPSTOP asks to stop after a property. Returns the stopping answer or 0.
-int PROPWALK(const std::function<int(const char* code)>& each, bool stopcheck);
+// in key order for -1, else the list; for a count of 0 or 1 with an empty
+// first entry, the current property), PROPERTY set to the code and put back
+// afterwards. Stops when each answers nonzero; returns that answer or 0.
+int PROPWALK(const std::function<int(const char* code)>& each);
 // The sum of amount(code) over the covered properties (PROPERTY unchanged).
 double PROPSUM(const std::function<double(const char* code)>& amount);
 

@@ -104,7 +104,7 @@ TEST_F(Props, WalkSetsAndRestoresTheProperty) {
     seen.push_back(std::string(code) + "=" + PROPERTY);
     CFIND(&PROP, PROPREC, "200", 0, nullptr, 0);  // the visitor moves the cursor
     return 0;
-  }, false);
+  });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"10=10", "100=100", "200=200"}));
   EXPECT_STREQ(PROPERTY, "10");
@@ -113,7 +113,7 @@ TEST_F(Props, WalkSetsAndRestoresTheProperty) {
   std::strcpy(PROPLIST[1], "100");
   PROPCOUN = 2;
   seen.clear();
-  r = PROPWALK([&](const char* code) { seen.push_back(code); return 7; }, false);
+  r = PROPWALK([&](const char* code) { seen.push_back(code); return 7; });
   EXPECT_EQ(r, 7);
   EXPECT_EQ(seen, (std::vector<std::string>{"200"}));
   EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 300.0);
@@ -121,12 +121,15 @@ TEST_F(Props, WalkSetsAndRestoresTheProperty) {
   EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 200.0);
 }
 
-TEST_F(Props, WalkStopsOnAKeyBetweenProperties) {
-  PROPCOUN = -1;
-  type("x");
-  std::vector<std::string> seen;
-  PROPWALK([&](const char* code) { seen.push_back(code); return 0; }, true);
-  EXPECT_EQ(seen.size(), 1u);
+TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
+  for (int count : {0, 1}) {
+    SCOPED_TRACE(count);
+    PROPLRESET();
+    PROPCOUN = static_cast<int16_t>(count);
+    std::vector<std::string> seen;
+    PROPWALK([&](const char* code) { seen.push_back(std::string(code) + "=" + PROPERTY); return 0; });
+    EXPECT_EQ(seen, (std::vector<std::string>{"10=10"}));
+  }
 }
 
 // A line centred in 80 columns: the text at (80 - length) / 2.

@@ -1,5 +1,7 @@
 #include "report/run.h"
 
+#include <cstdio>
+
 #include "console/messages.h"
 #include "console/screen.h"
 #include "data/state.h"
@@ -7,15 +9,21 @@
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/printer.h"
+#include "report/proplist.h"
+#include "report/shellsvc.h"
 
 void (*PROPSTAT)(const char* id) = nullptr;
 
 namespace {
 
-int heading(const REPFRAME& r, int page, char dest) {
-  if (r.heading) return r.heading(page, dest);
-  return r.wide ? REPLHEAD(r.title, r.subtitle, page, dest)
-                : REPHEAD(r.title, r.subtitle, page, dest);
+void heading(const REPFRAME& r, REPOUT& o) {
+  if (r.heading) {
+    r.heading(o);
+  } else if (r.wide) {
+    REPLHEAD(r.title, r.subtitle, o.page(), o.dest());
+  } else {
+    REPHEAD(r.title, r.subtitle, o.page(), o.dest());
+  }
 }
 
 bool printer(char dest) { return dest == 'P' || dest == 'C'; }
@@ -34,26 +42,20 @@ void REPCLEAR(char dest) {
 }
 
 int REPBODY(const REPFRAME& r, char dest) {
-  int page = 1;
-  int lines = heading(r, page, dest);
-  bool breaks = dest == 'P' || (r.contheads && dest == 'C');
+  REPOUT o(dest, r.wide, r.contheads);
+  o.heading([&r](REPOUT& out) { heading(r, out); });
+  o.start();
   if (r.next) {
     for (bool first = true; r.next(first); first = false) {
       int stop = REPSTOP();
       if (stop != 0) return stop;
-      if (lines > r.threshold && breaks) {
-        r.wide ? DOLBOTTO(dest) : DOBOTTOM(dest);
-        lines = heading(r, ++page, dest);
-      }
-      if (r.block) lines += r.block(dest);
+      o.need(PAGELINES - r.threshold);
+      if (r.block) r.block(o);
     }
   }
-  if (lines > r.endthreshold.value_or(r.threshold) && dest == 'P') {
-    r.wide ? DOLBOTTO(dest) : DOBOTTOM(dest);
-    heading(r, ++page, dest);
-  }
-  if (r.finish) r.finish(dest);
-  r.wide ? DOLEND(dest) : DOEND(dest);
+  if (dest == 'P' && o.lines() > r.endthreshold.value_or(r.threshold)) o.newpage();
+  if (r.finish) r.finish(o);
+  o.end();
   if (printer(dest)) {
     FF();
     CLRMSG();
@@ -64,10 +66,11 @@ int REPBODY(const REPFRAME& r, char dest) {
 }
 
 void REPRUN(const REPFRAME& r) {
-  if (r.options && !r.options()) {
+  if ((r.open && !r.open()) || (r.options && !r.options())) {
     if (r.close) r.close();
     return;
   }
+  if (r.askprops) PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
   for (;;) {
     int answer = CONPRT();
     if (answer == 13) {
@@ -80,10 +83,26 @@ void REPRUN(const REPFRAME& r) {
     char dest = static_cast<char>(answer);
     REPCLEAR(dest);
     if (printer(dest) && PRNOPEN() != 0) continue;
-    if (r.run)
-      r.run(dest);
-    else
-      REPBODY(r, dest);
+    REPDEST(r, dest);
     if (printer(dest)) PRNCLOSE();
   }
+}
+
+int REPDEST(const REPFRAME& r, char dest) {
+  if (r.policy != PROPPOL::EACH) return REPBODY(r, dest);
+  const bool several = PROPCOUN != 1;
+  bool first = true;
+  return PROPWALK([&](const char*) {
+    if (!first && r.clear) REPCLEAR(dest);
+    first = false;
+    if (r.property) r.property();
+    const int stop = REPBODY(r, dest);
+    if (stop != 0 && r.stopwalk) return stop;
+    return r.stopcheck && several ? REPSTOP() : 0;
+  });
+}
+
+double COVERED(const REPFRAME& r, const std::function<double(const char* code)>& amount) {
+  if (r.policy != PROPPOL::SUMMED) return amount(PROPERTY);
+  return PROPSUM(amount);
 }

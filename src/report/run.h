@@ -1,35 +1,48 @@
-// The report frame: the run that every report follows, written once. A
-// report fills a REPFRAME with its own pieces and calls REPRUN; the frame
-// does the rest.
+// The one report run. A report fills a REPFRAME with its own pieces (its
+// questions, its heading, the walk over its records and the printing of one
+// record) and calls REPRUN; the run does the rest. Reports print through the
+// REPOUT they are handed (report/output.h), which counts lines and pages.
 //
 // REPRUN(frame):
-//   1. options()                 the report's questions; false abandons the
-//                                report: close(), return (no redraw)
-//   2. CONPRT                    Return: clear the screen, DSPHEAD(SYSDATE,
-//                                ""), PROPSTAT(PROPERTY), close(), return
-//   3. REPCLEAR(dest)            'S' clear the screen; 'P'/'C' "Please
-//                                wait..." and PRNOPEN (if the printer cannot
-//                                be opened the message stays on the message
-//                                line and nothing is printed: back to 2)
-//   4. run(dest)                 default REPBODY(frame, dest); a report over
-//                                several properties walks them here and calls
-//                                REPBODY once per property
-//   5. 'P'/'C': PRNCLOSE; back to 2, so the same report can go to another
-//      destination
+//   1. (reserved)
+//   2. open()                   the report's files and title; false: close(),
+//                               back to the menu
+//   3. options()                the report's questions; false: close(), back
+//                               (no redraw). askprops: then GETPROPL into
+//                               PROPLIST/PROPCOUN
+//   4. CONPRT                   Return: clear the screen, DSPHEAD(SYSDATE, ""),
+//                               the status line's property, close(), back
+//   5. REPCLEAR(dest)           'S' clear the screen; 'P'/'C' "Please wait..."
+//                               and PRNOPEN (if the printer cannot be opened
+//                               the message stays and nothing is printed:
+//                               back to 4)
+//   6. by policy:
+//        FILEPASS, SUMMED       one report (REPBODY); SUMMED reports sum their
+//                               amounts over the covered properties (COVERED)
+//        EACH                   one report per covered property (PROPWALK):
+//                               PROPERTY set to it and put back afterwards,
+//                               property(), the report; with clear, the screen
+//                               cleared (or "Please wait...") before every
+//                               property after the first; with stopcheck,
+//                               REPSTOP after each property when several are
+//                               covered (a key ends the walk). A stop inside
+//                               one property's report ends the walk too with
+//                               stopwalk, else only that property's report
+//   7. 'P'/'C': PRNCLOSE; back to 4 (the same report to another destination)
 //
-// REPBODY(frame, dest), one complete report:
-//   page = 1, lines = heading(page, dest)
+// REPBODY(frame, dest), one complete report to dest:
+//   REPOUT o(dest, wide, contheads), heading set; o.start() prints page 1's
 //   for each record (next(true), then next(false) until it answers false):
 //     REPSTOP: a stop ends the report at once, without footing; the stop
 //              code is returned
-//     page check: lines > threshold on 'P' (and on 'C' too with contheads):
-//              DOBOTTOM, page + 1, lines = heading(page, dest)
-//     lines += block(dest)   the check is made once per block, so a block
-//                            is never split and may run past the threshold
-//   at the end: lines > endthreshold (default: threshold) on 'P' →
-//     DOBOTTOM and a new heading;
-//     finish(dest); DOEND; 'P'/'C': FF and the message line cleared;
-//     'S': four empty lines. Returns 0.
+//     page check: o.lines() > threshold where the output breaks pages
+//              ('P', or 'C' with contheads): footing, next page, heading
+//     block(o)  the check is made once per block, so a block is never split
+//              and may run past the threshold; a block may call o.need(n)
+//              itself before a part of n lines
+//   at the end: o.lines() > endthreshold (default: threshold) on 'P' →
+//     a new page; finish(o); the end footing; 'P'/'C': FF and the message
+//     line cleared; 'S': four empty lines. Returns 0.
 //
 // A report whose rule is "count + n exceeds m" sets threshold m - n. A
 // closing total that must see the page check is simply the walk's last block;
@@ -40,24 +53,41 @@
 #include <functional>
 #include <optional>
 
+#include "report/output.h"
+
+// Which properties one run covers, and how.
+enum class PROPPOL {
+  EACH,      // one report per covered property
+  SUMMED,    // one report whose amounts are summed over the covered properties
+  FILEPASS,  // one pass over a whole file, not by property (no current property needed)
+};
+
 struct REPFRAME {
+  // One report.
   bool wide = false;          // 132 columns: REPLHEAD, DOLBOTTO, DOLEND
   const char* title = "";     // the default heading's title ...
   const char* subtitle = "";  // ... and subtitle ("" for none)
-  int threshold = 56;         // lines on a page before it is broken
+  int threshold = PAGELINES;  // lines on a page before it is broken
   // The same check once more before the end block; unset it is threshold.
   // NOENDBREAK: the end block follows the last record on its page.
   std::optional<int> endthreshold;
   bool contheads = false;     // also repeat the heading on continuous paper
 
-  std::function<bool()> options;                 // optional; false abandons the report
-  std::function<int(int page, char dest)> heading;  // optional; lines written.
-                                                 // Default REPHEAD / REPLHEAD(title, subtitle)
-  std::function<bool(bool first)> next;          // to the first / next record; false at the end
-  std::function<int(char dest)> block;           // prints the current record; lines written
-  std::function<void(char dest)> finish;         // optional; after the last page check
-  std::function<void(char dest)> run;            // optional; one run to dest (see above)
-  std::function<void()> close;                   // optional; closes the report's files
+  std::function<void(REPOUT& o)> heading;  // optional; default REPHEAD / REPLHEAD(title, subtitle)
+  std::function<bool(bool first)> next;    // to the first / next record; false at the end
+  std::function<void(REPOUT& o)> block;    // prints the current record
+  std::function<void(REPOUT& o)> finish;   // optional; after the last page check
+
+  // The run. options() may still set policy and stopcheck.
+  std::function<bool()> open;      // optional; files and title; false leaves the report
+  std::function<bool()> options;   // optional; the questions; false leaves the report
+  bool askprops = false;           // GETPROPL after options()
+  PROPPOL policy = PROPPOL::EACH;
+  bool clear = false;              // clear between properties (EACH)
+  bool stopcheck = true;           // REPSTOP between properties (EACH)
+  bool stopwalk = true;            // a stop inside a property's report ends the walk (EACH)
+  std::function<void()> property;  // optional; at the start of each property's report (EACH)
+  std::function<void()> close;     // optional; closes the report's files
 };
 
 constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
@@ -66,6 +96,13 @@ constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
 // report is left. Set by the shell at start-up; while null nothing is drawn.
 extern void (*PROPSTAT)(const char* id);
 
-void REPRUN(const REPFRAME& frame);              // the whole run, steps 1-5 above
+void REPRUN(const REPFRAME& frame);              // the whole run, steps 1-7 above
 int REPBODY(const REPFRAME& frame, char dest);   // one report; 0 done, else the stop code
+// One run to dest by the frame's policy (step 6 above): the reports of the
+// covered properties, or the one report. The stop code that ended a walk, or 0.
+int REPDEST(const REPFRAME& frame, char dest);
 void REPCLEAR(char dest);                        // 'S' clear the screen, cursor home; else DSPPLWT
+
+// The amount for the report being printed: amount(PROPERTY) unless the
+// frame's policy is SUMMED, then the sum over the covered properties.
+double COVERED(const REPFRAME& frame, const std::function<double(const char* code)>& amount);

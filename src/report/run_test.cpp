@@ -9,15 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "console/terminal.h"
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/printer.h"
 #include "output/reptest.h"
+#include "report/proplist.h"
 
 namespace {
 
-// A report of blocks of the given line counts. Its heading is one line
-// "HEAD <page>" counted as 10 lines; block k prints "k/1" ... "k/n".
+// A report of blocks of the given line counts. Its heading is "HEAD <page>"
+// and nine lines "h" (10 lines); block k prints "k/1" ... "k/n".
 struct Fake {
   explicit Fake(std::vector<int> b) : blocks(std::move(b)) {}
   std::vector<int> blocks;
@@ -27,18 +29,17 @@ struct Fake {
   REPFRAME frame(int threshold = 20) {
     REPFRAME f;
     f.threshold = threshold;
-    f.heading = [this](int page, char dest) {
-      REPPRT(("HEAD " + std::to_string(page)).c_str(), dest);
-      return 10;
+    f.heading = [](REPOUT& o) {
+      o.print(("HEAD " + std::to_string(o.page())).c_str());
+      for (int j = 0; j < 9; ++j) o.print("h");
     };
     f.next = [this](bool first) {
       if (first) at = 0; else ++at;
       return at < blocks.size();
     };
-    f.block = [this](char dest) {
+    f.block = [this](REPOUT& o) {
       for (int j = 1; j <= blocks[at]; ++j)
-        REPPRT((std::to_string(at + 1) + "/" + std::to_string(j)).c_str(), dest);
-      return blocks[at];
+        o.print((std::to_string(at + 1) + "/" + std::to_string(j)).c_str());
     };
     f.options = [this] { trace.push_back("options"); return true; };
     f.close = [this] { trace.push_back("close"); };
@@ -115,7 +116,7 @@ TEST_F(Frame, ScreenEndsWithFourEmptyLines) {
 TEST_F(Frame, FinishComesAfterThePageCheck) {
   Fake fake{{5, 6}};
   REPFRAME f = fake.frame();
-  f.finish = [](char dest) { REPPRT("TOTAL/1", dest); };
+  f.finish = [](REPOUT& o) { o.print("TOTAL/1"); };
   ASSERT_EQ(PRNOPEN(), 0);
   REPBODY(f, 'P');
   ASSERT_EQ(PRNCLOSE(), 0);
@@ -158,12 +159,8 @@ void seeprop(const char* id) { lastprop = id; }
 TEST_F(Frame, DestinationLoop) {
   Fake fake{{}};  // no record: no REPSTOP takes the keys meant for the prompt
   REPFRAME f = fake.frame();
-  int runs = 0;
-  f.run = [&](char dest) {
-    ++runs;
-    fake.trace.push_back(std::string("run ") + dest);
-    REPBODY(f, dest);
-  };
+  f.policy = PROPPOL::FILEPASS;
+  f.heading = [&](REPOUT& o) { fake.trace.push_back(std::string("run ") + o.dest()); };
   PROPSTAT = seeprop;
   std::strcpy(PROPERTY, "P7");
   keys(std::string("x\0Ps", 4) + "c\r");  // x and the special key (0, 'P') are ignored
@@ -171,7 +168,7 @@ TEST_F(Frame, DestinationLoop) {
   PROPSTAT = nullptr;
   EXPECT_EQ(fake.trace, (std::vector<std::string>{"options", "run S", "run C", "close"}));
   EXPECT_EQ(lastprop, PROPERTY);
-  EXPECT_EQ(tokens(printed_lines()), "H1 E F") << "only the continuous run was printed";
+  EXPECT_EQ(tokens(printed_lines()), "E F") << "only the continuous run was printed";
   EXPECT_EQ(PRINTFD, -1);
   EXPECT_NE(out.find(CONPRTQ + std::string("S")), std::string::npos);
   EXPECT_NE(out.find("Please wait..."), std::string::npos);
@@ -188,12 +185,159 @@ TEST_F(Frame, OptionsDeclinedAndPrinterMissing) {
   setenv(PRNVAR, "/nonexistent/PRN", 1);
   fake.trace.clear();
   f = fake.frame();
-  f.run = [&](char dest) { fake.trace.push_back(std::string("run ") + dest); };
+  f.policy = PROPPOL::FILEPASS;
+  f.heading = [&](REPOUT& o) { fake.trace.push_back(std::string("run ") + o.dest()); };
   keys("p\r");
   REPRUN(f);
   EXPECT_EQ(fake.trace, (std::vector<std::string>{"options", "close"})) << "nothing was run";
   EXPECT_NE(out.find("Cannot open printer /nonexistent/PRN: No such file or directory"),
             std::string::npos);
+
+  // Files that cannot be opened: neither the questions nor a destination.
+  fake.trace.clear();
+  out.clear();
+  f = fake.frame();
+  f.open = [&] { fake.trace.push_back("open"); return false; };
+  REPRUN(f);
+  EXPECT_EQ(fake.trace, (std::vector<std::string>{"open", "close"}));
+  EXPECT_EQ(out, "");
+}
+
+// Three properties; the report has one record of one line per property and
+// its heading names PROPERTY: "HEAD 1 <property>".
+class Policy : public RepTest {
+ protected:
+  void SetUp() override {
+    RepTest::SetUp();
+    add_property("10", "Ten", "", "", "");
+    add_property("100", "Hundred", "", "", "");
+    add_property("200", "Two Hundred", "", "", "");
+    std::strcpy(PROPERTY, "100");
+    PROPLRESET();
+    PROPCOUN = -1;
+  }
+  void TearDown() override {
+    PROPLRESET();
+    RepTest::TearDown();
+  }
+  REPFRAME frame(bool records = true) {
+    REPFRAME f;
+    f.heading = [](REPOUT& o) {
+      o.print(("HEAD " + std::to_string(o.page()) + " " + PROPERTY).c_str());
+    };
+    f.next = [this, records](bool first) {
+      done = first ? !records : true;
+      return !done;
+    };
+    f.block = [](REPOUT& o) { o.print("1/1"); };
+    f.property = [this] { starts += std::string(starts.empty() ? "" : " ") + PROPERTY; };
+    return f;
+  }
+  bool done = false;
+  std::string starts;  // PROPERTY at each property() call
+};
+
+TEST_F(Policy, OneReportPerPropertyOrOneForAll) {
+  const struct {
+    const char* name;
+    PROPPOL policy;
+    int count;  // PROPCOUN
+    const char* want;
+    const char* starts;
+  } cases[] = {
+      {"each, all properties", PROPPOL::EACH, -1,
+       "H1 10 1 E F H1 100 1 E F H1 200 1 E F", "10 100 200"},
+      {"each, a list of two", PROPPOL::EACH, 2, "H1 200 1 E F H1 10 1 E F", "200 10"},
+      {"each, one typed property", PROPPOL::EACH, 1, "H1 200 1 E F", "200"},
+      {"summed: one report on the current property", PROPPOL::SUMMED, -1, "H1 100 1 E F", ""},
+      {"a pass over a file", PROPPOL::FILEPASS, -1, "H1 100 1 E F", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(prnfile.c_str());
+    starts.clear();
+    std::strcpy(PROPLIST[0], "200");
+    std::strcpy(PROPLIST[1], "10");
+    PROPCOUN = static_cast<int16_t>(c.count);
+    REPFRAME f = frame();
+    f.policy = c.policy;
+    ASSERT_EQ(PRNOPEN(), 0);
+    EXPECT_EQ(REPDEST(f, 'P'), 0);
+    ASSERT_EQ(PRNCLOSE(), 0);
+    EXPECT_EQ(tokens(printed_lines()), c.want);
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_STREQ(PROPERTY, "100") << "the current property is put back";
+  }
+}
+
+TEST_F(Policy, ClearingBetweenProperties) {
+  for (bool clear : {false, true}) {
+    SCOPED_TRACE(clear);
+    out.clear();
+    REPFRAME f = frame();
+    f.clear = clear;
+    ASSERT_EQ(PRNOPEN(), 0);
+    REPDEST(f, 'P');
+    ASSERT_EQ(PRNCLOSE(), 0);
+    std::size_t waits = 0;
+    for (std::size_t at = out.find("Please wait..."); at != std::string::npos;
+         at = out.find("Please wait...", at + 1))
+      ++waits;
+    EXPECT_EQ(waits, clear ? 2u : 0u) << "before the second and the third property";
+  }
+}
+
+TEST_F(Policy, StopsBetweenAndInsideProperties) {
+  const struct {
+    const char* name;
+    bool records, stopcheck, stopwalk;
+    const char* want;
+    int result;
+  } cases[] = {
+      // No records: the key waits for the check after the first property.
+      {"a key after a property ends the walk", false, true, true, "H1 10 E F", 'X'},
+      {"no check between properties", false, false, true, "H1 10 E F H1 100 E F H1 200 E F", 0},
+      // Records: the key stops the first property's report at its first record.
+      {"a stop inside a report ends the walk", true, true, true, "H1 10", 'X'},
+      {"a stop inside a report ends only that report", true, true, false,
+       "H1 10 H1 100 1 E F H1 200 1 E F", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(prnfile.c_str());
+    REPFRAME f = frame(c.records);
+    f.stopcheck = c.stopcheck;
+    f.stopwalk = c.stopwalk;
+    while (CON_STS()) INCHAR();  // a key an earlier case left unread
+    keys("x");
+    ASSERT_EQ(PRNOPEN(), 0);
+    EXPECT_EQ(REPDEST(f, 'P'), c.result);
+    ASSERT_EQ(PRNCLOSE(), 0);
+    EXPECT_EQ(tokens(printed_lines()), c.want);
+    EXPECT_STREQ(PROPERTY, "100");
+  }
+}
+
+TEST_F(Policy, NoStopCheckAfterTheOnlyProperty) {
+  PROPCOUN = 1;
+  std::strcpy(PROPLIST[0], "10");
+  keys("x");
+  ASSERT_EQ(PRNOPEN(), 0);
+  EXPECT_EQ(REPDEST(frame(false), 'P'), 0);
+  ASSERT_EQ(PRNCLOSE(), 0);
+  EXPECT_EQ(REPSTOP(), 'X') << "the key is left for whatever comes next";
+}
+
+TEST_F(Policy, CoveredSumsOnlyInASummedReport) {
+  std::strcpy(PROPLIST[0], "200");
+  std::strcpy(PROPLIST[1], "10");
+  PROPCOUN = 2;
+  REPFRAME f;
+  auto amount = [](const char* code) { return std::atof(code); };
+  f.policy = PROPPOL::SUMMED;
+  EXPECT_DOUBLE_EQ(COVERED(f, amount), 210.0);
+  f.policy = PROPPOL::EACH;
+  EXPECT_DOUBLE_EQ(COVERED(f, amount), 100.0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/templates.h"
+#include "report/headings.h"
 #include "tenant/charges.h"
 #include "tenant/tenrun.h"
 #include "tenant/tenwalk.h"
@@ -105,17 +106,17 @@ void property() {
 }
 
 // One amount line: the template's '@' takes the amount.
-void amount(const char* tmpl, double value, char dest) {
+void amount(const char* tmpl, double value, REPOUT& o) {
   char text[CENTSLEN];
   CENTS(value, text);
   FLDDESC f[1] = {{'$', text, 10, 2}};
-  PRTLINE(tmpl, f, dest);
+  o.line(tmpl, f);
 }
 
 // An item's line: the caption written into the blanks so that it ends at
 // column CAPTEND (after the template is filled, so an '@' in a caption is
 // only text).
-void item(const char* caption, double value, char dest) {
+void item(const char* caption, double value, REPOUT& o) {
   char text[CENTSLEN];
   CENTS(value, text);
   FLDDESC f[1] = {{'$', text, 10, 2}};
@@ -124,20 +125,18 @@ void item(const char* caption, double value, char dest) {
   int n = static_cast<int>(std::strlen(caption));
   if (n > CAPTEND + 1) n = CAPTEND + 1;
   std::memcpy(line + CAPTEND + 1 - n, caption, static_cast<size_t>(n));
-  REPPRT(line, dest);
+  o.print(line);
 }
 
-int entry(char dest) {
+void entry(REPOUT& o) {
   char name[FLDLEN];
   MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
   FLDDESC head[3] = {{'A', FLD[TEN_UNIT], 0, 0}, {'A', name, 0, 0}, {'P', FLD[TEN_PHONE], 0, 0}};
-  MAKEPRIN("Unit @        @                       Phone @", head, dest);
-  REPPRT("", dest);
-  int lines = 2;
+  o.line("Unit @        @                       Phone @", head);
+  o.print("");
   bool any = false;
   auto line = [&](const char* tmpl, double value) {
-    amount(tmpl, value, dest);
-    ++lines;
+    amount(tmpl, value, o);
     any = true;
   };
 
@@ -162,8 +161,7 @@ int entry(char dest) {
       const char* s = FLD[TEN_MULTI(i + 1)];
       if (s[0] == '\0') continue;
       const double due = ITEMAMT(s, i);
-      item(CAPS[i], due, dest);
-      ++lines;
+      item(CAPS[i], due, o);
       any = true;
       total += due;
     }
@@ -175,30 +173,26 @@ int entry(char dest) {
       total += late;
     }
   }
-  if (any) {
-    REPPRT("                                   ----------", dest);
-    ++lines;
-  }
-  amount("                        Total Due: @", total, dest);
-  REPPRT(DASHES, dest);
-  return lines + 2;
+  if (any) o.print("                                   ----------");
+  amount("                        Total Due: @", total, o);
+  o.print(DASHES);
 }
 
 }  // namespace
 
 void RENTROLL() {
-  TENREPRT r;
-  r.frame.threshold = 56 - 14;
+  REPFRAME r;
+  r.threshold = PAGELINES - 14;
   // The page check is made before each tenant only; the end block follows
   // the last tenant on its page.
-  r.frame.endthreshold = NOENDBREAK;
-  r.frame.options = options;
-  r.frame.heading = [](int page, char dest) {
-    return REPHEAD(PROPTYPE == 1 ? "F E E   R O L L" : "R E N T   R O L L", SUBTITLE, page, dest);
+  r.endthreshold = NOENDBREAK;
+  r.options = options;
+  r.heading = [](REPOUT& o) {
+    REPHEAD(o, PROPTYPE == 1 ? "F E E   R O L L" : "R E N T   R O L L", SUBTITLE);
   };
-  r.frame.next = [](bool first) { return TWNEXT(&WALK, first); };
-  r.frame.block = entry;
-  r.frame.close = TENCLOSE;
+  r.next = [](bool first) { return TWNEXT(&WALK, first); };
+  r.block = entry;
+  r.close = TENCLOSE;
   r.property = property;
   TENRUN(r);
 }

@@ -1,34 +1,19 @@
-// The run of a tenant (member) report, written once for all of them.
+// What every tenant (member) report shares on top of the one report run
+// (report/run.h).
 //
-//   options()        the report's title and questions (TENTITLE, TENOPEN,
-//                    ranges, dates, flags); false abandons the report
-//   GETPROPL         the properties: PROPLIST and PROPCOUN
-//   destination loop (REPRUN): for every destination
-//     one property   property(), then the report (REPBODY) for PROPLIST[0]:
-//                    PROPERTY itself, or the one property typed into the
-//                    list, which is current for the run and then put back
-//     several        for each property in turn (PROPWALK): PROPERTY set to
-//                    it, the screen cleared or "Please wait..." again for
-//                    every property after the first, property(), the
-//                    report; after each property a key press stops the walk
-//                    (a stop inside one property's report ends only that
-//                    report); PROPERTY is put back afterwards
-//   Return           the screen redrawn, close(), back to the menu
+// TENRUN(frame) runs the frame as a tenant report: after the report's own
+// options() (TENTITLE, TENOPEN, ranges, dates, flags) the property list is
+// asked (GETPROPL); one report per covered property (PROPPOL::EACH), the
+// screen cleared or "Please wait..." again before every property after the
+// first, a key after a property stops the walk, and a stop inside one
+// property's report ends only that report. frame.property() runs at the
+// start of each property (PROPERTY is set to it).
 #pragma once
-
-#include <functional>
 
 #include "data/state.h"
 #include "report/run.h"
 
-struct TENREPRT {
-  // title, subtitle, threshold, heading, next, block, finish, close; options
-  // holds the report's own questions (the property list is asked after them).
-  REPFRAME frame;
-  std::function<void()> property;  // optional; at the start of each property
-};
-
-void TENRUN(const TENREPRT& report);
+void TENRUN(REPFRAME& frame);
 
 // Clears the work area and shows the title: member when the current group is
 // a condominium group (PROPTYPE 1), else tenant.

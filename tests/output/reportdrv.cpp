@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
     at = first ? 0 : at + 1;
     return at < blocks.size();
   };
-  f.block = [&](char dest) {
+  f.policy = PROPPOL::FILEPASS;
+  f.block = [&](REPOUT& o) {
     for (int j = 1; j <= blocks[at]; ++j) {
       std::string line = "Block " + std::to_string(at + 1) + " line " + std::to_string(j);
-      REPPRT(line.c_str(), dest);
+      o.print(line.c_str());
     }
-    return blocks[at];
   };
   f.close = [] {
     if (std::FILE* fp = std::fopen("closed.txt", "w")) {

@@ -1,0 +1,49 @@
+#include "report/output.h"
+
+#include "output/destination.h"
+#include "output/heading.h"
+
+REPOUT::REPOUT(char dest, bool wide, bool contheads)
+    : dest_(dest), wide_(wide), contheads_(contheads), mark_(REPLINES) {}
+
+int REPOUT::lines() const { return static_cast<int>(REPLINES - mark_); }
+
+void REPOUT::print(const char* text) { REPPRT(text, dest_); }
+
+void REPOUT::line(const char* tmpl, FLDDESC* fields, int count) {
+  PRTLINE(tmpl, fields, count, dest_);
+}
+
+void REPOUT::wideline(const char* tmpl, FLDDESC* fields, int count) {
+  char text[LONGSIZE];
+  MAKLONLI(tmpl, text, fields, count);
+  REPPRT(text, dest_);
+}
+
+void REPOUT::start() {
+  page_ = 1;
+  mark_ = REPLINES;
+  if (heading_) heading_(*this);
+}
+
+bool REPOUT::need(int n) {
+  if (!breaks() || lines() + n <= PAGELINES) return false;
+  newpage();
+  return true;
+}
+
+void REPOUT::newpage() {
+  bottom();
+  ++page_;
+  mark_ = REPLINES;
+  if (heading_) heading_(*this);
+}
+
+void REPOUT::endpage() {
+  bottom();
+  mark_ = REPLINES;
+}
+
+void REPOUT::bottom() { wide_ ? DOLBOTTO(dest_) : DOBOTTOM(dest_); }
+
+void REPOUT::end() { wide_ ? DOLEND(dest_) : DOEND(dest_); }
