@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/messages.h"
+#include "data/files.h"
 #include "console/screen.h"
 #include "data/state.h"
 #include "output/dates.h"
@@ -27,6 +28,22 @@ void heading(const REPFRAME& r, REPOUT& o) {
 }
 
 bool printer(char dest) { return dest == 'P' || dest == 'C'; }
+
+// A report over properties needs a current one (changing the group leaves
+// none): asked for here, so that the report never looks up an empty one.
+bool current_property() {
+  if (PROPERTY[0] != '\0') return true;
+  char id[PROPLSIZE] = {};
+  DSPREVMS("Must have current property to continue.");
+  const bool given = PROPASK != nullptr &&
+                     PROPASK(&PROP, "Enter property to be current or <Return> to end: ", id) != 0 &&
+                     id[0] != '\0';
+  CLRMSG();
+  if (!given) return false;
+  std::snprintf(PROPERTY, PROPLEN, "%s", id);
+  if (PROPSTAT != nullptr) PROPSTAT(PROPERTY);
+  return true;
+}
 
 }  // namespace
 
@@ -66,6 +83,7 @@ int REPBODY(const REPFRAME& r, char dest) {
 }
 
 void REPRUN(const REPFRAME& r) {
+  if (r.policy != PROPPOL::FILEPASS && !current_property()) return;
   if ((r.open && !r.open()) || (r.options && !r.options())) {
     if (r.close) r.close();
     return;

@@ -4,7 +4,11 @@
 // REPOUT they are handed (report/output.h), which counts lines and pages.
 //
 // REPRUN(frame):
-//   1. (reserved)
+//   1. a report that covers properties (policy not FILEPASS) needs a current
+//      property: without one, "Must have current property to continue." and
+//      "Enter property to be current or <Return> to end: " until a property
+//      of the group is given (it becomes current) or Return (back to the
+//      menu, nothing else done)
 //   2. open()                   the report's files and title; false: close(),
 //                               back to the menu
 //   3. options()                the report's questions; false: close(), back

@@ -15,6 +15,7 @@
 #include "output/printer.h"
 #include "output/reptest.h"
 #include "report/proplist.h"
+#include "report/shellsvc.h"
 
 namespace {
 
@@ -174,7 +175,62 @@ TEST_F(Frame, DestinationLoop) {
   EXPECT_NE(out.find("Please wait..."), std::string::npos);
 }
 
+// The property asked for when none is current: the answers a fake PROPASK
+// gives, "" for Return.
+std::vector<std::string> asked;
+std::string answer;
+int fake_ask(CFILE*, const char* prompt, char* result) {
+  asked.push_back(prompt);
+  std::strcpy(result, answer.c_str());
+  return answer.empty() ? 0 : 1;
+}
+
+TEST_F(Frame, AReportOverPropertiesNeedsACurrentProperty) {
+  const struct {
+    const char* name;
+    PROPPOL policy;
+    const char* current;  // PROPERTY before the run
+    const char* answer;
+    bool asks;
+    const char* after;    // PROPERTY after it
+    std::vector<std::string> trace;
+  } cases[] = {
+      {"none: one is asked for and becomes current", PROPPOL::EACH, "", "P9", true, "P9",
+       {"options", "close"}},
+      {"none, and Return: back to the menu", PROPPOL::SUMMED, "", "", true, "", {}},
+      {"one is current: nothing asked", PROPPOL::EACH, "P7", "P9", false, "P7",
+       {"options", "close"}},
+      {"a pass over a file needs none", PROPPOL::FILEPASS, "", "P9", false, "", {"options", "close"}},
+  };
+  PROPASK = fake_ask;
+  PROPSTAT = seeprop;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    answer = c.answer;
+    lastprop = nullptr;
+    out.clear();
+    std::strcpy(PROPERTY, c.current);
+    Fake fake{{}};
+    REPFRAME f = fake.frame();
+    f.policy = c.policy;
+    f.options = [&] { fake.trace.push_back("options"); return false; };
+    REPRUN(f);
+    EXPECT_EQ(fake.trace, c.trace);
+    EXPECT_STREQ(PROPERTY, c.after);
+    EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
+    if (c.asks) {
+      EXPECT_EQ(asked[0], "Enter property to be current or <Return> to end: ");
+      EXPECT_NE(out.find("Must have current property to continue."), std::string::npos);
+      EXPECT_EQ(lastprop != nullptr, c.answer[0] != '\0') << "the status line shows the new one";
+    }
+  }
+  PROPASK = nullptr;
+  PROPSTAT = nullptr;
+}
+
 TEST_F(Frame, OptionsDeclinedAndPrinterMissing) {
+  std::strcpy(PROPERTY, "P7");
   Fake fake{{2}};
   REPFRAME f = fake.frame();
   f.options = [&] { fake.trace.push_back("options"); return false; };

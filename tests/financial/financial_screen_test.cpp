@@ -134,6 +134,28 @@ TEST_F(Statements, TrialBalanceOfOneProperty) {
   expect_golden("tribal.txt");
 }
 
+// Changing the group leaves no current property: the report asks for one
+// instead of looking up an empty property. Return there goes back to the
+// menu; a property given becomes current and the report runs on it.
+TEST_F(Statements, TrialBalanceAfterChangingTheGroupAsksForAProperty) {
+  const std::string NEEDQ = "Enter property to be current or <Return> to end:";
+  start("ledger.json");
+  answer({{"", "F"}, {"Enter Group ID to be Current or <Return> for no change:", "A\r"},
+          {MAINQ, "AF"}, {NEEDQ, ""}});
+  EXPECT_NE(t.screen().find("Must have current property to continue."), std::string::npos)
+      << t.screen();
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_text(MENUQ));
+  EXPECT_EQ(t.screen().find("TRIAL BALANCE"), std::string::npos) << "the report did not start";
+  answer({{"", "F"}, {NEEDQ, "10\r"}, {"Report for last year (Y/N)?", "N"},
+          {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST,
+          {"Do you want account numbers on report? (Y/N):", "Y"}, {DESTQ, "P"}});
+  wait_printed();
+  EXPECT_NE(t.row(2).find("Property  10"), std::string::npos) << t.row(2);
+  leave(1);
+  expect_golden("tribal.txt");
+}
+
 TEST_F(Statements, TrialBalanceLastYearOverATypedList) {
   start("ledger.json");
   answer({{"", "AF"}, {"Report for last year (Y/N)?", "Y"},

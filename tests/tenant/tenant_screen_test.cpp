@@ -186,6 +186,36 @@ TEST(RentRoll, NameOrderNotCurrentMonth) {
   leave(t);
 }
 
+// Changing the group leaves no current property: the rent roll asks for
+// one (Return goes back to the menu) and runs on the one given.
+TEST(RentRoll, AfterChangingTheGroupAsksForAProperty) {
+  const std::string NEEDQ = "Enter property to be current or <Return> to end:";
+  zt::Term t;
+  build(t, "residential.json");
+  t.setenv("ZULREP_PRINTER", "printer.out");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("F");
+  answer(t, {{"Enter Group ID to be Current or <Return> for no change:", "A\r"}});
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("B");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  t.type("A");
+  ASSERT_TRUE(t.wait_text(NEEDQ));
+  EXPECT_NE(t.screen().find("Must have current property to continue."), std::string::npos);
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  EXPECT_NE(t.reverse_text(0), "RENT ROLL") << "the report did not start";
+  t.type("A");
+  answer(t, {{NEEDQ, "100\r"}, {UNITQ, "N"}, {BEGTENQ, RETURN}, {ENDTENQ, RETURN}, {MONTHQ, "N"},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("name_all_n.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");
+  leave(t);
+}
+
 // A range of units, and a beginning alone: the end is the same unit.
 TEST(RentRoll, UnitRanges) {
   const struct {
