@@ -46,29 +46,37 @@ void ITOASCII(int n, char* buffer) {
   buffer[i] = '\0';
 }
 
-void EN_PSCR(int column, int row) {
-  OUTSTR(CUR_LDN);
+int CURADDR(char* buffer, int column, int row) {
+  int n = 0;
+  for (int i = 0; i < SETLEN && CUR_LDN[i] != '\0'; ++i) buffer[n++] = CUR_LDN[i];
   char num[3];
   switch (TER_TYP) {
     case 1:
-      OUTCHAR((column + OFFCOL) & 0xff);
-      OUTCHAR((row + OFFROW) & 0xff);
+      buffer[n++] = static_cast<char>((column + OFFCOL) & 0xff);
+      buffer[n++] = static_cast<char>((row + OFFROW) & 0xff);
       break;
     case 2:
-      OUTCHAR((row + OFFROW) & 0xff);
-      OUTCHAR((column + OFFCOL) & 0xff);
+      buffer[n++] = static_cast<char>((row + OFFROW) & 0xff);
+      buffer[n++] = static_cast<char>((column + OFFCOL) & 0xff);
       break;
     case 3:
       ITOASCII(row + 1, num);
-      OUTSTR(num);
-      OUTCHAR(CUR_INT & 0xff);
+      for (int i = 0; num[i] != '\0'; ++i) buffer[n++] = num[i];
+      buffer[n++] = static_cast<char>(CUR_INT & 0xff);
       ITOASCII(column + 1, num);
-      OUTSTR(num);
-      OUTCHAR(CUR_END & 0xff);
+      for (int i = 0; num[i] != '\0'; ++i) buffer[n++] = num[i];
+      buffer[n++] = static_cast<char>(CUR_END & 0xff);
       break;
     default:
       break;
   }
+  return n;
+}
+
+void EN_PSCR(int column, int row) {
+  char buf[CURADDRMAX];
+  const int n = CURADDR(buf, column, row);
+  for (int i = 0; i < n; ++i) OUTCHAR(static_cast<unsigned char>(buf[i]));
   ZULCURX = static_cast<int16_t>(column);
   ZULCURY = static_cast<int16_t>(row);
 }

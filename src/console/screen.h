@@ -50,6 +50,10 @@ void EN_REV();                            // sends REVRSE
 void EN_BRT();                            // sends BRITE
 void BEEP();                              // sends BELL
 void EN_PSCR(int column, int row);        // cursor to (column, row); sets ZULCURX, ZULCURY
+// The bytes EN_PSCR sends for (column, row), written into buffer (not
+// terminated: scheme 1 and 2 may hold zero bytes); returns their number.
+constexpr int CURADDRMAX = 24;            // room for any address
+int CURADDR(char* buffer, int column, int row);
 void EN_CRFOR();                          // cursor one column right of the shadow
 void EN_CRBAK();                          // cursor one column left of the shadow
 void POSITION(const char* text, int column, int row);  // EN_PSCR, then the text

@@ -8,8 +8,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "console/screen.h"
+#include "console/shadow.h"
 
 int16_t ZULCURX = 0;
 int16_t ZULCURY = 0;
@@ -38,13 +42,41 @@ int unread = -1;
 
 void (*onlost)() = nullptr;
 
-// A stop asked from outside (SIGTERM, SIGHUP, SIGINT): the handler only notes
-// it, and the key reader and CON_STS end the program on the lost-terminal
-// path, so the working state is saved as on every other way out. The handler
-// also writes a byte into a pipe that the key reader polls, so a signal that
-// comes just before the wait starts is not missed.
+// A stop asked from outside (SIGTERM, SIGHUP, SIGINT, Ctrl-C): the handler
+// only notes it, and the key reader and CON_STS end the program on the
+// lost-terminal path, so the working state is saved as on every other way
+// out. The handlers of this unit also write a byte into a pipe that the key
+// reader polls, so a signal that comes just before the wait starts is not
+// missed.
 volatile sig_atomic_t stopsig = 0;
 int stoppipe[2] = {-1, -1};
+
+// Asked by signal handlers, done by the key reader and CON_STS: draw the
+// screen again (SIGWINCH, SIGCONT), suspend (Ctrl-Z while waiting for a key).
+volatile sig_atomic_t redrawsig = 0;
+volatile sig_atomic_t suspendsig = 0;
+// True while the key reader sits in its wait, where a Ctrl-Z is best left
+// to it: it can park the cursor below the screen first.
+volatile sig_atomic_t waiting = 0;
+
+// The terminal is smaller than the screen: nothing is written to it but one
+// line saying the size needed, the screen is kept in the shadow only, and
+// keys are left unread until it is large enough again.
+volatile sig_atomic_t tiny = 0;
+
+void wake() {
+  if (stoppipe[1] >= 0) {
+    const char b = 1;
+    ssize_t n = write(stoppipe[1], &b, 1);
+    (void)n;  // a full pipe already wakes the reader
+  }
+}
+
+void drain() {
+  char buf[64];
+  while (stoppipe[0] >= 0 && read(stoppipe[0], buf, sizeof buf) > 0) {
+  }
+}
 
 void writeall(const char* p, size_t n) {
   while (n > 0) {
@@ -63,7 +95,7 @@ void restore_now() {
   if (olen > 0 && capture == nullptr) {
     size_t n = olen;
     olen = 0;
-    writeall(obuf, n);
+    if (!tiny) writeall(obuf, n);
   }
   if (rawon) {
     tcsetattr(infd, TCSADRAIN, &saved);
@@ -72,6 +104,119 @@ void restore_now() {
 }
 
 void on_exit_restore() { restore_now(); }
+
+}  // namespace
+
+void CONFLUSH() {
+  if (capture != nullptr || olen == 0) return;
+  if (tiny) {  // the shadow has it; the terminal shows the size needed
+    olen = 0;
+    return;
+  }
+  size_t n = olen;
+  olen = 0;
+  writeall(obuf, n);
+}
+
+namespace {
+
+// Sends bytes to the terminal (or the capture) without passing the shadow.
+void send_raw(const std::string& bytes) {
+  if (capture != nullptr) {
+    capture->append(bytes);
+    return;
+  }
+  for (char c : bytes) {
+    if (olen >= sizeof obuf) {
+      size_t n = olen;
+      olen = 0;
+      writeall(obuf, n);
+    }
+    obuf[olen] = c;
+    olen = olen + 1;
+  }
+}
+
+// Whether the terminal holds the whole screen; a size it does not tell
+// (not a terminal, 0 by 0) counts as large enough.
+bool fits(int* cols, int* rows) {
+  struct winsize ws = {};
+  if (ioctl(outfd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return true;
+  *cols = ws.ws_col;
+  *rows = ws.ws_row;
+  return ws.ws_col >= SHCOLS && ws.ws_row >= SHROWS;
+}
+
+// Draws the screen again from the shadow, or, on a terminal too small for
+// it, the one line saying the size needed.
+void redraw() {
+  int cols = 0, rows = 0;
+  tiny = !fits(&cols, &rows);
+  std::string out;
+  if (tiny) {
+    olen = 0;  // nothing of the screen reaches a small terminal
+    char line[80];
+    std::snprintf(line, sizeof line, "Terminal too small: %dx%d needed (now %dx%d)", SHCOLS, SHROWS,
+                  cols, rows);
+    std::string home;
+    if (SHADDR(home, 0, 0)) {
+      out = std::string(NORMAL) + CLR + home;
+    } else {
+      out = "\r\n";
+    }
+    out += line;
+  } else if (!SHPAINT(out)) {
+    return;  // the settings cannot address the cursor: nothing to redraw with
+  }
+  send_raw(out);
+  if (capture == nullptr && olen > 0) {
+    size_t n = olen;
+    olen = 0;
+    writeall(obuf, n);
+  }
+}
+
+// Ctrl-Z while the key reader waits: what is queued, the cursor below the
+// screen on a line of its own, then the terminal restored.
+void suspend_now() {
+  suspendsig = 0;
+  if (!rawon) return;
+  CONFLUSH();
+  std::string park;
+  if (!tiny) SHADDR(park, 0, SHROWS - 1);
+  park += "\r\n";
+  if (capture == nullptr) writeall(park.data(), park.size());
+  restore_now();
+}
+
+void on_stop_signal(int sig);
+void install(int sig, void (*fn)(int));
+void unblock(int sig);
+
+// Suspends, and on resume takes raw mode again and draws the screen.
+void suspend_and_resume() {
+  const bool was = rawon;
+  suspend_now();
+  signal(SIGTSTP, SIG_DFL);
+  unblock(SIGTSTP);
+  raise(SIGTSTP);  // stopped here until continued
+  install(SIGTSTP, on_stop_signal);
+  if (was) {
+    tcsetattr(infd, TCSADRAIN, &rawmode);
+    rawon = 1;
+  }
+  redrawsig = 0;
+  redraw();
+}
+
+// What the signal handlers asked for, done outside them.
+void service() {
+  if (suspendsig) suspend_and_resume();
+  if (redrawsig) {
+    redrawsig = 0;
+    redraw();
+  }
+}
 
 void unblock(int sig) {
   sigset_t set;
@@ -96,11 +241,7 @@ void on_stop_request(int sig) {
   }
   int e = errno;
   stopsig = sig;
-  if (stoppipe[1] >= 0) {
-    const char b = 1;
-    ssize_t n = write(stoppipe[1], &b, 1);
-    (void)n;  // a full pipe already wakes the reader
-  }
+  wake();
   errno = e;
 }
 
@@ -113,10 +254,18 @@ void install(int sig, void (*fn)(int)) {
   sigaction(sig, &sa, nullptr);
 }
 
-// Ctrl-Z does not stop the program (it is a key), but a SIGTSTP sent from
-// outside does: leave raw mode while stopped and take it up again after.
+// Ctrl-Z (or a SIGTSTP sent from outside). While the key reader waits it
+// does the suspending itself; otherwise the handler leaves raw mode, stops
+// at once and takes raw mode up again after, and the screen is redrawn at
+// the next look for a key.
 void on_stop_signal(int sig) {
   int e = errno;
+  if (waiting) {
+    suspendsig = 1;
+    wake();
+    errno = e;
+    return;
+  }
   bool was = rawon;
   restore_now();
   signal(sig, SIG_DFL);
@@ -127,6 +276,25 @@ void on_stop_signal(int sig) {
     tcsetattr(infd, TCSADRAIN, &rawmode);
     rawon = 1;
   }
+  redrawsig = 1;
+  wake();
+  errno = e;
+}
+
+// Continued after a stop from outside (SIGSTOP): raw mode again, in case the
+// shell changed the modes meanwhile, and a redraw. A resize: a redraw.
+void on_continue(int) {
+  int e = errno;
+  if (rawon) tcsetattr(infd, TCSADRAIN, &rawmode);
+  redrawsig = 1;
+  wake();
+  errno = e;
+}
+
+void on_resize(int) {
+  int e = errno;
+  redrawsig = 1;
+  wake();
   errno = e;
 }
 
@@ -149,6 +317,8 @@ void terminal_lost() {
 enum { TIMEOUT = -1, GONE = -2 };
 
 // One byte from the terminal; waits at most ms milliseconds (-1: forever).
+// What the signal handlers asked for is done first, and again whenever one
+// wakes the wait; on a terminal too small for the screen keys are not read.
 int rawbyte(int ms) {
   if (unread >= 0) {
     int c = unread;
@@ -156,15 +326,24 @@ int rawbyte(int ms) {
     return c;
   }
   for (;;) {
+    service();
     if (stop_asked()) return GONE;
-    struct pollfd p[2] = {{infd, POLLIN, 0}, {stoppipe[0], POLLIN, 0}};
-    int r = poll(p, stoppipe[0] >= 0 ? 2 : 1, ms);
+    struct pollfd p[2] = {{tiny ? -1 : infd, POLLIN, 0}, {stoppipe[0], POLLIN, 0}};
+    waiting = 1;
+    if (suspendsig || redrawsig) {  // came before the wait began
+      waiting = 0;
+      continue;
+    }
+    int r = poll(p, 2, ms);
+    waiting = 0;
     if (r < 0) {
-      if (errno == EINTR) continue;  // a stop signal is seen at the top
+      if (errno == EINTR) continue;  // what the signal asked is done at the top
       return GONE;
     }
+    if (p[1].revents != 0) drain();
     if (stop_asked()) return GONE;
     if (r == 0) return TIMEOUT;
+    if (p[0].revents == 0) continue;  // only woken
     unsigned char c;
     ssize_t n = read(infd, &c, 1);
     if (n == 1) return c;
@@ -250,14 +429,8 @@ int escape_sequence() {
 
 }  // namespace
 
-void CONFLUSH() {
-  if (capture != nullptr || olen == 0) return;
-  size_t n = olen;
-  olen = 0;
-  writeall(obuf, n);
-}
-
 void OUTCHAR(int c) {
+  SHFEED(c & 0xff);
   if (capture != nullptr) {
     capture->push_back(static_cast<char>(c));
   } else {
@@ -290,6 +463,10 @@ int INCHAR() {
       terminal_lost();
       return 13;
     }
+    if (c == 12) {  // Ctrl-L: the screen again, and on to the next key
+      redraw();
+      continue;
+    }
     if (c == 127) return 8;
     if (c == 10) return 13;
     if (c != 27) return c;
@@ -309,13 +486,27 @@ int INCHAR() {
 
 int CON_STS() {
   CONFLUSH();
-  if (stop_asked()) {
-    terminal_lost();
-    return 1;  // the handler came back: INCHAR answers Return
+  for (;;) {
+    service();
+    if (stop_asked()) {
+      terminal_lost();
+      return 1;  // the handler came back: INCHAR answers Return
+    }
+    if (tiny) return 0;  // keys wait until the screen can be shown
+    if (pending >= 0 || unread >= 0) return 1;
+    struct pollfd p = {infd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || p.revents == 0) return 0;
+    if (!(p.revents & POLLIN)) return 1;  // gone: INCHAR tells it
+    // The byte is kept for INCHAR; a Ctrl-L is done here and is no key.
+    unsigned char c;
+    ssize_t n = read(infd, &c, 1);
+    if (n != 1) return n < 0 && (errno == EINTR || errno == EAGAIN) ? 0 : 1;
+    if (c != 12) {
+      unread = c;
+      return 1;
+    }
+    redraw();
   }
-  if (pending >= 0 || unread >= 0) return 1;
-  struct pollfd p = {infd, POLLIN, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) ? 1 : 0;
 }
 
 void CONSTART(const char* program) {
@@ -335,7 +526,11 @@ void CONSTART(const char* program) {
   rawmode.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
   rawmode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   rawmode.c_cflag |= CS8;
-  rawmode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  // ISIG stays: the terminal's interrupt key (Ctrl-C) and suspend key
+  // (Ctrl-Z) send their signals. The quit key would end the program
+  // without its tail: it is switched off and arrives as a key.
+  rawmode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  rawmode.c_cc[VQUIT] = _POSIX_VDISABLE;
   rawmode.c_cc[VMIN] = 1;
   rawmode.c_cc[VTIME] = 0;
 
@@ -346,15 +541,27 @@ void CONSTART(const char* program) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, on_stop_request);
     for (int sig : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) install(sig, on_fatal_signal);
     install(SIGTSTP, on_stop_signal);
+    install(SIGCONT, on_continue);
+    install(SIGWINCH, on_resize);
     registered = true;
   }
   if (tcsetattr(infd, TCSAFLUSH, &rawmode) == 0) rawon = 1;
+  // On a small terminal the line saying the size needed comes with the
+  // first look for a key, once the settings are loaded.
+  int cols = 0, rows = 0;
+  if (!fits(&cols, &rows)) {
+    tiny = 1;
+    redrawsig = 1;
+  }
 }
 
 void CONSTOP() {
   CONFLUSH();
+  if (tiny && rawon && capture == nullptr) writeall("\r\n", 2);  // below the line shown
   restore_now();
 }
+
+void CONREDRAW() { redraw(); }
 
 bool CONRAW() { return rawon != 0; }
 
@@ -365,6 +572,7 @@ void CONATTACH(int in, int out) {
   outfd = out;
   pending = -1;
   unread = -1;
+  tiny = 0;
 }
 
 void CONCAPTURE(std::string* sink) {

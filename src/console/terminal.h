@@ -1,16 +1,33 @@
 // The console: one key at a time from the terminal, bytes out to it.
 //
 // This unit is the only place with terminal system calls. CONSTART puts the
-// terminal into raw mode once (no echo, no line editing, Ctrl-C, Ctrl-Z and
-// Ctrl-S arrive as keys) and makes sure it is restored on every way out:
-// normal exit, the fatal-error tail, SIGQUIT sent from outside and the crash
-// signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT), which restore the terminal and
-// end the process by the signal.
+// terminal into raw mode once (no echo, no line editing; Ctrl-S and Ctrl-Q
+// arrive as keys, and so does Ctrl-\, whose quit signal is switched off)
+// and makes sure it is restored on every way out: normal exit, the
+// fatal-error tail, SIGQUIT sent from outside and the crash signals (SIGSEGV,
+// SIGBUS, SIGFPE, SIGABRT), which restore the terminal and end the process
+// by the signal.
 //
-// SIGTERM, SIGHUP and SIGINT sent from outside only ask the program to stop:
-// the next wait for a key (or a CON_STS) ends it the way a lost terminal
-// does (CONLOST), so the program's own tail runs. A second such signal before
-// that restores the terminal and ends the process by the signal at once.
+// SIGTERM, SIGHUP and SIGINT (from outside, or the terminal's interrupt key
+// Ctrl-C) only ask the program to stop: the next wait for a key (or a
+// CON_STS) ends it the way a lost terminal does (CONLOST), so the program's
+// own tail runs. A second such signal before that restores the terminal and
+// ends the process by the signal at once.
+//
+// The suspend key Ctrl-Z (or SIGTSTP) stops the program with the cursor below
+// the screen and the terminal restored; when it is continued, raw mode comes
+// back and the screen is drawn again.
+//
+// The screen: every byte OUTCHAR sends also goes into the screen shadow
+// (shadow.h), which keeps the 80x25 screen as drawn, following the settings'
+// control sequences. The screen is drawn again from it (CONREDRAW) on Ctrl-L,
+// which is no key, after a resize of the terminal (SIGWINCH) and on resume.
+// A terminal smaller than 80x25 shows only one line saying the size needed:
+// output is then kept in the shadow and not written, keys are left unread
+// (CON_STS answers 0), and the screen comes back when the terminal is large
+// enough. Bytes go out in this order: OUTCHAR -> shadow -> queue -> terminal;
+// a redraw queues the shadow's bytes directly. The queue is the one place
+// where bytes reach the terminal.
 //
 // Keys: printable bytes and control codes as they come, Return as 13 (LF too),
 // Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a
@@ -41,7 +58,10 @@ extern int16_t ZULCURY;
 int INCHAR();                 // waits for one key and returns it, without echo
 void OUTCHAR(int c);          // queues the byte for the terminal; ZULCURX + 1
 void OUTSTR(const char* text);  // OUTCHAR for each byte up to the terminator
-int CON_STS();                // nonzero when a key is waiting; never blocks, reads nothing
+// Nonzero when a key is waiting; never blocks. A waiting byte may be read
+// ahead and kept for INCHAR; a Ctrl-L is done (the screen redrawn) and not
+// counted as a key.
+int CON_STS();
 void CONFLUSH();              // writes the queued output now
 
 // Start-up: standard input must be a terminal, otherwise a message naming the
@@ -51,6 +71,10 @@ void CONSTART(const char* program);
 // Writes queued output and leaves raw mode; safe to call more than once.
 void CONSTOP();
 bool CONRAW();  // true while CONSTART's raw mode is on (not yet restored)
+// Draws the screen again from the shadow (with the one line of the size
+// needed instead on a small terminal); nothing when the settings cannot
+// address the cursor. The cursor shadow ZULCURX/ZULCURY does not move.
+void CONREDRAW();
 // What INCHAR and CON_STS do when the terminal is gone (end of input, read
 // error) or a stop signal has come. The default restores the terminal and
 // ends with status 1. If the function returns, INCHAR answers 13 (Return),

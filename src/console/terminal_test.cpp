@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/ansitest.h"
+#include "console/shadow.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -108,6 +111,38 @@ TEST_F(TerminalTest, LostTerminalCallsTheHandler) {
   EXPECT_EQ(INCHAR(), 13);
   EXPECT_EQ(calls, 1);
   CONLOST(nullptr);
+}
+
+// Ctrl-L is no key: the screen is drawn again from the shadow, whether it
+// comes to INCHAR or waits while CON_STS looks for a key.
+TEST_F(TerminalTest, CtrlLRedrawsAndIsNoKey) {
+  SCRANSI();
+  SHRESET();
+  OUTSTR("\x1b[2J\x1b[3;5Hhello\x1b[7m!");
+  CONFLUSH();
+  written();
+  std::string paint;
+  ASSERT_TRUE(SHPAINT(paint));
+
+  type("\x0c#");
+  EXPECT_EQ(INCHAR(), '#');
+  EXPECT_EQ(written(), paint);
+
+  type("\x0c");
+  EXPECT_EQ(CON_STS(), 0) << "a Ctrl-L alone is no key waiting";
+  EXPECT_EQ(written(), paint);
+  type("\x0cx");
+  EXPECT_NE(CON_STS(), 0);
+  EXPECT_EQ(written(), paint);
+  EXPECT_EQ(INCHAR(), 'x');
+  EXPECT_EQ(CON_STS(), 0);
+
+  // Without cursor addressing there is nothing to redraw with.
+  SCRRESET();
+  type("\x0c#");
+  EXPECT_EQ(INCHAR(), '#');
+  EXPECT_EQ(written(), "");
+  SHRESET();
 }
 
 }  // namespace

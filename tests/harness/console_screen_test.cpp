@@ -27,8 +27,10 @@ bool cooked(const struct termios& m) {
   return (m.c_lflag & ECHO) && (m.c_lflag & ICANON) && (m.c_lflag & ISIG) && (m.c_iflag & IXON);
 }
 
+// Raw mode keeps the interrupt and suspend keys (ISIG) but not the quit key.
 bool raw(const struct termios& m) {
-  return !(m.c_lflag & ECHO) && !(m.c_lflag & ICANON) && !(m.c_lflag & ISIG) && !(m.c_iflag & IXON);
+  return !(m.c_lflag & ECHO) && !(m.c_lflag & ICANON) && (m.c_lflag & ISIG) && !(m.c_iflag & IXON) &&
+         m.c_cc[VQUIT] == _POSIX_VDISABLE;
 }
 
 // Starts the driver on one operation and waits until its prompt shows.
@@ -72,7 +74,7 @@ TEST(Entry, TemplateEntry) {
        {"menter", "", "9"},
        {"1", zt::Up, zt::Left, zt::F1, zt::Del, zt::PgDn, zt::Home, "2"},
        "R=2 [12]"},
-      {"control keys ignored", {"menter", "", "9"}, {"a\x01\x03\x1a\tb"}, "R=2 [ab]"},
+      {"control keys ignored", {"menter", "", "9"}, {"a\x01\x11\x13\x1c\tb"}, "R=2 [ab]"},
       {"starred literal skipped", {"menter", "(   )*   -", "10"}, {"5551234567"}, "R=10 [5551234567]"},
   };
   for (const auto& c : cases) check_entry(c, "Date: ");
@@ -239,13 +241,13 @@ TEST(Screen, FixedRows) {
 TEST(Keys, DecodedOnARealTerminal) {
   zt::Term t;
   run(t, {"keys"}, "Keys, q ends:");
-  t.type("a\r\n\x7f\x08\x03\x1a\x11\x13");
+  t.type("a\r\n\x7f\x08\x1c\x11\x13");
   t.press(zt::Up);
   t.press(zt::F10);
   t.type("\x1b[1;5C");
   t.press(zt::Escape);
   t.type("q");
-  EXPECT_TRUE(t.wait_row(10, "K:97 13 13 8 8 3 26 17 19 0 72 0 68 0 77 27"));
+  EXPECT_TRUE(t.wait_row(10, "K:97 13 13 8 8 28 17 19 0 72 0 68 0 77 27"));
   EXPECT_TRUE(t.wait_exit());
   EXPECT_EQ(t.exit_status(), 0);
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +108,7 @@ std::string rtrim(std::string s) {
 Term::Term() : dir_(make_tempdir()) {}
 
 Term::~Term() {
+  if (job_ && prog_ > 0 && pid_ > 0 && !ended_) ::kill(prog_, SIGKILL);
   if (pid_ > 0 && !ended_) {
     ::kill(pid_, SIGKILL);
     reap(true);
@@ -175,6 +177,11 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
   vs_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(vs_, 1);
 
+  int report[2] = {-1, -1};  // the stand-in shell tells the program's pid
+  if (job_ && pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return;
+  }
   pid_ = fork();
   if (pid_ < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
@@ -189,11 +196,65 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
       int fe = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (fe < 0 || dup2(fe, 2) < 0) _exit(126);
     }
+    if (job_) {
+      // The stand-in shell: the program in a process group of its own, in
+      // the foreground; the shell waits and ends the way the program ended.
+      signal(SIGTTOU, SIG_IGN);
+      pid_t child = fork();
+      if (child < 0) _exit(126);
+      if (child == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(0, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+      }
+      setpgid(child, child);
+      tcsetpgrp(0, child);
+      if (write(report[1], &child, sizeof child) != static_cast<ssize_t>(sizeof child)) _exit(126);
+      int st = 0;
+      while (waitpid(child, &st, 0) < 0 && errno == EINTR) {
+      }
+      if (WIFSIGNALED(st)) {
+        signal(WTERMSIG(st), SIG_DFL);
+        ::kill(getpid(), WTERMSIG(st));
+      }
+      _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 126);
+    }
     execve(program.c_str(), argv.data(), envp.data());
     const char msg[] = "harness: cannot run the program\n";
     if (write(2, msg, sizeof msg - 1) < 0) _exit(127);
     _exit(127);
   }
+  if (job_) {
+    close(report[1]);
+    if (read(report[0], &prog_, sizeof prog_) != static_cast<ssize_t>(sizeof prog_))
+      ADD_FAILURE() << "the stand-in shell did not start the program";
+    close(report[0]);
+  }
+}
+
+void Term::resize(int cols, int rows) {
+  struct winsize ws = {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  pump(0);
+  if (vt_ != nullptr) vterm_set_size(vt_, rows, cols);
+  if (master_ >= 0 && ioctl(master_, TIOCSWINSZ, &ws) != 0)
+    ADD_FAILURE() << "cannot resize: " << std::strerror(errno);
+}
+
+void Term::scribble(const std::string& bytes) {
+  pump(0);
+  feed(bytes.data(), bytes.size());
+}
+
+bool Term::stopped() {
+  if (!running()) return false;
+  std::string stat = read_whole("/proc/" + std::to_string(pid()) + "/stat");
+  // "pid (name) S ...": the state follows the closing parenthesis.
+  size_t p = stat.rfind(')');
+  return p != std::string::npos && p + 2 < stat.size() && (stat[p + 2] == 'T' || stat[p + 2] == 't');
 }
 
 void Term::type(const std::string& text) {
@@ -232,23 +293,27 @@ void Term::pump(int ms) {
     if (r <= 0 || !(p.revents & POLLIN)) return;
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return;
-    // Each byte is one cell: bytes 128-255 go to libvterm as the private-use
-    // characters U+E080 ... U+E0FF, and row() turns them back into bytes.
-    std::string fed;
-    for (ssize_t i = 0; i < n; ++i) {
-      auto b = static_cast<unsigned char>(buf[i]);
-      if (b < 0x80) {
-        fed.push_back(static_cast<char>(b));
-      } else {
-        unsigned cp = 0xE000u + b;
-        fed.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        fed.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        fed.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-      }
-    }
-    vterm_input_write(vt_, fed.data(), fed.size());
+    feed(buf, static_cast<size_t>(n));
     ms = 0;  // take whatever else is there, then return
   }
+}
+
+// Each byte is one cell: bytes 128-255 go to libvterm as the private-use
+// characters U+E080 ... U+E0FF, and row() turns them back into bytes.
+void Term::feed(const char* buf, size_t n) {
+  std::string fed;
+  for (size_t i = 0; i < n; ++i) {
+    auto b = static_cast<unsigned char>(buf[i]);
+    if (b < 0x80) {
+      fed.push_back(static_cast<char>(b));
+    } else {
+      unsigned cp = 0xE000u + b;
+      fed.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      fed.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      fed.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  if (vt_ != nullptr) vterm_input_write(vt_, fed.data(), fed.size());
 }
 
 void Term::reap(bool block) {
@@ -278,6 +343,15 @@ bool Term::running() {
   pump(0);
   if (running())
     return ::testing::AssertionFailure() << "the program did not end within " << ms << " ms\n" << screen();
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Term::wait_stopped(int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (!stopped() && running() && ms_left(end) > 0) pump(std::min(20, ms_left(end)));
+  pump(0);
+  if (!stopped())
+    return ::testing::AssertionFailure() << "the program did not stop within " << ms << " ms\n" << screen();
   return ::testing::AssertionSuccess();
 }
 
@@ -329,10 +403,12 @@ bool Term::on_screen(const std::string& text) {
 std::string Term::row(int r) {
   std::string s;
   if (vs_ == nullptr || r < 0 || r >= ROWS) return s;
+  int rows = 0, cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
   for (int c = 0; c < COLS; ++c) {
-    VTermScreenCell cell;
+    VTermScreenCell cell = {};
     VTermPos pos{r, c};
-    vterm_screen_get_cell(vs_, pos, &cell);
+    if (r >= rows || c >= cols || !vterm_screen_get_cell(vs_, pos, &cell)) cell.chars[0] = ' ';
     uint32_t ch = cell.chars[0];
     if (ch == 0 || ch == static_cast<uint32_t>(-1)) ch = ' ';
     if (ch >= 0xE080 && ch <= 0xE0FF)
@@ -357,9 +433,9 @@ std::string Term::screen() {
 
 bool Term::reverse(int column, int r) {
   if (vs_ == nullptr) return false;
-  VTermScreenCell cell;
+  VTermScreenCell cell = {};
   VTermPos pos{r, column};
-  vterm_screen_get_cell(vs_, pos, &cell);
+  if (!vterm_screen_get_cell(vs_, pos, &cell)) return false;
   return cell.attrs.reverse != 0;
 }
 
@@ -398,7 +474,7 @@ int Term::exit_signal() {
 }
 
 void Term::kill(int sig) {
-  if (pid_ > 0 && !ended_) ::kill(pid_, sig);
+  if (pid_ > 0 && !ended_) ::kill(pid(), sig);
 }
 
 struct termios Term::tty_modes() {

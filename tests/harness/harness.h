@@ -63,7 +63,20 @@ class Term {
   void split_stderr() { split_err_ = true; }
   std::string err() const;
 
+  // Before start: the program runs as a job of a stand-in shell (its own
+  // process group, in the foreground of the terminal), so that the suspend
+  // key really stops it; the stand-in ends as the program ends. pid(),
+  // kill() and stopped() then concern the program.
+  void job_control() { job_ = true; }
+
   void start(const std::string& program, const std::vector<std::string>& args = {});
+
+  // The terminal takes a new size (the program gets SIGWINCH); the screen
+  // model keeps what fits. Rows and columns beyond it read as blanks.
+  void resize(int cols, int rows);
+  // Bytes that reach the screen from elsewhere (another program writing on
+  // the terminal): the screen model takes them as if the program had sent them.
+  void scribble(const std::string& bytes);
 
   void type(const std::string& text);   // bytes as typed; no pause
   void press(Key key, int times = 1);   // a lone Escape is followed by a pause
@@ -84,15 +97,18 @@ class Term {
   int cursor_row();
 
   bool running();
+  bool stopped();      // the program is stopped (suspended), not ended
+  ::testing::AssertionResult wait_stopped(int ms = WAIT);
   int exit_status();   // status of a normal end; -1 while running or after a signal
   int exit_signal();   // the signal that ended the program, 0 if none
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return job_ ? prog_ : pid_; }
   void kill(int sig);
   // Terminal modes of the pseudo-terminal as the program left them (or now).
   struct termios tty_modes();
 
  private:
   void pump(int ms);
+  void feed(const char* bytes, size_t n);
   bool on_screen(const std::string& text);
   void reap(bool block);
   std::string dir_;
@@ -103,6 +119,8 @@ class Term {
   int status_ = 0;
   bool ended_ = false;
   bool split_err_ = false;
+  bool job_ = false;
+  pid_t prog_ = -1;  // the program itself when it runs as a job
   ::VTerm* vt_ = nullptr;
   ::VTermScreen* vs_ = nullptr;
 };

@@ -596,6 +596,148 @@ TEST(WaysOut, FailedWriteBackIsTold) {
   EXPECT_EQ(t.err(), NOSAVE + "(error -1)\n");
 }
 
+// ---- The terminal: redraw, resize, Ctrl-C, Ctrl-Z ---------------------------
+
+// The whole screen as the terminal shows it: every row, its reverse cells
+// and the cursor.
+struct Shot {
+  std::vector<std::string> rows, reversed;
+  int col = -1, row = -1;
+};
+
+Shot shot(zt::Term& t) {
+  Shot s;
+  for (int r = 0; r < 25; ++r) {
+    s.rows.push_back(t.row(r));
+    s.reversed.push_back(t.reverse_text(r));
+  }
+  s.col = t.cursor_col();
+  s.row = t.cursor_row();
+  return s;
+}
+
+// Waits for the first row to come back, then compares row by row.
+void expect_shot(zt::Term& t, const Shot& want) {
+  ASSERT_TRUE(t.wait_row(0, want.rows[0]));
+  t.settle(150);
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(t.row(r), want.rows[r]) << "row " << r;
+    EXPECT_EQ(t.reverse_text(r), want.reversed[r]) << "reverse cells of row " << r;
+  }
+  EXPECT_EQ(t.cursor_col(), want.col);
+  EXPECT_EQ(t.cursor_row(), want.row);
+}
+
+// Something else writes over the screen, and leaves reverse video on.
+const std::string GARBLE = "\x1b[2J\x1b[5;5Hsomething else\x1b[7m";
+
+// Ctrl-L draws the screen again in the middle of a prompt, and is no key:
+// what was typed stays in the field and the entry goes on.
+TEST(Terminal, CtrlLRedrawsTheScreen) {
+  zt::Term t;
+  build(t);
+  start(t);
+  choose_e(t);
+  t.type("20");
+  ASSERT_TRUE(t.wait_row(21, PRPASK + "20" + FIELD10.substr(2)));
+  const Shot before = shot(t);
+  t.scribble(GARBLE);
+  ASSERT_EQ(t.row(0), "");
+  t.type("\x0c");
+  expect_shot(t, before);
+  t.type("0");
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  200")));
+  leave(t);
+  EXPECT_EQ(chain(t).at("CURPROP"), "200" + Z);
+}
+
+// A resize draws the screen again; on a terminal smaller than 80x25 only
+// one line tells the size needed, keys wait, and the screen comes back
+// when the terminal is large enough.
+TEST(Terminal, ResizeRedrawsAndASmallTerminalShowsTheSizeNeeded) {
+  zt::Term t;
+  build(t);
+  start(t);
+  const Shot before = shot(t);
+
+  t.resize(60, 20);
+  ASSERT_TRUE(t.wait_row(0, "Terminal too small: 80x25 needed (now 60x20)"));
+  for (int r = 1; r < 25; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+  t.resize(80, 25);
+  expect_shot(t, before);
+
+  t.scribble(GARBLE);
+  t.resize(100, 30);
+  expect_shot(t, before);
+
+  t.resize(79, 25);
+  ASSERT_TRUE(t.wait_row(0, "Terminal too small: 80x25 needed (now 79x25)"));
+  t.type("E");
+  t.settle(300);
+  EXPECT_EQ(t.row(0), "Terminal too small: 80x25 needed (now 79x25)") << "the key waits";
+  EXPECT_EQ(t.row(21), "");
+  t.resize(80, 25);
+  ASSERT_TRUE(t.wait_row(21, PRPASK + FIELD10));
+  EXPECT_EQ(t.reverse_text(0), "SET CURRENT PROPERTY");
+  t.press(zt::Return);
+  leave(t);
+  EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
+}
+
+// Ctrl-C ends the program the way Return at the main menu does, at the menu
+// or inside a prompt: the changed group is written back, status 1, the
+// terminal restored and the cursor below the screen.
+TEST(Terminal, CtrlCEndsThroughTheTail) {
+  for (bool in_prompt : {false, true}) {
+    SCOPED_TRACE(in_prompt ? "in a prompt" : "at the menu");
+    zt::Term t;
+    build(t);
+    start(t);
+    choose_f(t);
+    t.type("B");
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_row(21, MAINQ));
+    if (in_prompt) choose_e(t);
+    t.type("\x03");
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_signal(), 0);
+    EXPECT_EQ(t.exit_status(), 1);
+    EXPECT_TRUE(cooked(t.tty_modes()));
+    expect_below(t);
+    EXPECT_EQ(chain(t), (Chain{{"GROUP", "B" + Z}, {"CURPROP", Z}, {"DATE", "063088" + Z}}));
+  }
+}
+
+// Ctrl-Z stops the program with the terminal restored and the cursor below
+// the screen; continued, it takes raw mode again and draws its screen over
+// whatever the shell wrote meanwhile.
+TEST(Terminal, CtrlZSuspendsAndResumeRedraws) {
+  zt::Term t;
+  build(t);
+  t.job_control();
+  start(t);
+  choose_e(t);
+  t.type("2");
+  ASSERT_TRUE(t.wait_row(21, PRPASK + "2" + FIELD10.substr(1)));
+  const Shot before = shot(t);
+  t.type("\x1a");
+  ASSERT_TRUE(t.wait_stopped());
+  t.settle(100);
+  EXPECT_TRUE(cooked(t.tty_modes()));
+  expect_below(t);
+  t.scribble("\x1b[2J\x1b[H[1]+  Stopped                 zulrep\r\n$ fg\r\n");
+  t.kill(SIGCONT);
+  expect_shot(t, before);
+  const struct termios m = t.tty_modes();
+  EXPECT_FALSE(m.c_lflag & (ECHO | ICANON)) << "raw mode again";
+  t.type("00");
+  t.press(zt::Return);
+  leave(t);
+  EXPECT_EQ(chain(t).at("CURPROP"), "200" + Z);
+}
+
 // ---- The demo installation -------------------------------------------------
 
 TEST(Demo, BuildsAndStartsOnItsChainEntries) {
