@@ -80,6 +80,12 @@ long long size(int fd) {
   return static_cast<long long>(st.st_size);
 }
 
+bool same_file(int fd, const char* name) {
+  struct stat a, b;
+  if (::fstat(fd, &a) != 0 || ::stat(name, &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 static struct flock region(short type, long long off) {
   struct flock l {};
   l.l_type = type;

@@ -20,6 +20,7 @@ int remove(const char* name);                  // 0 or -1
 long read_at(int fd, void* buf, long n, long long off);
 long write_at(int fd, const void* buf, long n, long long off);
 long long size(int fd);                        // file length, -1 on failure
+bool same_file(int fd, const char* name);      // name still names the file open on fd
 
 int lock_wait(int fd, long long off);          // lock one byte, waiting while others hold it
 int lock_try(int fd, long long off);           // 0, or -1 when held elsewhere / failed

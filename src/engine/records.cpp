@@ -520,23 +520,33 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     f->result = CNOTFOUND;
     return CNOTFOUND;
   }
-  int fd = plat::open_rw(name);
-  if (fd < 0) {
-    f->result = CNOTFOUND;
-    return CNOTFOUND;
-  }
-  f->handle = static_cast<int16_t>(fd);
-  keep_name(f, name);
-  if (shared(f)) {
-    int16_t r = WAITCOMMIT(f);
-    if (r) {
-      close_failed(f);
-      f->result = r;
-      return r;
+  for (int tries = 0;; ++tries) {
+    int fd = plat::open_rw(name);
+    if (fd < 0) {
+      f->result = CNOTFOUND;
+      return CNOTFOUND;
     }
+    f->handle = static_cast<int16_t>(fd);
+    keep_name(f, name);
+    if (shared(f)) {
+      int16_t r = WAITCOMMIT(f);
+      if (r) {
+        close_failed(f);
+        f->result = r;
+        return r;
+      }
+    }
+    reset_cursors(f);
+    STRTOPEN(f);
+    // A file put in place of this one (renamed over it, as zuldata load
+    // does) while the open waited for the file lock: open the new one.
+    if (!shared(f) || f->flock != 'L' || tries >= 100 || plat::same_file(fd, name)) break;
+    plat::unlock(fd, LOCKBYTE);
+    f->flock = 'U';
+    f->wnest = 0;
+    plat::close(fd);
+    f->handle = -1;
   }
-  reset_cursors(f);
-  STRTOPEN(f);
   uint8_t hdr[HDRSIZE];
   int16_t r = HDRREAD(f, hdr);
   if (r == 0) {

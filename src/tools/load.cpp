@@ -1,13 +1,21 @@
 // zuldata load FILE: stores the records of dump lines read from standard
 // input, in input order, as a save does (replacing a record of the same
 // type, key and number).
+//
+// All or nothing: the records go into a copy of the file (FILE.load beside
+// it), written with write policy 0 and flushed once at the end, and the copy
+// is renamed over FILE only when every line was stored. A load that fails,
+// or is killed, leaves FILE as it was. Meanwhile the file lock byte of FILE
+// is held, so no shared user starts on the file.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/cfile.h"
+#include "engine/platform.h"
 #include "tools/commands.h"
 #include "tools/common.h"
 #include "tools/recline.h"
@@ -21,31 +29,60 @@ const char USAGE[] =
     "FILE, in input order; a record with the same type, key and number is\n"
     "replaced. FILE is created empty first when it does not exist; it is\n"
     "refused while another user has it open in shared mode.\n"
-    "A malformed line stops the load: the records before it stay stored.\n"
+    "The load is all or nothing: it works on a copy (FILE.load) that takes\n"
+    "FILE's place only when every line was stored, so a malformed line, a\n"
+    "failure or a kill leaves FILE as it was.\n"
     "Exit status: 0 done, 1 the engine could not store a record,\n"
     "2 bad arguments, a malformed line, or FILE cannot be opened or is in\n"
     "shared use.\n";
 
-// Opens the file for writing, creating it when it does not exist. An
-// existing file is first guarded against shared users; *shared is set
-// when one has it open.
-int open_or_create(CFILE* f, const std::string& name, SHAREGUARD* guard, bool* shared) {
-  struct stat st;
-  *shared = false;
-  int rc;
-  if (stat(name.c_str(), &st) == 0) {
-    if (!guard->take(name)) {
-      *shared = true;
-      return CNOTFOUND;
-    }
-    rc = COPEN(f, name.c_str());
-  } else {
-    rc = CCREATE(f, name.c_str());
+// Copies the file at from to a new file at to with the same permissions.
+bool copy_file(const std::string& from, const std::string& to, std::string* why) {
+  const int in = plat::open_ro(from.c_str());
+  if (in < 0) {
+    *why = "cannot read " + from;
+    return false;
   }
-  if (rc != COK) return rc;
-  rc = CSETFILE(f, 3);
-  if (rc != COK) CCLOSE(f);
-  return rc;
+  const int out = plat::create_new(to.c_str());
+  if (out < 0) {
+    plat::close(in);
+    *why = "cannot create " + to;
+    return false;
+  }
+  struct stat st;
+  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+  std::vector<char> buf(1 << 16);
+  long long off = 0;
+  bool ok = true;
+  for (;;) {
+    const long n = plat::read_at(in, buf.data(), static_cast<long>(buf.size()), off);
+    if (n < 0) {
+      ok = false;
+      *why = "reading " + from + " failed";
+      break;
+    }
+    if (n == 0) break;
+    if (plat::write_at(out, buf.data(), n, off) != n) {
+      ok = false;
+      *why = "writing " + to + " failed (disk full?)";
+      break;
+    }
+    off += n;
+  }
+  plat::close(in);
+  if (plat::close(out) != 0 && ok) {
+    ok = false;
+    *why = "writing " + to + " failed";
+  }
+  return ok;
+}
+
+// Makes the copy's bytes durable before it takes the file's place.
+bool sync_file(const std::string& name) {
+  const int fd = plat::open_rw(name.c_str());
+  if (fd < 0) return false;
+  const bool ok = plat::commit(fd) == 0;
+  return plat::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -55,15 +92,33 @@ int cmd_load(int argc, char** argv) {
   int status = EXIT_OK;
   if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
   SHAREGUARD guard;
+  struct stat st;
+  const bool existed = stat(name.c_str(), &st) == 0;
+  if (existed && !guard.take(name)) {
+    complain(path + " is open in shared mode by another user");
+    return EXIT_INPUT;
+  }
+  const std::string work = name + ".load";
+  plat::remove(work.c_str());  // left by a load that was killed
   CFILE f{};
   bool open = false;
+  // The copy is made at the first record (or at the end for empty input),
+  // so a malformed first line creates nothing.
   auto ensure_open = [&]() {
     if (open) return true;
-    bool shared;
-    const int rc = open_or_create(&f, name, &guard, &shared);
-    if (shared) {
-      complain(path + " is open in shared mode by another user");
-      return false;
+    int rc;
+    if (existed) {
+      if (!copy_file(name, work, &why)) {
+        complain(why);
+        return false;
+      }
+      rc = COPEN(&f, work.c_str());
+    } else {
+      rc = CCREATE(&f, work.c_str());
+    }
+    if (rc == COK) {
+      rc = CSETFILE(&f, 0);
+      if (rc != COK) CCLOSE(&f);
     }
     if (rc != COK) {
       complain("cannot open " + path + ": " + result_text(rc));
@@ -103,10 +158,22 @@ int cmd_load(int argc, char** argv) {
   if (status == EXIT_OK && !ensure_open()) status = EXIT_INPUT;
   if (open) {
     const int rc = CCLOSE(&f);
-    if (rc != COK) {
+    if (rc != COK && status == EXIT_OK) {
       complain("closing " + path + ": " + result_text(rc));
-      if (status == EXIT_OK) status = EXIT_FAIL;
+      status = EXIT_FAIL;
     }
+  }
+  if (status == EXIT_OK && !sync_file(work)) {
+    complain("writing " + path + " failed");
+    status = EXIT_FAIL;
+  }
+  if (status == EXIT_OK && std::rename(work.c_str(), name.c_str()) != 0) {
+    complain("cannot put the loaded copy in place of " + path);
+    status = EXIT_FAIL;
+  }
+  if (status != EXIT_OK) {
+    plat::remove(work.c_str());
+    complain(existed ? "nothing was loaded: " + path + " is unchanged" : "nothing was loaded");
   }
   return status;
 }

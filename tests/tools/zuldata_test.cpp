@@ -2,13 +2,16 @@
 // fresh directory and looks at its exit status, output and files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,32 @@ std::string sample_lines() {
          "1\t\\xff\\x80high\t0\tafter plain keys\n";
 }
 
+// Lines of `n` records of type 2 with 200-byte data, keys in order.
+std::string many_lines(int n) {
+  std::string all;
+  for (int i = 0; i < n; i++)
+    all += "2\tK" + std::to_string(1000 + i) + "\t0\t" + std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+  return all;
+}
+
+int16_t get16at(const std::string& b, size_t off) {
+  return static_cast<int16_t>(static_cast<uint8_t>(b[off]) | (static_cast<uint8_t>(b[off + 1]) << 8));
+}
+void put16at(std::string& b, size_t off, int v) {
+  b[off] = static_cast<char>(v & 0xFF);
+  b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+size_t node_off(int n) { return 1024u * static_cast<size_t>(n + 1); }
+
+// The leaves of a file image in chain order, from the leftmost one.
+std::vector<int> chain_leaves(const std::string& b) {
+  int n = get16at(b, 1);
+  while (get16at(b, node_off(n)) > 0) n = get16at(b, node_off(n) + 6);
+  std::vector<int> out;
+  for (; n != -1 && out.size() < 500; n = get16at(b, node_off(n) + 8)) out.push_back(n);
+  return out;
+}
+
 TEST_F(Zuldata, DumpLoadDumpIsIdentity) {
   Outcome load = run("load first.fle", sample_lines());
   ASSERT_EQ(load.status, 0) << load.err;
@@ -115,17 +144,72 @@ TEST_F(Zuldata, LoadReplacesARecordWithTheSameAddress) {
   EXPECT_EQ(run("dump f.fle").out, "1\tk\t0\tnew\n1\tk\t1\tother\n");
 }
 
-TEST_F(Zuldata, MalformedLineStopsTheLoadAndKeepsWhatCameBefore) {
+// A load is all or nothing: a malformed line anywhere leaves an existing
+// file byte for byte as it was and creates no new one, and leaves no work
+// copy behind.
+TEST_F(Zuldata, MalformedLineLoadsNothing) {
   const std::string input =
       "1\ta\t0\tone\n"
       "1\tb\t0\ttwo\n"
       "1\tc\t0\tthree\n"
       "1\td\tzero\tfour\n"
       "1\te\t0\tfive\n";
+  ASSERT_EQ(run("load f.fle", "1\tk\t0\told\n").status, 0);
+  const std::string before = slurp(dir + "/f.fle");
   Outcome r = run("load f.fle", input);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
-  EXPECT_EQ(run("dump f.fle").out, "1\ta\t0\tone\n1\tb\t0\ttwo\n1\tc\t0\tthree\n");
+  EXPECT_NE(r.err.find("nothing was loaded: f.fle is unchanged"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(dir + "/f.fle"), before);
+  EXPECT_FALSE(exists(dir + "/f.fle.load"));
+  r = run("load new.fle", input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(exists(dir + "/new.fle"));
+  EXPECT_FALSE(exists(dir + "/new.fle.load"));
+}
+
+// zuldata load killed at moments spread over its run: the file checks
+// valid afterwards and holds exactly the records it held before or exactly
+// those it holds after a whole load, never a mixture.
+TEST_F(Zuldata, LoadKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
+  const std::string old_lines = many_lines(50);
+  std::string more;
+  for (int i = 0; i < 300; i++)
+    more += "3\tL" + std::to_string(5000 + (i * 37) % 300) + "\t0\t" + std::string(3000, 'x') + "\n";
+  ASSERT_EQ(run("load f.fle", old_lines).status, 0);
+  const std::string original = slurp(dir + "/f.fle");
+  const std::string old_dump = run("dump f.fle").out;
+  // The file after a whole load, and how long the load takes.
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(run("load f.fle", more).status, 0);
+  const long took =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  const std::string new_dump = run("dump f.fle").out;
+  ASSERT_NE(old_dump, new_dump);
+  spill(dir + "/more.in", more);
+  std::mt19937 rng(15);
+  for (int round = 0; round < 25; round++) {
+    SCOPED_TRACE(round);
+    spill(dir + "/f.fle", original);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(90);
+      freopen("more.in", "r", stdin);
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execl(ZULDATA_BIN, "zuldata", "load", "f.fle", static_cast<char*>(nullptr));
+      _exit(91);
+    }
+    usleep(static_cast<useconds_t>(rng() % static_cast<unsigned long>(took + 1)));
+    kill(pid, SIGKILL);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    Outcome chk = run("check f.fle");
+    EXPECT_EQ(chk.status, 0) << chk.out;
+    const std::string now = run("dump f.fle").out;
+    EXPECT_TRUE(now == old_dump || now == new_dump);
+  }
 }
 
 TEST_F(Zuldata, MalformedFirstLineCreatesNoFile) {
@@ -193,32 +277,6 @@ TEST_F(Zuldata, CheckGoodAndDamagedFiles) {
   spill(dir + "/short.fle", bytes.substr(0, 27));
   EXPECT_EQ(run("check short.fle").status, 2);
   EXPECT_EQ(run("check missing.fle").status, 2);
-}
-
-// Lines of `n` records of type 2 with 200-byte data, keys in order.
-std::string many_lines(int n) {
-  std::string all;
-  for (int i = 0; i < n; i++)
-    all += "2\tK" + std::to_string(1000 + i) + "\t0\t" + std::string(200, static_cast<char>('a' + i % 26)) + "\n";
-  return all;
-}
-
-int16_t get16at(const std::string& b, size_t off) {
-  return static_cast<int16_t>(static_cast<uint8_t>(b[off]) | (static_cast<uint8_t>(b[off + 1]) << 8));
-}
-void put16at(std::string& b, size_t off, int v) {
-  b[off] = static_cast<char>(v & 0xFF);
-  b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-size_t node_off(int n) { return 1024u * static_cast<size_t>(n + 1); }
-
-// The leaves of a file image in chain order, from the leftmost one.
-std::vector<int> chain_leaves(const std::string& b) {
-  int n = get16at(b, 1);
-  while (get16at(b, node_off(n)) > 0) n = get16at(b, node_off(n) + 6);
-  std::vector<int> out;
-  for (; n != -1 && out.size() < 500; n = get16at(b, node_off(n) + 8)) out.push_back(n);
-  return out;
 }
 
 // A damaged leaf chain is found by check, and dump lists every record the
