@@ -3,6 +3,8 @@
 #include "financial/freports.h"
 
 #include "tenant/menu.h"
+#include "vendor/menu.h"
+#include "property/menu.h"
 
 // A family's menu is plugged in by including its header here and naming its
 // menu routine in its line of the table (its library is linked by
@@ -15,8 +17,8 @@ using MENU = void (*)();
 const MENU MENUS[4] = {
     FREPORTS,  // A
     TREPORTS,  // B
-    nullptr,  // C: VREPORTS
-    nullptr,  // D: PREPORTS
+    VREPORTS,  // C
+    PREPORTS,  // D
 };
 
 }  // namespace
