@@ -36,7 +36,8 @@ const MENUDEF GLMENU{GLTEXT, GLACT, 3};
 const char* const BUDTEXT[] = {"BUDGET ANALYSIS", "Month-to-Date",  "Quarter-to-Date",
                                "Year-to-Date",    "Year Projection", "Variable Dates",
                                "Current & YTD - 132 col", nullptr};
-void (*const BUDACT[])(int) = {later, later, later, later, later, later};
+void (*const BUDACT[])(int) = {[](int) { BUD1(); }, [](int) { BUD2(); }, [](int) { BUD3(); },
+                               [](int) { BUD4(); }, [](int) { BUD5(); }, [](int) { BUD6(); }};
 const MENUDEF BUDMENU{BUDTEXT, BUDACT, 6};
 
 const char* const JRNTEXT[] = {"LIST JOURNALS", "Cash Receipts", "Cash Disbursements",

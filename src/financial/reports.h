@@ -4,7 +4,15 @@
 void TRIBAL();      // trial balance
 void CHARTACT();    // chart of accounts
 void BALSHEET();    // balance sheet with current earnings
-void OPER(int type);  // operating statement: 'A' MTD/YTD, 'B' MTD/QTD, 'C' QTD/YTD, 'L' last year
+void OPER(int type);
+// Budget analyses: month, quarter and year to date, the year projection,
+// between two dates, and current month and year to date on 132 columns.
+void BUD1();
+void BUD2();
+void BUD3();
+void BUD4();
+void BUD5();
+void BUD6();  // operating statement: 'A' MTD/YTD, 'B' MTD/QTD, 'C' QTD/YTD, 'L' last year
 
 // Reads the "EARN" setting into account (EARNLEN bytes): 0, or nonzero when missing.
 constexpr int EARNLEN = 21;

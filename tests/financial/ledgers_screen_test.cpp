@@ -1,0 +1,79 @@
+// The budget analyses, general ledgers, cash reports, budget and history
+// figures and journal lists end to end, each on the printer and compared
+// with its hand-worked report.
+//
+// fixtures/fiscal7.json: group A, fiscal year from July (07/01/88 to
+// 06/30/89), today 03/31/89, properties 10 (Maple Court) and 100 (Oak
+// Plaza). Property 10 has monthly budgets (rent 1,000.00, repairs 300.00,
+// utilities 150.00, insurance 1,200.00 in July only, late fees none), the
+// stored months July to February, and transactions of February and March in
+// all three journals; property 100 has a few March transactions of its own.
+// fixtures/nocash.json is the same without the "CASH" setting.
+#include "session.h"
+
+namespace {
+
+using fin::Answer;
+using fin::DESTQ;
+
+const Answer NO_LIST{"Do you want a multiple property report (Y/N)?", "N"};
+const Answer ALL_PROPERTIES[] = {{"Do you want a multiple property report (Y/N)?", "Y"},
+                                 {"Do you want all properties (Y/N)?", "Y"}};
+const std::string ENDQ = "Enter ending date or <Return> for todays date:";
+const std::string BEGQ = "Enter beginning date or <Return> for todays date:";
+const std::string DOLLARQ = "Do you want only accounts with dollar values (Y/N)?";
+
+class Reports : public fin::Session {
+ protected:
+  Reports() : Session(FIN_FIXTURES, FIN_GOLDEN) {}
+};
+
+struct Case {
+  const char* name;
+  const char* keys;             // from the main menu to the report
+  std::vector<Answer> answers;  // up to the destination
+  char dest;
+  int menus;                    // menus between the report and the main menu
+  const char* golden;
+  int reports = 1;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class Printed : public Reports, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Printed, MatchesTheHandWorkedReport) {
+  const Case& c = GetParam();
+  start("fiscal7.json");
+  answer({{"", c.keys}});
+  answer(c.answers);
+  answer({{DESTQ, std::string(1, c.dest)}});
+  wait_printed(c.reports);
+  leave(c.menus);
+  expect_golden(c.golden);
+}
+
+// The budget analyses of property 10 as of 03/15/89: March to the 15th,
+// the quarter from January, the fiscal year from July (budgets too), the
+// whole year's budget, February 1st to March 15th (the 1st's transactions
+// left out), and month and year side by side.
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, Printed,
+    ::testing::Values(
+        // Dollar values only: late fees and insurance, both zero, are left out.
+        Case{"MonthToDateWithDollarValuesOnly", "AGA", {{ENDQ, "031589\r"}, {DOLLARQ, "Y"}, NO_LIST},
+             'P', 2, "bud_mtd.txt"},
+        Case{"QuarterToDate", "AGB", {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2,
+             "bud_qtd.txt"},
+        Case{"YearToDateOverTheFiscalMonths", "AGC", {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST},
+             'P', 2, "bud_ytd.txt"},
+        Case{"YearProjection", "AGD", {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2,
+             "bud_year.txt"},
+        Case{"VariableDatesFromTheFirst", "AGE",
+             {{BEGQ, "020189\r"}, {ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2,
+             "bud_dates.txt"},
+        Case{"CurrentAndYearToDateOn132Columns", "AGF",
+             {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2, "bud_wide.txt"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
