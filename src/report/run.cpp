@@ -72,7 +72,7 @@ int REPBODY(const REPFRAME& r, char dest) {
   }
   if (dest == 'P' && o.lines() > r.endthreshold.value_or(r.threshold)) o.newpage();
   if (r.finish) r.finish(o);
-  o.end();
+  if (r.endfooting) o.end();
   if (printer(dest)) {
     FF();
     CLRMSG();

@@ -45,8 +45,9 @@
 //              and may run past the threshold; a block may call o.need(n)
 //              itself before a part of n lines
 //   at the end: o.lines() > endthreshold (default: threshold) on 'P' →
-//     a new page; finish(o); the end footing; 'P'/'C': FF and the message
-//     line cleared; 'S': four empty lines. Returns 0.
+//     a new page; finish(o); the end footing (none when endfooting is
+//     false); 'P'/'C': FF and the message line cleared; 'S': four empty
+//     lines. Returns 0.
 //
 // A report whose rule is "count + n exceeds m" sets threshold m - n. A
 // closing total that must see the page check is simply the walk's last block;
@@ -76,6 +77,9 @@ struct REPFRAME {
   // NOENDBREAK: the end block follows the last record on its page.
   std::optional<int> endthreshold;
   bool contheads = false;     // also repeat the heading on continuous paper
+  // END OF REPORT at the end; without it the report still ends with the form
+  // feed (printer) or the four empty lines (screen).
+  bool endfooting = true;
 
   std::function<void(REPOUT& o)> heading;  // optional; default REPHEAD / REPLHEAD(title, subtitle)
   std::function<bool(bool first)> next;    // to the first / next record; false at the end

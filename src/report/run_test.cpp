@@ -76,6 +76,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     bool contheads, wide;
     const char* want;
     std::optional<int> endthreshold = std::nullopt;  // the frame's, unset: the threshold
+    bool endfooting = true;
   } cases[] = {
       {"empty report", 'P', {}, false, false, "H1 E F"},
       {"exactly at the threshold: no break", 'P', {5, 5}, false, false, "H1 1 2 E F"},
@@ -91,6 +92,10 @@ TEST_F(Frame, PageBreaksAndEnd) {
       {"no end break: blocks still break", 'P', {5, 6, 3}, false, false, "H1 1 2 | F H2 3 E F",
        NOENDBREAK},
       {"a lower end threshold", 'P', {5, 5}, false, false, "H1 1 2 | F H2 E F", 15},
+      {"no end footing", 'P', {5, 6, 3}, false, false, "H1 1 2 | F H2 3 F", std::nullopt, false},
+      {"no end footing, end break", 'P', {5, 6}, false, false, "H1 1 2 | F H2 F", std::nullopt,
+       false},
+      {"no end footing, continuous", 'C', {5}, false, false, "H1 1 F", std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +105,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     f.contheads = c.contheads;
     f.wide = c.wide;
     f.endthreshold = c.endthreshold;
+    f.endfooting = c.endfooting;
     ASSERT_EQ(PRNOPEN(), 0);
     EXPECT_EQ(REPBODY(f, c.dest), 0);
     ASSERT_EQ(PRNCLOSE(), 0);
