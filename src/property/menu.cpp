@@ -1,6 +1,10 @@
 #include "property/menu.h"
 
 #include "console/menu.h"
+#include "property/mgtfee.h"
+#include "property/ownrep.h"
+#include "property/unitloss.h"
+#include "property/unitvac.h"
 
 namespace {
 
@@ -16,16 +20,16 @@ const ENTRY ENTRYTAB[ENTRIES] = {
     {"Property List", nullptr},
     {"User Defined Property List", nullptr},
     {"Unit List", nullptr},
-    {"Vacant Units", nullptr},
-    {"Vacancy Loss", nullptr},
+    {"Vacant Units", UNITVAC},
+    {"Vacancy Loss", UNITLOSS},
     {"Future Vacancies", nullptr},
     {"User Defined Unit List", nullptr},
     {"Owner List", nullptr},
     {"User Defined Owner List", nullptr},
-    {"Management Fees", nullptr},
+    {"Management Fees", MGTFEE},
     {"Owner Labels", nullptr},
     {"Owner Forms", nullptr},
-    {"Owner Profit Report 1099 Info", nullptr},
+    {"Owner Profit Report 1099 Info", OWNREP},
 };
 
 // The menu description of GETMENCH: title, the captions, nullptr.

@@ -2,9 +2,9 @@
 
 #include "financial/freports.h"
 
+#include "property/menu.h"
 #include "tenant/menu.h"
 #include "vendor/menu.h"
-#include "property/menu.h"
 
 // A family's menu is plugged in by including its header here and naming its
 // menu routine in its line of the table (its library is linked by

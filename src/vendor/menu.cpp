@@ -1,6 +1,7 @@
 #include "vendor/menu.h"
 
 #include "console/menu.h"
+#include "vendor/venled.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct ENTRY {
 const ENTRY ENTRYTAB[ENTRIES] = {
     {"List of Vendors", nullptr},
     {"User Defined List of Vendors", nullptr},
-    {"Ledger Card", nullptr},
+    {"Ledger Card", VENLED},
     {"1099", nullptr},
     {"Labels", nullptr},
     {"Forms", nullptr},

@@ -1,0 +1,132 @@
+#include "property/mgtfee.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/fatal.h"
+#include "console/messages.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "ledger/accounts.h"
+#include "ledger/fiscal.h"
+#include "output/dates.h"
+#include "output/templates.h"
+#include "property/mgtincome.h"
+#include "report/run.h"
+
+namespace {
+
+char ENDDATE[DATESIZE] = "";
+char PREC[CMAXDATA];  // the property's record
+
+void closefiles() {
+  if (LEDFILE.status == 'O') CCLOSE(&LEDFILE);
+  if (TRANS.status == 'O') CCLOSE(&TRANS);
+}
+
+bool open() {
+  char name[NAMELEN];
+  MAKENAME(name, "ledger", CURGROUP);
+  const char* missing = nullptr;
+  if (LEDOPEN(&LEDFILE, name) != COK) {
+    missing = ">> Ledger file not found. Cannot continue!";
+  } else {
+    MAKENAME(name, "trans", CURGROUP);
+    if (COPEN(&TRANS, name) != COK) missing = ">> Transaction file not found. Cannot continue!";
+  }
+  if (missing != nullptr) {
+    DSPREVMS(missing);
+    ENTRET();
+    CLRMSG();
+    return false;
+  }
+  DSPTITLE("MANAGEMENT FEES");
+  CLRZULSC();
+  return true;
+}
+
+// The record of PROPERTY into PREC; false when there is none.
+bool property(int* len) {
+  std::memset(PREC, 0, sizeof PREC);
+  const int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PREC, CMAXDATA);
+  if (rc == COK || rc == CNEARNUM) {
+    *len = PROP.datalen;
+    return true;
+  }
+  if (rc != CNEARKEY && rc != CNOTFOUND && rc != CNOTOPEN)
+    DSPCERR("reading property file", "Property", PROPERTY, rc);
+  *len = 0;
+  return false;
+}
+
+void money(double value, char* text) { FTOA(value, text, 2); }
+
+void body(REPOUT& o) {
+  double mtd = 0, ytd = 0;
+  MGTINCOM(PROPERTY, ENDDATE, &mtd, &ytd);
+  int len = 0;
+  const bool found = property(&len);
+  auto field = [&](int n) { return found ? GETFIELD(PREC, n, len) : ""; };
+  const MGTFEES fee = FEECALC(field(PRP_MGTFEES), mtd, ytd, FISCMTHS(ENDDATE));
+
+  FLDDESC a[1] = {{'A', field(PRP_MGTCO), 0, 0}};
+  o.line("          @", a);
+  a[0].value = field(PRP_MGTADDR);
+  o.line("          @", a);
+  char city[2 * FLDLEN];
+  std::snprintf(city, sizeof city, "%s %s", field(PRP_MGTCITY), field(PRP_MGTZIP));
+  a[0].value = city;
+  o.line("          @", a);
+  o.print("");
+
+  char t1[FTOASIZE], t2[FTOASIZE], pct[FTOASIZE + 1];
+  money(mtd, t1);
+  money(ytd, t2);
+  FLDDESC inc[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
+  o.line("MTD Income: @                                      YTD Income: @", inc);
+  o.print("");
+
+  FTOA(fee.percent, pct, 2);
+  std::strcat(pct, "%");
+  money(fee.mtdfee, t1);
+  money(fee.ytdfee, t2);
+  FLDDESC pf[4] = {{'A', pct, 0, 0}, {'$', t1, 14, 2}, {'A', pct, 0, 0}, {'$', t2, 14, 2}};
+  o.line("@           @                                      @           @", pf);
+  money(fee.fixed, t1);
+  money(fee.ytdfixed, t2);
+  FLDDESC ff[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
+  o.line("Fixed Fee:  @                                      Fixed Fee:  @", ff);
+  o.print("            --------------                                     --------------");
+  money(fee.mtdtotal, t1);
+  money(fee.ytdtotal, t2);
+  FLDDESC tf[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
+  o.line("MTD Fees:   @                                      YTD Fees:   @", tf);
+}
+
+}  // namespace
+
+void MGTFEE() {
+  REPFRAME r;
+  r.policy = PROPPOL::EACH;
+  r.askprops = true;
+  r.clear = true;
+  r.stopwalk = false;
+  r.title = "M A N A G E M E N T   F E E S";
+  r.threshold = 50;
+  r.endfooting = false;
+  r.open = open;
+  r.options = [] {
+    GETPMDEF();
+    GETFYEND(ENDDATE);
+    return true;
+  };
+  // One block per property: the body.
+  r.next = [](bool first) { return first; };
+  r.block = body;
+  r.close = closefiles;
+  REPRUN(r);
+}

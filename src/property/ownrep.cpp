@@ -1,0 +1,75 @@
+#include "property/ownrep.h"
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/messages.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/keys.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "report/headings.h"
+#include "output/templates.h"
+#include "property/propwalk.h"
+#include "report/run.h"
+
+namespace {
+
+constexpr int PROFITW = 14;  // width of the profit entry, 2 decimals
+char PROFIT[PROFITW + 1] = "";
+PRPWALK WALK;
+
+void owner(REPOUT& o) {
+  char name[FLDLEN], share[FTOASIZE];
+  MAKENEWN(name, FLD[OWN_NAME], FLDLEN);
+  FTOA(ATOF(PROFIT) * ATOF(FLD[OWN_INTEREST]) / 100, share, 2);
+  FLDDESC l1[4] = {{'A', name, 0, 0},
+                   {'$', PROFIT, 14, 2},
+                   {'N', FLD[OWN_INTEREST], 3, 0},
+                   {'$', share, 14, 2}};
+  o.line("@                    @                @             %          @", l1);
+  FLDDESC l2[2] = {{'A', FLD[OWN_ADDR1], 0, 0}, {'A', FLD[OWN_TAXID], 0, 0}};
+  o.line("@                                                    @", l2);
+  o.print(DASHES);
+}
+
+}  // namespace
+
+void OWNREP() {
+  REPFRAME r;
+  r.policy = PROPPOL::EACH;
+  r.askprops = true;
+  r.clear = true;
+  r.stopwalk = false;
+  r.title = "O W N E R   P R O F I T   R E P O R T";
+  r.threshold = 56 - 8;
+  r.endthreshold = 50;
+  r.endfooting = false;
+  r.open = [] {
+    char name[NAMELEN];
+    MAKENAME(name, "owner", CURGROUP);
+    COPEN(&TENFILE, name);
+    DSPTITLE("OWNER REPORT");
+    CLRZULSC();
+    return true;
+  };
+  r.options = [] {
+    FENTER("Enter Profit: ", PROFIT, PROFITW, 2);
+    return true;
+  };
+  r.heading = [](REPOUT& o) {
+    REPHEAD(o, "O W N E R   P R O F I T   R E P O R T", "");
+    o.print("OWNER                    PROFIT          %                     OWNERS PROFIT");
+    o.print("ADDRESS                                              SS#");
+    o.print(EQUALS);
+  };
+  r.next = [](bool first) {
+    if (first) PWINIT(&WALK, &TENFILE, OWNFLDS, "reading owner file");
+    return PWNEXT(&WALK, first);
+  };
+  r.block = owner;
+  r.close = [] {
+    if (TENFILE.status == 'O') CCLOSE(&TENFILE);
+  };
+  REPRUN(r);
+}

@@ -1,0 +1,51 @@
+#include "property/unitrep.h"
+
+#include "console/messages.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "report/headings.h"
+#include "property/propwalk.h"
+#include "report/run.h"
+
+namespace {
+
+PRPWALK WALK;
+
+}  // namespace
+
+void UNITRUN(const UNITREP& u) {
+  REPFRAME r;
+  r.policy = PROPPOL::EACH;
+  r.askprops = true;
+  r.clear = true;
+  r.contheads = true;
+  // A key that stops one property's report ends only that report.
+  r.stopwalk = false;
+  r.title = u.title;
+  r.subtitle = u.subtitle;
+  r.open = [&u] {
+    char name[NAMELEN];
+    MAKENAME(name, "unit", CURGROUP);
+    COPEN(&UNITFILE, name);
+    DSPTITLE(u.screentitle);
+    CLRZULSC();
+    return true;
+  };
+  r.options = u.options;
+  r.property = u.property;
+  r.heading = [&u](REPOUT& o) {
+    REPHEAD(o, u.title, u.subtitle);
+    o.print(u.columns);
+  };
+  r.next = [](bool first) {
+    if (first) PWINIT(&WALK, &UNITFILE, UNITFLDS, "reading unit file");
+    return PWNEXT(&WALK, first);
+  };
+  r.block = u.unit;
+  r.finish = u.finish;
+  r.close = [] {
+    if (UNITFILE.status == 'O') CCLOSE(&UNITFILE);
+  };
+  REPRUN(r);
+}

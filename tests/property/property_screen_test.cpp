@@ -1,0 +1,196 @@
+// zulrep end to end: the property report menu, the vacant-unit and
+// vacancy-loss reports, the management fees and the owner profit report.
+//
+// Installations are written by `zuldata build` from fixtures/:
+//   units.json       group A, chain A / 100 / 121588; properties 10 (seven
+//                    units: vacant with and without dates, occupied, status
+//                    O), 100 (one vacant unit of two), 200 (fifty vacant
+//                    units without a date vacated: page breaks) and 300 (no
+//                    units)
+//   fees.json        group A, fiscal year from January, chain A / 10 /
+//                    121588; PM1 4100 and PM2 4300; terms "4.5% of gross
+//                    plus $75" (10), "6%" (100), "$250 flat" (200) and "see
+//                    contract" (300); stored totals, January and February,
+//                    March transactions of 10; owners of 10 and 100
+//   fees_total.json  the same without PM1-PM9: fees on the total income
+//   fees_fiscal7.json  fiscal year from July: the stored months July and
+//                    August, September transactions of 10
+// The printer sink is the file "printer.out"; its bytes are compared with
+// golden/<name>.prn, written by hand from the reports' rules (line ends as
+// LF there, CR LF in the sink).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+const std::string FIXTURES = PROPERTY_FIXTURES;
+const std::string GOLDEN = PROPERTY_GOLDEN;
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
+const std::string ALLQ = "Do you want all properties (Y/N)?";
+const std::string LISTQ = "Enter Property for report or <Return> if done:";
+const std::string ENDDATEQ = "Enter ending date or <Return> for todays date:";
+const std::string PROFITQ = "Enter Profit:";
+const std::string RETURN = "\r";
+
+// Starts zulrep on the installation and enters the property menu.
+void enter_menu(zt::Term& t, const std::string& fixture) {
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+  t.setenv("ZULREP_PRINTER", "printer.out");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("D");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// Return at the property menu, then at the main menu: the program ends.
+void leave(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+}
+
+// The golden file's bytes with each LF turned into the printer's CR LF.
+std::string golden(const std::string& name) {
+  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
+  if (f == nullptr) return "(missing golden file " + name + ")";
+  std::string out;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n') out += '\r';
+    out += static_cast<char>(c);
+  }
+  std::fclose(f);
+  return out;
+}
+
+using Answers = std::vector<std::pair<std::string, std::string>>;
+void answer(zt::Term& t, const Answers& answers) {
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(t.wait_text(prompt));
+    t.type(keys);
+  }
+}
+
+// Sends the report to dest and waits until the run is over: the destination
+// question is back and the printer file has stopped growing.
+void run_to(zt::Term& t, const std::string& keys) {
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type(keys);
+  std::string last = "-";
+  int still = 0;
+  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
+    t.settle(50);
+    std::string now = t.read_file("printer.out");
+    still = (now == last && !now.empty() && t.row(21) == DESTQ) ? still + 1 : 0;
+    last = now;
+  }
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+}
+
+// Return at the destination question: back in the property menu.
+void end_report(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// One report run: the menu letter, the answers, the destination, the
+// expected printer file.
+struct Case {
+  const char* name;
+  std::string fixture, letter;
+  Answers answers;
+  std::string dest, file;
+};
+
+void run(const Case& c) {
+  SCOPED_TRACE(c.name);
+  zt::Term t;
+  enter_menu(t, c.fixture);
+  t.type(c.letter);
+  answer(t, c.answers);
+  run_to(t, c.dest);
+  EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+  end_report(t);
+  leave(t);
+}
+
+// ---- Vacant units and vacancy loss ------------------------------------------
+
+TEST(VacancyReports, Reports) {
+  const Case runs[] = {
+      // Properties 10 and 100 typed: each its own report, page 1 and end
+      // footing; 10 lists its V units with and without a date available,
+      // not the occupied unit nor status O, and none of 100's.
+      {"VacantTyped", "units.json", "D",
+       {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}, "P", "unitvac_10_100.prn"},
+      // Fifty vacant units on the printer: the page is broken before the
+      // unit that finds 57 lines on it, with footing, form feed and page 2.
+      {"VacantPrinterPages", "units.json", "D",
+       {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "200\r\r"}}, "P", "unitvac_200_printer.prn"},
+      // The same on continuous paper: the heading is repeated, without
+      // footing or form feed.
+      {"VacantContinuousHeadings", "units.json", "D",
+       {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "200\r\r"}}, "C", "unitvac_200_continuous.prn"},
+      // All properties in key order (10, 100, 200, 300), loss up to
+      // 12/16/88: 900.00 over 45 days is 1,350.00, a unit vacated after the
+      // end date still loses, the total adds the unrounded losses; units
+      // without a date vacated and a property without units show the
+      // total 0.00.
+      {"LossAllProperties", "units.json", "E",
+       {{ENDDATEQ, "121688" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "Y"}}, "C", "unitloss_all.prn"},
+  };
+  for (const auto& r : runs) run(r);
+}
+
+// ---- Management fees ----------------------------------------------------------
+
+const std::string FYREFUSED = ">> Date must be in this fiscal year: 01/01/88 to 12/31/88";
+
+TEST(MgtFeeReport, Reports) {
+  const Case runs[] = {
+      // As of today from the stored totals, every property: a percentage
+      // with a fixed fee, a percentage alone, a fixed fee alone, and terms
+      // that give neither (and a property without management address).
+      {"AllToday", "fees.json", "J",
+       {{ENDDATEQ, RETURN}, {MULTIQ, "Y"}, {ALLQ, "Y"}}, "C", "mgtfee_all_today.prn"},
+      // Up to 03/15/88: January and February stored, March's transactions
+      // to the 15th; the year's fixed fee three times the monthly one.
+      // A date in the next year is refused first.
+      {"ThirdMonthOfTheYear", "fees.json", "J",
+       {{ENDDATEQ, "010189" + RETURN}, {FYREFUSED, "031588" + RETURN}, {MULTIQ, "N"}}, "P",
+       "mgtfee_10_third_month.prn"},
+      // The fiscal year from July: up to 09/15/88 is its third month too,
+      // with July and August stored and September's transactions; the
+      // stored January and February are not this fiscal year's months
+      // before September.
+      {"ThirdMonthOfAJulyYear", "fees_fiscal7.json", "J",
+       {{ENDDATEQ, "091588" + RETURN}, {MULTIQ, "N"}}, "P", "mgtfee_10_third_month.prn"},
+      // Without PM1-PM9 the fees are taken on the property's total income.
+      {"TotalIncome", "fees_total.json", "J", {{ENDDATEQ, RETURN}, {MULTIQ, "N"}}, "C",
+       "mgtfee_10_total_income.prn"},
+  };
+  for (const auto& r : runs) run(r);
+}
+
+// ---- Owner profit -------------------------------------------------------------
+
+// A profit of 10,000.00 split by interest: 33 % gets 3,300.00; the owners of
+// 10 and of 100 each under their own property.
+TEST(OwnerProfit, SharesOfTwoProperties) {
+  run({"TwoProperties", "fees.json", "M",
+       {{PROFITQ, "10000.00" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}, "P",
+       "ownrep_10_100.prn"});
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// zulrep end to end: the vendor report menu and the vendor ledger card.
+//
+// fixtures/vendors.json: group A (Residential), chain A / 100 / 121588.
+// Vendors A (Acme Plumbing), B (Brown Electric), B1 (Bolt Hardware), C (City
+// Water, no checks, no YTD payments) and D (Dalton Roofing); checks across
+// the year, two of B on one day, one of B after today, one of B1 before
+// July. Property 100 carries management data for the 1099 forms.
+// The printer sink is the file "printer.out"; its bytes are compared with
+// golden/<name>.prn, written by hand from the report's rules (line ends as
+// LF there, CR LF in the sink).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+const std::string FIXTURES = VENDOR_FIXTURES;
+const std::string GOLDEN = VENDOR_GOLDEN;
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string BEGIDQ = "Enter Beginning Vendor ID or <Return> for first:";
+const std::string ENDIDQ = "Enter Ending Vendor ID or <Return> for last:";
+const std::string BEGDATEQ = "Enter beginning date or <Return> for todays date:";
+const std::string ENDDATEQ = "Enter ending date or <Return> for todays date:";
+const std::string RETURN = "\r";
+
+// Starts zulrep on the installation (after removing the named files of its
+// data directory) and enters the vendor menu.
+void enter_menu(zt::Term& t, const std::vector<std::string>& remove = {}) {
+  zt::Plain p =
+      zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/vendors.json"}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+  for (const auto& f : remove) ASSERT_EQ(std::remove((t.dir() + "/data/" + f).c_str()), 0) << f;
+  t.setenv("ZULREP_PRINTER", "printer.out");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("C");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// Return at the vendor menu, then at the main menu: the program ends.
+void leave(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+}
+
+// The golden file's bytes with each LF turned into the printer's CR LF.
+std::string golden(const std::string& name) {
+  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
+  if (f == nullptr) return "(missing golden file " + name + ")";
+  std::string out;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n') out += '\r';
+    out += static_cast<char>(c);
+  }
+  std::fclose(f);
+  return out;
+}
+
+using Answers = std::vector<std::pair<std::string, std::string>>;
+void answer(zt::Term& t, const Answers& answers) {
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(t.wait_text(prompt));
+    t.type(keys);
+  }
+}
+
+// Sends the report to dest and waits until the run is over: the destination
+// question is back and the printer file has stopped growing.
+void run_to(zt::Term& t, const std::string& keys) {
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type(keys);
+  std::string last = "-";
+  int still = 0;
+  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
+    t.settle(50);
+    std::string now = t.read_file("printer.out");
+    still = (now == last && !now.empty() && t.row(21) == DESTQ) ? still + 1 : 0;
+    last = now;
+  }
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+}
+
+// Return at the destination question: back in the vendor menu.
+void end_report(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// ---- The vendor ledger card ------------------------------------------------
+
+// Vendor and check ranges: the first and last vendor of the range included,
+// B's checks before and after the period left out, two checks of one day,
+// checks on the period's first and last day, a vendor without checks (its
+// three lines), an empty YTD amount as $0.00.
+TEST(VendorLedger, RangesOfVendorsAndDates) {
+  const struct {
+    const char* name;
+    Answers answers;
+    std::string dest, file;
+  } cases[] = {
+      // B to C, July 1 to today, on the printer (page 1 in the heading).
+      {"BToC",
+       {{BEGIDQ, "B" + RETURN}, {ENDIDQ, "C" + RETURN}, {BEGDATEQ, "070188" + RETURN},
+        {ENDDATEQ, RETURN}},
+       "P", "venled_b_to_c.prn"},
+      // The first vendor to B (B1 left out), the year to today, continuous.
+      {"FirstToB",
+       {{BEGIDQ, RETURN}, {ENDIDQ, "B" + RETURN}, {BEGDATEQ, "010188" + RETURN},
+        {ENDDATEQ, RETURN}},
+       "C", "venled_first_to_b.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    enter_menu(t);
+    t.type("C");
+    ASSERT_TRUE(t.wait_text(BEGIDQ));
+    EXPECT_EQ(t.reverse_text(0), "VENDOR LEDGER CARD");
+    answer(t, c.answers);
+    run_to(t, c.dest);
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
+// Without the vendor and check files the card is its heading and footing.
+TEST(VendorLedger, MissingFilesGiveAnEmptyCard) {
+  zt::Term t;
+  enter_menu(t, {"vendorA.fle", "vchecksA.fle"});
+  t.type("C");
+  answer(t, {{BEGIDQ, RETURN}, {ENDIDQ, RETURN}, {BEGDATEQ, RETURN}, {ENDDATEQ, RETURN}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("venled_no_files.prn"));
+  end_report(t);
+  leave(t);
+}
+
+}  // namespace
