@@ -30,8 +30,10 @@ void later(int) {}
 
 const char* const GLTEXT[] = {"GENERAL LEDGER", "Month-to-Date", "Quarter-to-Date", "Year-to-Date",
                               nullptr};
-void (*const GLACT[])(int) = {later, later, later};
-const MENUDEF GLMENU{GLTEXT, GLACT, 3};
+void (*const GL1ACT[])(int) = {GENLED1, GENLED1, GENLED1};
+const MENUDEF GL1MENU{GLTEXT, GL1ACT, 3};
+void (*const GL2ACT[])(int) = {GENLED2, GENLED2, GENLED2};
+const MENUDEF GL2MENU{GLTEXT, GL2ACT, 3};
 
 const char* const BUDTEXT[] = {"BUDGET ANALYSIS", "Month-to-Date",  "Quarter-to-Date",
                                "Year-to-Date",    "Year Projection", "Variable Dates",
@@ -80,8 +82,8 @@ void (*const FINACT[])(int) = {
     [](int) { OPSTATES(); },     // A
     [](int) { BALSHEET(); },     // B
     later,                       // C cash flow
-    [](int) { runmenu(GLMENU); },  // D general ledger, 132 columns
-    [](int) { runmenu(GLMENU); },  // E general ledger, 80 columns
+    [](int) { runmenu(GL1MENU); },  // D general ledger, 132 columns
+    [](int) { runmenu(GL2MENU); },  // E general ledger, 80 columns
     [](int) { TRIBAL(); },       // F
     [](int) { runmenu(BUDMENU); },  // G
     [](int) { CHARTACT(); },     // H

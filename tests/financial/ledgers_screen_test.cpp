@@ -76,4 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
              {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2, "bud_wide.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+const std::string FIRSTQ = "Enter Beginning Account or <Return> for first:";
+const std::string LASTQ = "Enter Ending Account or <Return> for last:";
+
+// The general ledgers of property 10 as of 03/15/89: the quarter from
+// January on 132 columns (balances brought forward into January, the
+// fiscal months July to December for income), the month from March 1st on
+// 80 columns over an open-ended range.
+INSTANTIATE_TEST_SUITE_P(
+    Ledgers, Printed,
+    ::testing::Values(
+        Case{"QuarterOn132ColumnsOverARange", "ADB",
+             {{ENDQ, "031589\r"}, {FIRSTQ, "1000\r"}, {LASTQ, "4200\r"}, NO_LIST}, 'P', 2,
+             "genled_wide_qtd.txt"},
+        Case{"MonthOn80ColumnsToTheLastAccount", "AEA",
+             {{ENDQ, "031589\r"}, {FIRSTQ, "5000\r"}, {LASTQ, "\r"}, NO_LIST}, 'P', 2,
+             "genled_mtd.txt"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 }  // namespace
