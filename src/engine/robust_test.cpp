@@ -152,6 +152,7 @@ TEST(Robust, DiskFullDuringMultiSegmentAddLeavesNoSegment) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      alarm(60);  // a child that hangs ends by itself, it never holds up the run
       signal(SIGXFSZ, SIG_IGN);
       struct rlimit rl;
       rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(orig.size() + NODESIZE * static_cast<size_t>(extra));

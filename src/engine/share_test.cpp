@@ -16,13 +16,37 @@
 
 namespace {
 
+// Seconds a child process may run: a child left waiting by a test that
+// failed early ends by itself instead of keeping the test run open.
+constexpr unsigned CHILD_SECONDS = 60;
+
 // Runs `body` in a child process; returns its pid. The child's exit status is
 // the body's result.
 pid_t spawn(const std::function<int()>& body) {
   pid_t pid = fork();
-  if (pid == 0) _exit(body());
+  if (pid == 0) {
+    alarm(CHILD_SECONDS);
+    _exit(body());
+  }
   return pid;
 }
+
+// A pipe whose ends close when it goes out of scope or when closed by hand.
+struct Pipe {
+  int fd[2] = {-1, -1};
+  Pipe() {
+    if (pipe(fd) != 0) fd[0] = fd[1] = -1;
+  }
+  ~Pipe() {
+    close_end(0);
+    close_end(1);
+  }
+  bool ok() const { return fd[0] >= 0; }
+  void close_end(int i) {
+    if (fd[i] >= 0) close(fd[i]);
+    fd[i] = -1;
+  }
+};
 
 int wait_for(pid_t pid) {
   int st = 0;
@@ -124,20 +148,28 @@ TEST(Shared, SemaphoreOfAGoneUserIsTakenOver) {
   std::string name = created(dir);
   CFILE me = fresh_block();
   ASSERT_EQ(MOPEN(&me, name.c_str(), 'S'), 0);
-  int go[2], done[2];
-  ASSERT_EQ(pipe(go), 0);
-  ASSERT_EQ(pipe(done), 0);
+  // The child signals on `done` once it holds the semaphore and the lock, and
+  // ends when `go` says so or closes. Each side closes the ends it does not
+  // use, so a side that is gone is seen as the end of its pipe: the child
+  // never waits on a write end it holds itself.
+  Pipe go, done;
+  ASSERT_TRUE(go.ok() && done.ok());
   pid_t kid = spawn([&] {
+    go.close_end(1);
+    done.close_end(0);
     CFILE f = fresh_block();
     if (MOPEN(&f, name.c_str(), 'S') != 0) return 1;
     if (MSETSEMA(&f, "JOB", 7, f.slot) != 0) return 2;
     if (CFIND(&f, 2, "COUNTER", 0, nullptr, 0) != 0 || MSETLOCK(&f, 2) != 0) return 3;
     char c = 1;
-    if (write(done[1], &c, 1) != 1 || read(go[0], &c, 1) != 1) return 4;
+    if (write(done.fd[1], &c, 1) != 1 || read(go.fd[0], &c, 1) != 1) return 4;
     return 0;  // ends without closing: its slot byte is released with the process
   });
+  ASSERT_GT(kid, 0);
+  go.close_end(0);
+  done.close_end(1);
   char c;
-  ASSERT_EQ(read(done[0], &c, 1), 1);
+  ASSERT_EQ(read(done.fd[0], &c, 1), 1);
   EXPECT_EQ(MSETSEMA(&me, "JOB", 7, me.slot), CHELDOTHER);
   EXPECT_EQ(MTSTSEMA(&me, "JOB", 7, me.slot), CHELDOTHER);
   // The other user holds the lock on COUNTER.
@@ -148,7 +180,7 @@ TEST(Shared, SemaphoreOfAGoneUserIsTakenOver) {
   EXPECT_EQ(CCHGCUR(&me, 2, "1", 2), CMUSTLOCK);
   EXPECT_EQ(MSETLOCK(&me, 2), CHELDOTHER);
   EXPECT_EQ(MTSTLOCK(&me, 2), CHELDOTHER);
-  ASSERT_EQ(write(go[1], &c, 1), 1);
+  ASSERT_EQ(write(go.fd[1], &c, 1), 1);
   ASSERT_EQ(wait_for(kid), 0);
   EXPECT_EQ(MSETSEMA(&me, "JOB", 7, me.slot), 0);
   EXPECT_EQ(MTSTSEMA(&me, "JOB", 7, me.slot), CHELDSELF);

@@ -113,6 +113,7 @@ class SysinitTest : public ::testing::Test {
     std::string outfile = (dir / ".out").string();
     pid_t pid = fork();
     if (pid == 0) {
+      alarm(60);  // kept across exec: a sysinit that hangs ends by itself
       if (chdir(dir.c_str()) != 0) _exit(99);
       if (!freopen(outfile.c_str(), "w", stdout)) _exit(98);
       if (fsize != RLIM_INFINITY) {

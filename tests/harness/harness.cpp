@@ -196,6 +196,7 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
       int fe = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (fe < 0 || dup2(fe, 2) < 0) _exit(126);
     }
+    alarm(CHILD_SECONDS);
     if (job_) {
       // The stand-in shell: the program in a process group of its own, in
       // the foreground; the shell waits and ends the way the program ended.
@@ -206,6 +207,7 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
         setpgid(0, 0);
         tcsetpgrp(0, getpid());
         signal(SIGTTOU, SIG_DFL);
+        alarm(CHILD_SECONDS);  // a fork clears the alarm, an exec keeps it
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
       }
@@ -503,6 +505,7 @@ Plain run_plain(const std::string& program, const std::vector<std::string>& args
     dup2(fi, 0);
     dup2(fo, 1);
     dup2(fe, 2);
+    alarm(CHILD_SECONDS);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

@@ -39,6 +39,9 @@ enum Key {
 constexpr int ROWS = 25;
 constexpr int COLS = 80;
 constexpr int WAIT = 5000;  // default timeout of the waits, ms
+// Seconds a program started by the harness may run at most (an alarm kept
+// across exec): one left behind by a failed test ends by itself.
+constexpr unsigned CHILD_SECONDS = 120;
 
 class Term {
  public:

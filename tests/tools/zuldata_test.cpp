@@ -52,7 +52,8 @@ class Zuldata : public ::testing::Test {
   // standard input from the text.
   Outcome run(const std::string& args, const std::string& input = "") {
     spill(dir + "/.in", input);
-    const std::string cmd = "cd '" + dir + "' && '" ZULDATA_BIN "' " + args +
+    // At most a minute: a zuldata that hangs fails its test, not the run.
+    const std::string cmd = "cd '" + dir + "' && timeout 60 '" ZULDATA_BIN "' " + args +
                             " <.in >.out 2>.err";
     const int raw = std::system(cmd.c_str());
     Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/.out"), slurp(dir + "/.err")};

@@ -196,7 +196,8 @@ class Zulprint : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
   Outcome run(const std::string& args) {
-    const std::string cmd = "cd '" + dir + "' && '" ZULPRINT_BIN "' " + args + " 2>.err";
+    // At most a minute: a zulprint that hangs fails its test, not the run.
+    const std::string cmd = "cd '" + dir + "' && timeout 60 '" ZULPRINT_BIN "' " + args + " 2>.err";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/.err")};
   }
