@@ -104,6 +104,12 @@ VENDORS = [
      "zip": "62629", "phone": "4835550123", "tax_id": "351-22-4567", "type": "REPAIR"},
 ]
 
+# Management terms, one of each form the fee report reads: a percentage, a
+# percentage with a fixed monthly fee, a fixed fee alone, and text without
+# either (no fee).
+FEES = ["6% of collections", "4.5% of gross plus $75", "$250 flat", "per contract",
+        "5% + $1,000"]
+
 # Properties: id, name, street, units (number, size, rent), opening figures.
 GROUPS = [
     {
@@ -177,7 +183,7 @@ def build_group(g, name_at):
             "parking_spaces": nunits * 2, "management_company": "Prairie Property Management",
             "management_address": "55 Capitol Ave", "management_city_state": "Springfield, IL",
             "management_zip": "62701", "management_phone": "2175550155",
-            "management_fees": "6% of collections",
+            "management_fees": FEES[pi % len(FEES)],
             "multi_1": "60.00", "multi_2": "40.00", "multi_3": "35.00", "multi_4": "25.00",
             "multi_5": "30.00",
         })
@@ -200,7 +206,10 @@ def build_group(g, name_at):
             units.append({
                 "property": pid, "unit_number": number, "size": sqft_unit,
                 "description": "%d bedroom" % (1 + u % 3), "status": "V" if vacant else "O",
-                "when_available": date(1, 1 + u) if vacant else "",
+                # Vacant units are available in January; every third occupied
+                # unit falls vacant in the first months of next year.
+                "when_available": date(1, 1 + u) if vacant else (
+                    "%02d01%02d" % (1 + u % 4, YEAR + 1) if u % 3 == 0 else ""),
                 "date_vacated": date(10 + u % 2, 28) if vacant else "",
                 "last_update": date(11, 30), "potential_rent": money(urent),
                 "user_defined_1": "Carpet %d" % (1983 + u % 5),
@@ -359,7 +368,7 @@ def main():
             "id": g["id"], "type": g["type"], "description": g["description"],
             "ledger": {
                 "definition": DEFINITION, "fiscal": 1, "cash": "1010", "earn": "3900",
-                "operating": ["6000"], "management": ["4300"], "multi": g["multi"],
+                "operating": ["6000"], "management": ["4010", "4100"], "multi": g["multi"],
                 "accounts": [{"number": a, "name": n} for a, n in CHART],
                 "totals": totals,
             },
