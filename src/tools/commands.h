@@ -5,5 +5,6 @@
 int cmd_dump(int argc, char** argv);
 int cmd_load(int argc, char** argv);
 int cmd_check(int argc, char** argv);
+int cmd_repair(int argc, char** argv);
 int cmd_build(int argc, char** argv);
 int cmd_synth(int argc, char** argv);

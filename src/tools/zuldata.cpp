@@ -13,6 +13,7 @@ const char USAGE[] =
     "  dump FILE          print every record of a data file as text lines\n"
     "  load FILE          store records given as such lines on standard input\n"
     "  check FILE         check the structure of a data file\n"
+    "  repair FILE        rebuild a damaged data file from what can be read\n"
     "  build DIR [DESC]   write an installation's files from a JSON description\n"
     "  synth DIR [OPTS]   write a large made-up installation\n"
     "`zuldata COMMAND --help` describes a command.\n";
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     const char* name;
     int (*run)(int, char**);
   } const table[] = {
-      {"dump", cmd_dump}, {"load", cmd_load}, {"check", cmd_check}, {"build", cmd_build}, {"synth", cmd_synth}};
+      {"dump", cmd_dump}, {"load", cmd_load}, {"check", cmd_check}, {"repair", cmd_repair}, {"build", cmd_build}, {"synth", cmd_synth}};
   for (const auto& c : table) {
     if (std::strcmp(cmd, c.name) == 0) return c.run(argc - 2, argv + 2);
   }

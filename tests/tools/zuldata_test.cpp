@@ -330,8 +330,93 @@ TEST_F(Zuldata, DumpCountsRecordsItCouldNotReach) {
   EXPECT_FALSE(d.out.empty());
 }
 
+// zuldata repair rebuilds a damaged file from the tree, the leaf chain and
+// a scan of the leaves: afterwards the file checks valid, holds every
+// record that could be read, and the old file is FILE.bak.
+TEST_F(Zuldata, RepairRecoversWhatCanBeRead) {
+  const std::string lines = many_lines(60);
+  ASSERT_EQ(run("load f.fle", lines).status, 0);
+  const std::string bytes = slurp(dir + "/f.fle");
+  const std::vector<int> lv = chain_leaves(bytes);
+  ASSERT_GE(lv.size(), 5u);
+  const int lost_leaf = lv[2];
+  const int lost_count = get16at(bytes, node_off(lost_leaf) + 2);
+  struct Case {
+    const char* what;
+    void (*damage)(std::string&, const std::vector<int>&);
+    int status;
+    int missing;  // records not recovered
+  } cases[] = {
+      {"sound file", [](std::string&, const std::vector<int>&) {}, 0, 0},
+      {"cut leaf chain", [](std::string& b, const std::vector<int>& l) { put16at(b, node_off(l[1]) + 8, -1); }, 0, 0},
+      {"looping leaf chain", [](std::string& b, const std::vector<int>& l) { put16at(b, node_off(l[3]) + 8, l[0]); }, 0, 0},
+      {"root gone", [](std::string& b, const std::vector<int>&) { put16at(b, 1, 30000); }, 0, 0},
+      {"root and chain cut",
+       [](std::string& b, const std::vector<int>& l) {
+         put16at(b, 1, -5);
+         put16at(b, node_off(l[0]) + 8, -1);
+       },
+       0, 0},
+      {"wrong header letters", [](std::string& b, const std::vector<int>&) { b[0] = 'X'; b[12] = 'Y'; }, 0, 0},
+      {"unreadable leaf",
+       [](std::string& b, const std::vector<int>& l) { put16at(b, node_off(l[2]) + 2, 200); }, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bad = bytes;
+    c.damage(bad, lv);
+    spill(dir + "/r.fle", bad);
+    std::remove((dir + "/r.fle.bak").c_str());
+    Outcome r = run("repair r.fle");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(slurp(dir + "/r.fle.bak"), bad);
+    EXPECT_FALSE(exists(dir + "/r.fle.repair"));
+    Outcome chk = run("check r.fle");
+    EXPECT_EQ(chk.status, 0) << chk.out;
+    Outcome d = run("dump r.fle");
+    EXPECT_EQ(d.status, 0) << d.err;
+    if (c.missing == 0) {
+      EXPECT_EQ(d.out, lines);
+      EXPECT_EQ(r.out.find("not recovered"), std::string::npos) << r.out;
+    } else {
+      // The leaf's own records are lost and told; every other one is there.
+      size_t got = 0;
+      for (char ch : d.out) got += ch == '\n';
+      EXPECT_EQ(got, static_cast<size_t>(60 - lost_count));
+      EXPECT_NE(r.out.find("not recovered: node " + std::to_string(lost_leaf) + ": its entries cannot be read"),
+                std::string::npos)
+          << r.out;
+      size_t pos = 0;
+      for (size_t nl; (nl = d.out.find('\n', pos)) != std::string::npos; pos = nl + 1)
+        EXPECT_NE(lines.find(d.out.substr(pos, nl + 1 - pos)), std::string::npos);
+    }
+    EXPECT_NE(r.out.find("records recovered"), std::string::npos) << r.out;
+  }
+  // A record whose last segment is gone is told by its key.
+  ASSERT_EQ(run("load s.fle", "4\tLONG\t7\t" + std::string(700, 'q') + "\n4\tSHORT\t0\tok\n").status, 0);
+  std::string s = slurp(dir + "/s.fle");
+  // Segment bytes 0x00 0x01 0x82: clear bit 7 of the third.
+  size_t at = s.find(std::string("\x04LONG\x00\x07\x00\x00\x00\x82", 11));
+  ASSERT_NE(at, std::string::npos);
+  s[at + 10] = 0x02;
+  spill(dir + "/s.fle", s);
+  Outcome r = run("repair s.fle");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("not recovered: type 4 key \"LONG\" number 7: last segment missing"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(run("dump s.fle").out, "4\tSHORT\t0\tok\n");
+  // Neither a missing file nor a file in shared use is touched.
+  EXPECT_EQ(run("repair none.fle").status, 2);
+  CFILE user{};
+  ASSERT_EQ(MOPEN(&user, (dir + "/s.fle").c_str(), 'S'), COK);
+  const std::string before = slurp(dir + "/s.fle");
+  EXPECT_EQ(run("repair s.fle").status, 2);
+  EXPECT_EQ(slurp(dir + "/s.fle"), before);
+  MCLOSE(&user);
+}
+
 TEST_F(Zuldata, ArgumentsAndHelp) {
-  for (const char* cmd : {"dump", "load", "check", "build"}) {
+  for (const char* cmd : {"dump", "load", "check", "repair", "build"}) {
     Outcome h = run(std::string(cmd) + " --help");
     EXPECT_EQ(h.status, 0) << cmd;
     EXPECT_NE(h.out.find(std::string("usage: zuldata ") + cmd), std::string::npos) << cmd;
