@@ -8,6 +8,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "output/dates.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
 double PSQF = 0;
@@ -37,6 +38,17 @@ double MONTHDUE() {
     if (s[0] != '\0') due += ITEMAMT(s, i);
   }
   return due;
+}
+
+LATENESS LATECALC(bool latefees) {
+  LATENESS l{ATOF(FLD[TEN_BALANCE]), 0, 0};
+  if (FLD[TEN_FLAGS][0] == 'N') l.balance += MONTHDUE();
+  if (latefees) l.balance += ATOF(FLD[TEN_LATEDUE]);
+  if (l.balance > 0) {
+    l.sincedue = DAYVAL(SYSDATE) - ATOI(FLD[TEN_DUEDAY]);
+    l.days = FLD[TEN_DELINQ][0] != '\0' ? DIFFDAYS(FLD[TEN_DELINQ], SYSDATE) : l.sincedue;
+  }
+  return l;
 }
 
 int GETMULTI(char caps[MULTICNT][MULTISLOT]) {

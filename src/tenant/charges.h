@@ -44,6 +44,21 @@ double MONTHDUE();
 // (caps are then all empty). An engine failure while reading goes to DSPCERR.
 int GETMULTI(char caps[MULTICNT][MULTISLOT]);
 
+// How late the tenant in FLD is, as of SYSDATE:
+//   balance   Current Balance (31), plus MONTHDUE when the month's charges
+//             are not posted yet (field 41 starts with 'N'), plus the late
+//             fees due (43) when latefees is true
+//   sincedue  balance > 0: the day of the month of SYSDATE - the day rent
+//             due (18); else 0
+//   days      balance > 0: the days since the date of field 42 (DIFFDAYS)
+//             when that field is set, else sincedue; else 0
+struct LATENESS {
+  double balance;
+  int sincedue;
+  int days;
+};
+LATENESS LATECALC(bool latefees);
+
 constexpr int CENTSLEN = 32;  // room for any amount CENTS writes
 // The amount as money text with two decimals (FTOA) into dest (CENTSLEN
 // bytes); an amount that rounds to zero is "0.00", never "-0.00", so sums
