@@ -20,6 +20,26 @@ void GETPMUL(const char* prop, int len) {
   PSQF = ATOF(GETFIELD(data, PRP_RENTSQFT, len));
 }
 
+namespace {
+char PRPREC[CMAXDATA];
+int PRPLEN = 0;
+}  // namespace
+
+void PRPLOAD() {
+  int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PRPREC, CMAXDATA);
+  if (rc == COK || rc == CNEARNUM) {
+    PRPLEN = PROP.datalen < 0 ? 0 : PROP.datalen > CMAXDATA ? CMAXDATA : PROP.datalen;
+  } else if (rc == CNEARKEY || rc == CNOTFOUND) {
+    PRPLEN = 0;  // a property without a record has no items
+  } else {
+    PRPLEN = 0;
+    DSPCERR("reading property file", "Property", PROPERTY, rc);
+  }
+  GETPMUL(PRPREC, PRPLEN);
+}
+
+const char* PRPFIELD(int n) { return GETFIELD(PRPREC, n, PRPLEN); }
+
 double ITEMAMT(const char* s, int index) {
   if (s == nullptr || index < 0 || index >= MULTICNT) return 0;
   if (std::strchr(s, '/') != nullptr) {
@@ -88,4 +108,5 @@ void CENTS(double amount, char* dest) {
 void CHGRESET() {
   for (double& m : PMUL) m = 0;
   PSQF = 0;
+  PRPLEN = 0;
 }

@@ -28,6 +28,13 @@ extern double PSQF;
 // PSQF = its field 19; missing or empty fields read as 0 (len 0: all 0).
 void GETPMUL(const char* prop, int len);
 
+// Reads the record of PROPERTY from PROP (a property without a record
+// reads as an empty one) and loads PMUL and PSQF from it (GETPMUL). Engine
+// failures other than not found go to DSPCERR.
+void PRPLOAD();
+// Field n of the property record PRPLOAD read last ("" when it has none).
+const char* PRPFIELD(int n);
+
 // The monthly amount of item index (0 ... 4) for the tenant text s, under the
 // rules above; the tenant's floor area is FLD[57]. 0 for an index outside
 // 0 ... 4.

@@ -3,7 +3,10 @@
 #include "console/menu.h"
 #include "data/state.h"
 #include "report/shellsvc.h"
+#include "tenant/billreg.h"
+#include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"
+#include "tenant/tenled.h"
 
 namespace {
 
@@ -25,16 +28,16 @@ const ENTRY ENTRYTAB[ENTRIES] = {
     {"Rent Roll", "Fee Roll", RENTROLL},
     {"User Defined Tenant List", "User Defined Member List", nullptr},
     {"Tenant Multiple Item List", "Member Multiple Item List", nullptr},
-    {"Ledger Card", "Ledger Card", nullptr},
+    {"Ledger Card", "Ledger Card", TENLED},
     {"Delinquent Tenants", "Delinquent Members", nullptr},
     {"Exception Report", "Exception Report", nullptr},
-    {"Rent Recap", "Fee Recap", nullptr},
+    {"Rent Recap", "Fee Recap", RENTRECP},
     {"Labels", "Labels", nullptr},
     {"Security Deposits", "Security Deposits", nullptr},
     {"Lease Expiration", "Lease Expiration", nullptr},
     {"Rent Increases", "Fee Adjustments", nullptr},
     {"Billing", "Billing", nullptr},
-    {"Billing Register", "Billing Register", nullptr},
+    {"Billing Register", "Billing Register", BILLREG},
     {"Forms", "Forms", nullptr},
     {"Tenant File Listing", "Member File Listing", nullptr},
     {"Set Current Property", "Set Current Property", SETPROP},

@@ -1,5 +1,6 @@
 #include "tenant/tenwalk.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/fatal.h"
@@ -8,6 +9,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "ledger/walkstep.h"
+#include "shell/status.h"
 
 namespace {
 
@@ -35,8 +37,35 @@ void unpack(int len) {
 
 void TWINIT(TENWALK* w, bool unitorder, const char* begin, const char* end) {
   w->type = unitorder ? TENUNIT : TENNAME;
+  w->whole = false;
   makekey(w->start, begin);
   makekey(w->end, end);
+}
+
+void TWWHOLE(TENWALK* w, bool unitorder) {
+  w->type = unitorder ? TENUNIT : TENNAME;
+  w->whole = true;
+  const size_t n = strnlen(PROPERTY, TWKEYLEN);
+  std::memcpy(w->start, PROPERTY, n);
+  w->start[n] = '\0';
+  w->end[0] = '\0';
+}
+
+bool PROPOWNS(const char* key) {
+  const size_t n = std::strlen(PROPERTY);
+  if (std::strncmp(key, PROPERTY, n) != 0) return false;
+  return n >= PRPKLEN || key[n] == ' ';
+}
+
+bool PROPNEXT(CFILE* f, int type, int fields, bool first, const char* what) {
+  static char rec[CMAXDATA];
+  int rc = first ? CFOUND(f, type, PROPERTY, 0, rec, CMAXDATA) : CNEXT(f, type, rec, CMAXDATA);
+  if (!LANDED(rc, what, "Key", PROPERTY)) return false;
+  if (!PROPOWNS(f->keyp)) return false;
+  int n = f->datalen < 0 ? 0 : f->datalen > CMAXDATA ? CMAXDATA : f->datalen;
+  for (int i = 1; i <= fields && i < FLDMAX; ++i) FLD[i][0] = '\0';
+  PUTDATA(rec, fields, n);
+  return true;
 }
 
 bool TWNEXT(TENWALK* w, bool first) {
@@ -48,8 +77,9 @@ bool TWNEXT(TENWALK* w, bool first) {
                    : CNEXT(&TENFILE, w->type, data, len);
     first = false;
     if (!LANDED(rc, "reading tenant file", "Key", w->start)) return false;
-    if (std::strcmp(TENFILE.keyp, w->end) > 0) return false;
+    if (w->whole ? !PROPOWNS(TENFILE.keyp) : std::strcmp(TENFILE.keyp, w->end) > 0) return false;
     if (w->type == TENNAME) {
+      w->number = TENFILE.number;
       unpack(TENFILE.datalen);
       return true;
     }
@@ -59,9 +89,11 @@ bool TWNEXT(TENWALK* w, bool first) {
     int32_t number = TENFILE.number;
     rc = CFIND(&TENFILE, TENNAME, ref, number, REC, CMAXDATA);
     if (rc == COK) {
+      w->number = number;
       unpack(TENFILE.datalen);
       return true;
     }
+    if (w->whole) DSPCERR("locating tenant record", "PROP + Tenant", ref, rc);
     if (rc != CNEARNUM && rc != CNEARKEY && rc != CNOTFOUND)
       DSPCERR("reading tenant file", "Key", ref, rc);
     // An index entry without its tenant: go on with the next unit.
@@ -70,3 +102,45 @@ bool TWNEXT(TENWALK* w, bool first) {
 
 const char* TWREC() { return REC; }
 int TWRECLEN() { return RECLEN; }
+
+int TCHKOPEN() {
+  char name[NAMELEN];
+  MAKENAME(name, "tchecks", CURGROUP);
+  if (COPENSET(&ACHECKS, name, 3) == 0) return 0;
+  DSPNOFIL();
+  return -1;
+}
+
+void TCHKCLOSE() {
+  if (ACHECKS.status == 'O') CCLOSE(&ACHECKS);
+}
+
+namespace {
+
+void checkkey(char* dest, const char* name, int32_t number, const char* date) {
+  char prop[PRPKLEN + 1], ten[TENKLEN + 1], rec[RECKLEN + 1], day[DATKLEN + 1];
+  MAKPRPKE(prop, PROPERTY);
+  MAKTENKE(ten, name != nullptr ? name : "");
+  MAKRECKE(rec, number);
+  MAKDATKE(day, date != nullptr ? date : "");
+  std::snprintf(dest, CWKEYLEN + 1, "%s%s%s%s", prop, ten, rec, day);
+}
+
+}  // namespace
+
+void CWINIT(CHKWALK* w, const char* name, int32_t number, const char* from, const char* to) {
+  checkkey(w->start, name, number, from);
+  checkkey(w->end, name, number, to);
+}
+
+bool CWNEXT(CHKWALK* w, bool first) {
+  static char rec[CMAXDATA];
+  int rc = first ? CFOUND(&ACHECKS, CHKREC, w->start, 0, rec, CMAXDATA)
+                 : CNEXT(&ACHECKS, CHKREC, rec, CMAXDATA);
+  if (!LANDED(rc, "reading check file", "Key", w->start)) return false;
+  if (std::strcmp(ACHECKS.keyp, w->end) > 0) return false;
+  int n = ACHECKS.datalen < 0 ? 0 : ACHECKS.datalen > CMAXDATA ? CMAXDATA : ACHECKS.datalen;
+  for (int i = 1; i <= TCHKFLDS; ++i) FLD[i][0] = '\0';
+  PUTDATA(rec, TCHKFLDS, n);
+  return true;
+}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "data/keys.h"
+#include "engine/cfile.h"
 
 constexpr int TWKEYLEN = PRPKLEN + TENKLEN;  // a tenant key: property + name/unit key
 
@@ -19,11 +20,19 @@ struct TENWALK {
   int type = 1;                   // 1 name order, 2 unit order
   char start[TWKEYLEN + 1] = "";  // first key of the range
   char end[TWKEYLEN + 1] = "";    // last key of the range
+  bool whole = false;             // the whole property (TWWHOLE)
+  int32_t number = 0;             // the current tenant's entry number
 };
 
 // Sets up a walk of the tenants of PROPERTY: unit order or name order,
 // between begin (empty: the first) and end.
 void TWINIT(TENWALK* w, bool unitorder, const char* begin, const char* end);
+
+// Sets up a walk of every tenant of PROPERTY, from the key text PROPERTY
+// itself to the last key that belongs to it (PROPOWNS): in unit order or
+// name order. Here a type-2 entry whose tenant record cannot be read is
+// fatal (DSPCERR "locating tenant record", "PROP + Tenant").
+void TWWHOLE(TENWALK* w, bool unitorder);
 
 // Moves to the first tenant of the range (first true) or the next one, reads
 // its record into FLD and answers true; false when the range is done. A type-2
@@ -34,3 +43,38 @@ bool TWNEXT(TENWALK* w, bool first);
 // report that rewrites it (the type-1 cursor of TENFILE stands on it).
 const char* TWREC();
 int TWRECLEN();
+
+// True when the key belongs to PROPERTY: it starts with the property code
+// and, when the code is shorter than 10 characters, a blank follows it (so
+// property "10" does not take the keys of "100").
+bool PROPOWNS(const char* key);
+
+// A walk over the records of one type of a file that belong to PROPERTY
+// (unit, owner records ...): the first (first true) or next record, its
+// fields unpacked into FLD (fields of them, the rest of FLD's first fields
+// emptied); false at the end. Engine failures go to DSPCERR with what.
+bool PROPNEXT(CFILE* f, int type, int fields, bool first, const char* what);
+
+// ---- The checks received from one tenant ("tchecks", record type 1) ----
+// Key: property key + tenant key of the name + MAKRECKE of the tenant's
+// entry number + MAKDATKE of the check's date, so one tenant's checks sort
+// by date and two tenants of one name key never share checks.
+
+constexpr int CWKEYLEN = PRPKLEN + TENKLEN + RECKLEN + DATKLEN;
+
+struct CHKWALK {
+  char start[CWKEYLEN + 1] = "";
+  char end[CWKEYLEN + 1] = "";
+};
+
+// Opens the current group's "tchecks" into ACHECKS: 0; when it cannot be
+// opened, the files-missing message and a key press, and -1.
+int TCHKOPEN();
+void TCHKCLOSE();  // closes ACHECKS when it is open
+
+// The checks of the tenant of PROPERTY with this name (as stored) and entry
+// number, dated from ... to (MMDDYY, both included).
+void CWINIT(CHKWALK* w, const char* name, int32_t number, const char* from, const char* to);
+// The first (first true) or next check, unpacked into FLD 1 ... 6 (over the
+// tenant's own fields); false at the end. Engine failures go to DSPCERR.
+bool CWNEXT(CHKWALK* w, bool first);

@@ -1,0 +1,315 @@
+// zulrep end to end: the tenant (member) reports besides the rent roll.
+//
+// Installations are written by `zuldata build` from fixtures/, some with a
+// changed date or billing style:
+//   reports.json        group A (Residential), chain A / 100 / 061288 (12 June
+//                       1988); item captions "Water", "Parking";
+//                       properties 10 (two tenants, one unit), 100 (eight
+//                       tenants: late by due day and by a stamp, marked,
+//                       unposted, advance payment, two of one name key;
+//                       three units; checks around the month's start) and
+//                       20 (44 tenants Oak01 ... Oak44 of one line each:
+//                       page breaks); a saved three-line billing message
+//   condo_reports.json  group B (Condominium), chain B / C1 / 061288, two
+//                       members
+// The printer sink is the file "printer.out"; its bytes are compared with
+// golden/<name>.prn, written by hand from the reports' rules (line ends as
+// LF there, CR LF in the sink).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+const std::string FIXTURES = TENANT_FIXTURES;
+const std::string GOLDEN = TENANT_GOLDEN;
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
+const std::string ALLQ = "Do you want all properties (Y/N)?";
+const std::string LISTQ = "Enter Property for report or <Return> if done:";
+const std::string BEGTENQ = "Enter Beginning Tenant or <Return> for first:";
+const std::string ENDTENQ = "Enter Ending Tenant or <Return> for last:";
+const std::string BEGMEMQ = "Enter Beginning Member or <Return> for first:";
+const std::string ENDMEMQ = "Enter Ending Member or <Return> for last:";
+const std::string BEGDATEQ = "Enter beginning date or <Return> for todays date:";
+const std::string ENDDATEQ = "Enter ending date or <Return> for todays date:";
+const std::string DAYSQ = "Enter minimum days late:";
+const std::string FEESQ = "Do you want to include late fees (Y/N)?";
+const std::string ACCUMQ = "Do you want to accumulate late fees (Y/N)?";
+const std::string FORMQ = "Do you want a custom form (Y/N)?";
+const std::string LATEONLYQ = "Do you want only late billings (Y/N)?";
+const std::string BILLMONTHQ = "Do you want to bill for the current month (Y/N)?";
+const std::string DIFFMSGQ = "Do you want a different message (Y/N)?";
+const std::string ENTERMSG = "Enter message to put on statement or <Return> for none";
+const std::string SAVEMSGQ = "Do you want to save this message (Y/N)?";
+const std::string RETURN = "\r";
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the installation of the fixture, each edit replacing the first
+// occurrence of its text (a date, a billing style) before the build.
+void build(zt::Term& t, const std::string& fixture, const Edits& edits = {}) {
+  std::FILE* f = std::fopen((FIXTURES + "/" + fixture).c_str(), "rb");
+  ASSERT_NE(f, nullptr) << fixture;
+  std::string json;
+  for (int c; (c = std::fgetc(f)) != EOF;) json += static_cast<char>(c);
+  std::fclose(f);
+  for (const auto& [from, to] : edits) {
+    size_t at = json.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    json.replace(at, from.size(), to);
+  }
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir()}, t.dir(), json);
+  ASSERT_EQ(p.status, 0) << p.err;
+}
+
+// Starts zulrep on the installation and enters the tenant menu.
+void enter_menu(zt::Term& t, const std::string& fixture, const Edits& edits = {}) {
+  build(t, fixture, edits);
+  t.setenv("ZULREP_PRINTER", "printer.out");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("B");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// Return at the tenant menu, then at the main menu: the program ends.
+void leave(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+}
+
+// The golden file's bytes with each LF turned into the printer's CR LF.
+std::string golden(const std::string& name) {
+  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
+  if (f == nullptr) return "(missing golden file " + name + ")";
+  std::string out;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n') out += '\r';
+    out += static_cast<char>(c);
+  }
+  std::fclose(f);
+  return out;
+}
+
+// Answers the questions in order: waits for each prompt, then types its keys.
+using Answers = std::vector<std::pair<std::string, std::string>>;
+void answer(zt::Term& t, const Answers& answers) {
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(t.wait_text(prompt));
+    t.type(keys);
+  }
+}
+
+// Sends the report to dest and waits until the run is over: the
+// destination question is back and the printer file has stopped growing.
+void run_to(zt::Term& t, const std::string& keys) {
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type(keys);
+  std::string last = "-";
+  int still = 0;
+  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
+    t.settle(50);
+    std::string now = t.read_file("printer.out");
+    still = (now == last && !now.empty() && t.row(21) == DESTQ) ? still + 1 : 0;
+    last = now;
+  }
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+}
+
+// Return at the destination question: back in the tenant menu.
+void end_report(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+}
+
+// Runs one report from the tenant menu: its letter, the answers, one run to
+// dest, Return; the printer file then holds that run only.
+std::string report(zt::Term& t, const std::string& letter, const Answers& answers,
+                   const std::string& dest = "C") {
+  std::remove((t.dir() + "/printer.out").c_str());
+  t.type(letter);
+  answer(t, answers);
+  run_to(t, dest);
+  end_report(t);
+  return t.read_file("printer.out");
+}
+
+// ---- The tenant file as `zuldata dump` lists it ---------------------------
+
+// One record of the dump: "type TAB key TAB number TAB data", the data's
+// zero bytes written as \x00.
+struct Record {
+  std::vector<std::string> fields;  // the data split at its zero bytes
+};
+using Dump = std::map<std::string, Record>;  // by "type key number"
+
+Dump dump(zt::Term& t, const std::string& file) {
+  zt::Plain p = zt::run_plain(ZULDATA, {"dump", t.dir() + "/data/" + file}, t.dir());
+  EXPECT_EQ(p.status, 0) << p.err;
+  Dump d;
+  std::istringstream in(p.out);
+  for (std::string row; std::getline(in, row);) {
+    size_t a = row.find('\t'), b = row.find('\t', a + 1), c = row.find('\t', b + 1);
+    if (c == std::string::npos) continue;
+    Record r;
+    std::string data = row.substr(c + 1), field;
+    for (size_t i = 0; i < data.size();) {
+      if (data.compare(i, 4, "\\x00") == 0) {
+        r.fields.push_back(field);
+        field.clear();
+        i += 4;
+      } else {
+        field += data[i++];
+      }
+    }
+    if (!field.empty()) r.fields.push_back(field);
+    d[row.substr(0, c)] = r;
+  }
+  return d;
+}
+
+// The changes between two dumps of the tenant file: for every record that
+// differs, the fields that differ with their new texts (field numbers from
+// 1). Records added or gone show as field 0.
+using Changes = std::map<std::string, std::map<int, std::string>>;
+Changes changes(const Dump& before, const Dump& after) {
+  Changes c;
+  for (const auto& [key, rec] : after) {
+    auto old = before.find(key);
+    if (old == before.end()) {
+      c[key][0] = "added";
+      continue;
+    }
+    size_t n = std::max(rec.fields.size(), old->second.fields.size());
+    for (size_t i = 0; i < n; ++i) {
+      std::string now = i < rec.fields.size() ? rec.fields[i] : "(none)";
+      std::string was = i < old->second.fields.size() ? old->second.fields[i] : "(none)";
+      if (now != was) c[key][static_cast<int>(i) + 1] = now;
+    }
+  }
+  for (const auto& [key, rec] : before)
+    if (after.count(key) == 0) c[key][0] = "gone";
+  return c;
+}
+
+// ---- Billing register and rent recap ----------------------------------------
+
+// Two typed properties, 10 first: the tenants of "10" are not mixed with
+// those of "100". The register lists posted tenants with their balance
+// only, leaves out a tenant with neither rent nor balance; the recap counts
+// the checks from the first of the month to today and adds the late fees
+// due of posted tenants to their balance due.
+TEST(RegisterAndRecap, TwoPropertiesTenAndHundred) {
+  const struct {
+    std::string letter, file;
+  } cases[] = {{"M", "register_10_100.prn"}, {"G", "recap_10_100.prn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    EXPECT_EQ(report(t, c.letter, {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}),
+              golden(c.file));
+    EXPECT_EQ(t.row(2).substr(58), "       Property  100");  // put back after the run
+    leave(t);
+  }
+}
+
+// Property 20's 44 tenants on the printer: the register breaks before the
+// 24th tenant; the recap's walk stays on one page and its totals go to a
+// page of their own (56 lines are more than the 55 allowed before them).
+TEST(RegisterAndRecap, PrinterPageBreaks) {
+  const struct {
+    std::string letter, file;
+  } cases[] = {{"M", "register_pages.prn"}, {"G", "recap_pages.prn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    EXPECT_EQ(report(t, c.letter, {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "20\r\r"}}, "P"),
+              golden(c.file));
+    leave(t);
+  }
+}
+
+TEST(RegisterAndRecap, CondominiumFeeRecap) {
+  zt::Term t;
+  enter_menu(t, "condo_reports.json");
+  t.type("G");
+  ASSERT_TRUE(t.wait_text(MULTIQ));
+  EXPECT_EQ(t.reverse_text(0), "FEE RECAP");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("recap_condo.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// ---- Ledger card -------------------------------------------------------------
+
+// Every tenant of property 100 gets a card, with or without checks; checks
+// dated on the first and on the last day of the range count, those before
+// and after do not; the two tenants of one name key see only their own.
+TEST(LedgerCard, ChecksOfEachTenantInTheRange) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  t.type("D");
+  ASSERT_TRUE(t.wait_text(BEGTENQ));
+  EXPECT_EQ(t.reverse_text(0), "TENANT LEDGER CARD");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGTENQ, RETURN},
+             {ENDTENQ, RETURN},
+             {BEGDATEQ, "060188" + RETURN},
+             {ENDDATEQ, RETURN},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("ledger_card.prn"));
+  end_report(t);
+  leave(t);
+}
+
+TEST(LedgerCard, PrinterPagesAndMemberCaption) {
+  {
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    EXPECT_EQ(report(t, "D",
+                     {{BEGTENQ, RETURN},
+                      {ENDTENQ, RETURN},
+                      {BEGDATEQ, "060188" + RETURN},
+                      {ENDDATEQ, RETURN},
+                      {MULTIQ, "Y"},
+                      {ALLQ, "N"},
+                      {LISTQ, "20\r\r"}},
+                     "P"),
+              golden("ledger_card_pages.prn"));
+    leave(t);
+  }
+  zt::Term t;
+  enter_menu(t, "condo_reports.json");
+  t.type("D");
+  ASSERT_TRUE(t.wait_text(BEGMEMQ));
+  EXPECT_EQ(t.reverse_text(0), "MEMBER LEDGER CARD");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGMEMQ, RETURN}, {ENDMEMQ, RETURN}, {BEGDATEQ, RETURN}, {ENDDATEQ, RETURN},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("ledger_card_condo.prn"));
+  end_report(t);
+  leave(t);
+}
+
+}  // namespace
