@@ -62,9 +62,9 @@ void tenant(REPOUT& o) {
   std::snprintf(unit, sizeof unit, "%s", FLD[TEN_UNIT]);
   std::snprintf(name, sizeof name, "%s", FLD[TEN_NAME]);
   double received = 0;
-  CHKWALK checks;
-  CWINIT(&checks, name, WALK.number, FIRST, SYSDATE);
-  for (bool first = true; CWNEXT(&checks, first); first = false) received += ATOF(FLD[TCHK_AMOUNT]);
+  TCHKWALK checks;
+  TCWINIT(&checks, name, WALK.number, FIRST, SYSDATE);
+  for (bool first = true; TCWNEXT(&checks, first); first = false) received += ATOF(FLD[TCHK_AMOUNT]);
   const double v[3] = {charges, received, due};
   for (int i = 0; i < 3; ++i) TOTALS[i] += v[i];
   amounts("@          @                         @             @             @", unit, name, v, o);

@@ -46,9 +46,9 @@ void card(REPOUT& o) {
   FLDDESC head[2] = {{'A', name, 0, 0}, {'A', unit, 0, 0}};
   o.line("@                                                             Unit #@", head);
   o.print("                Date          Check Number            Amount");
-  CHKWALK checks;
-  CWINIT(&checks, stored, WALK.number, FROM, TO);
-  for (bool first = true; CWNEXT(&checks, first); first = false) {
+  TCHKWALK checks;
+  TCWINIT(&checks, stored, WALK.number, FROM, TO);
+  for (bool first = true; TCWNEXT(&checks, first); first = false) {
     FLDDESC f[3] = {{'D', FLD[TCHK_DATE], 0, 0},
                     {'A', FLD[TCHK_NUMBER], 0, 0},
                     {'$', FLD[TCHK_AMOUNT], 14, 2}};

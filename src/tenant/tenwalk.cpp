@@ -123,17 +123,17 @@ void checkkey(char* dest, const char* name, int32_t number, const char* date) {
   MAKTENKE(ten, name != nullptr ? name : "");
   MAKRECKE(rec, number);
   MAKDATKE(day, date != nullptr ? date : "");
-  std::snprintf(dest, CWKEYLEN + 1, "%s%s%s%s", prop, ten, rec, day);
+  std::snprintf(dest, TCWKEYLEN + 1, "%s%s%s%s", prop, ten, rec, day);
 }
 
 }  // namespace
 
-void CWINIT(CHKWALK* w, const char* name, int32_t number, const char* from, const char* to) {
+void TCWINIT(TCHKWALK* w, const char* name, int32_t number, const char* from, const char* to) {
   checkkey(w->start, name, number, from);
   checkkey(w->end, name, number, to);
 }
 
-bool CWNEXT(CHKWALK* w, bool first) {
+bool TCWNEXT(TCHKWALK* w, bool first) {
   static char rec[CMAXDATA];
   int rc = first ? CFOUND(&ACHECKS, CHKREC, w->start, 0, rec, CMAXDATA)
                  : CNEXT(&ACHECKS, CHKREC, rec, CMAXDATA);

@@ -60,11 +60,11 @@ bool PROPNEXT(CFILE* f, int type, int fields, bool first, const char* what);
 // entry number + MAKDATKE of the check's date, so one tenant's checks sort
 // by date and two tenants of one name key never share checks.
 
-constexpr int CWKEYLEN = PRPKLEN + TENKLEN + RECKLEN + DATKLEN;
+constexpr int TCWKEYLEN = PRPKLEN + TENKLEN + RECKLEN + DATKLEN;
 
-struct CHKWALK {
-  char start[CWKEYLEN + 1] = "";
-  char end[CWKEYLEN + 1] = "";
+struct TCHKWALK {
+  char start[TCWKEYLEN + 1] = "";
+  char end[TCWKEYLEN + 1] = "";
 };
 
 // Opens the current group's "tchecks" into ACHECKS: 0; when it cannot be
@@ -74,7 +74,7 @@ void TCHKCLOSE();  // closes ACHECKS when it is open
 
 // The checks of the tenant of PROPERTY with this name (as stored) and entry
 // number, dated from ... to (MMDDYY, both included).
-void CWINIT(CHKWALK* w, const char* name, int32_t number, const char* from, const char* to);
+void TCWINIT(TCHKWALK* w, const char* name, int32_t number, const char* from, const char* to);
 // The first (first true) or next check, unpacked into FLD 1 ... 6 (over the
 // tenant's own fields); false at the end. Engine failures go to DSPCERR.
-bool CWNEXT(CHKWALK* w, bool first);
+bool TCWNEXT(TCHKWALK* w, bool first);
