@@ -81,7 +81,7 @@ const char* const FINTEXT[] = {"FINANCIAL STATEMENTS",
 void (*const FINACT[])(int) = {
     [](int) { OPSTATES(); },     // A
     [](int) { BALSHEET(); },     // B
-    later,                       // C cash flow
+    [](int) { CASHF1(); },       // C
     [](int) { runmenu(GL1MENU); },  // D general ledger, 132 columns
     [](int) { runmenu(GL2MENU); },  // E general ledger, 80 columns
     [](int) { TRIBAL(); },       // F
@@ -89,8 +89,8 @@ void (*const FINACT[])(int) = {
     [](int) { CHARTACT(); },     // H
     later,                       // I budget figures
     later,                       // J history figures
-    later,                       // K quick cash
-    later,                       // L consolidated quick cash
+    [](int) { QCASH(); },        // K
+    [](int) { QCONCASH(); },     // L
     [](int) { runmenu(JRNMENU); },  // M
     setcurrent,                  // N
 };

@@ -94,4 +94,71 @@ INSTANTIATE_TEST_SUITE_P(
              "genled_mtd.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The cash flow of property 10 over February and March to the 15th: the
+// debits, then the credits (a disbursement names its vendor).
+INSTANTIATE_TEST_SUITE_P(
+    Cash, Printed,
+    ::testing::Values(Case{"CashFlowOverTwoMonths", "AC",
+                           {{"Enter Beginning Date:", "020189\r"}, {ENDQ, "031589\r"}, NO_LIST},
+                           'P', 1, "cashflow.txt"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Every property's cash balance and their total, under the current
+// property's heading; no end footing.
+TEST_F(Reports, ConsolidatedQuickCash) {
+  start("fiscal7.json");
+  answer({{"", "AL"}, {DESTQ, "P"}});
+  wait_printed(1, "TOTAL =");
+  leave(1);
+  expect_golden("qconcash.txt");
+}
+
+TEST_F(Reports, QuickCashOnTheMessageLine) {
+  start("fiscal7.json");
+  answer({{"", "AK"}});
+  ASSERT_TRUE(t.wait_row(23, "Current Cash Amount = $14,000.00")) << t.screen();
+  ASSERT_TRUE(t.wait_text("Press <Return> to continue:"));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_text(fin::MENUQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_text(fin::MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+}
+
+// Without the "CASH" setting every report on the cash account says so and
+// goes back to its menu, printing nothing.
+struct NoCash {
+  const char* name;
+  std::vector<Answer> answers;  // from the main menu up to the message
+  int menus;
+};
+
+void PrintTo(const NoCash& c, std::ostream* os) { *os << c.name; }
+
+class MissingCash : public Reports, public ::testing::WithParamInterface<NoCash> {};
+
+TEST_P(MissingCash, IsToldAndNothingIsPrinted) {
+  start("nocash.json");
+  answer(GetParam().answers);
+  ASSERT_TRUE(t.wait_row(23, "Cannot find common cash account.")) << t.screen();
+  ASSERT_TRUE(t.wait_text("Press <Return> to continue:"));
+  t.press(zt::Return);
+  for (int i = 0; i < GetParam().menus; ++i) {
+    ASSERT_TRUE(t.wait_text(fin::MENUQ)) << t.screen();
+    t.press(zt::Return);
+  }
+  ASSERT_TRUE(t.wait_text(fin::MAINQ)) << t.screen();
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.read_file("printer.out"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, MissingCash,
+    ::testing::Values(
+        NoCash{"CashFlow", {{"", "AC"}, {"Enter Beginning Date:", "020189\r"}, {ENDQ, "\r"}}, 1},
+        NoCash{"QuickCash", {{"", "AK"}}, 1}, NoCash{"ConsolidatedQuickCash", {{"", "AL"}}, 1}),
+    [](const ::testing::TestParamInfo<NoCash>& info) { return std::string(info.param.name); });
+
 }  // namespace

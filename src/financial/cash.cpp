@@ -1,0 +1,24 @@
+#include "financial/cash.h"
+
+#include <cstdio>
+
+#include "console/entry.h"
+#include "console/messages.h"
+#include "data/fields.h"
+#include "data/files.h"
+#include "data/records.h"
+#include "engine/cfile.h"
+#include "ledger/walkstep.h"
+
+int FINDCASH(char* account) {
+  char buf[CASHLEN + 1] = {};
+  account[0] = '\0';
+  if (!LANDED(CFIND(&LEDFILE, LEDSET, "CASH", 0, buf, CASHLEN), "locating setting", "Key", "CASH")) {
+    DSPMESG("Cannot find common cash account.");
+    ENTRET();
+    CLRMSG();
+    return 1;
+  }
+  std::snprintf(account, CASHLEN + 1, "%s", GETFIELD(buf, 1, LEDFILE.datalen));
+  return 0;
+}
