@@ -231,6 +231,43 @@ TEST_F(Synth, ProgressRisesToTheEnd) {
   for (const SYNTHFILE& f : files) EXPECT_EQ(f.bytes, static_cast<long long>(slurp(top + "/a/" + f.name).size()));
 }
 
+// An odd count of transactions ends with one entry of three legs, one debit
+// split over two credits. With an odd number of cents the split cannot be
+// even: the credits must still add up to the debit to the cent. Each seed
+// here gives such an entry (the test says so when one no longer does).
+TEST_F(Synth, AThreeLegEntryOfOddCentsBalances) {
+  for (uint64_t seed : {11, 42}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    SYNTHOPT o;
+    o.groups = 1;
+    o.properties = 1;
+    o.units = 2;
+    o.tenants = 1;
+    o.accounts = 21;
+    o.transactions = 5;
+    o.seed = seed;
+    const std::string name = "s" + std::to_string(seed);
+    make(name, o);
+    // The legs of one posting share journal, reference and date.
+    struct Posting {
+      int legs = 0;
+      long long debits = 0, credits = 0;
+    };
+    std::map<std::string, Posting> postings;
+    for (const RECLINE& t : records(top + "/" + name + "/data/transA.fle", TRNREC)) {
+      Posting& p = postings[field(t, TRN_JOURNAL) + "/" + field(t, TRN_REF) + "/" + field(t, TRN_DATE)];
+      p.legs++;
+      (field(t, TRN_DRCR) == "D" ? p.debits : p.credits) += cents(field(t, TRN_AMOUNT));
+    }
+    int odd_three = 0;
+    for (const auto& [key, p] : postings) {
+      EXPECT_EQ(p.debits, p.credits) << key;
+      if (p.legs == 3 && p.debits % 2 != 0) odd_three++;
+    }
+    EXPECT_EQ(odd_three, 1) << "no three-leg entry of an odd number of cents";
+  }
+}
+
 // Bad options: a message that names the fault, exit status 2, nothing written.
 TEST_F(Synth, BadOptionsAreRefused) {
   const std::string dir = top + "/x";
