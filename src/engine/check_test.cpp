@@ -54,6 +54,10 @@ TEST(Check, FindsEachKindOfFault) {
       {"prev link", [](auto& b) { put16(node_at(b, 1) + N_PREV, 5); }, 1, "prev is 5"},
       {"free", [](auto& b) { put16(node_at(b, 0) + N_FREE, 3); }, 0, "free is 3"},
       {"order", [](auto& b) { node_at(b, 0)[NODEHDR + 3] = 'Z'; }, 0, "out of order"},
+      // Leaf 1 follows leaf 0: its first key "K108" becomes "A108", in order
+      // within its leaf but below the last key of leaf 0.
+      {"order across leaves", [](auto& b) { node_at(b, 1)[NODEHDR + 2] = 'A'; }, 1,
+       "first entry sorts before the previous node's last"},
       {"level", [](auto& b) { put16(node_at(b, 1) + N_LEVEL, 1); }, -2, "level"},
       {"last segment",
        [](auto& b) {
