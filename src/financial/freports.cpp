@@ -44,7 +44,7 @@ const MENUDEF BUDMENU{BUDTEXT, BUDACT, 6};
 
 const char* const JRNTEXT[] = {"LIST JOURNALS", "Cash Receipts", "Cash Disbursements",
                                "General Journal", nullptr};
-void (*const JRNACT[])(int) = {later, later, later};
+void (*const JRNACT[])(int) = {LISTJRNL, LISTJRNL, LISTJRNL};
 const MENUDEF JRNMENU{JRNTEXT, JRNACT, 3};
 
 const char* const OPTEXT[] = {"OPERATING STATEMENTS",

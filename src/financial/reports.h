@@ -18,7 +18,9 @@ void GENLED1(int type);
 void GENLED2(int type);
 void CASHF1();    // cash flow statement
 void QCASH();     // quick cash of the current property, on the message line
-void QCONCASH();  // consolidated quick cash: every property of the group  // operating statement: 'A' MTD/YTD, 'B' MTD/QTD, 'C' QTD/YTD, 'L' last year
+void QCONCASH();  // consolidated quick cash: every property of the group
+// Journal lists: 'A' cash receipts, 'B' cash disbursements, 'C' general journal.
+void LISTJRNL(int type);  // operating statement: 'A' MTD/YTD, 'B' MTD/QTD, 'C' QTD/YTD, 'L' last year
 
 // Reads the "EARN" setting into account (EARNLEN bytes): 0, or nonzero when missing.
 constexpr int EARNLEN = 21;

@@ -103,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
                            'P', 1, "cashflow.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The journal lists of March 1st to 15th over all properties, 10 then 100
+// (100 begins with 10, yet neither takes the other's transactions): a
+// general-journal deposit to cash and a reversed receipt are on neither
+// cash list; both sides of a journal entry stand under their own accounts.
+INSTANTIATE_TEST_SUITE_P(
+    Journals, Printed,
+    ::testing::Values(
+        Case{"CashReceipts", "AMA",
+             {{"Enter Beginning Date:", "030189\r"}, {ENDQ, "031589\r"}, ALL_PROPERTIES[0],
+              ALL_PROPERTIES[1]},
+             'P', 2, "journal_receipts.txt", 2},
+        Case{"CashDisbursements", "AMB",
+             {{"Enter Beginning Date:", "030189\r"}, {ENDQ, "031589\r"}, ALL_PROPERTIES[0],
+              ALL_PROPERTIES[1]},
+             'P', 2, "journal_disbursements.txt", 2},
+        Case{"GeneralJournal", "AMC",
+             {{"Enter Beginning Date:", "030189\r"}, {ENDQ, "031589\r"}, ALL_PROPERTIES[0],
+              ALL_PROPERTIES[1]},
+             'P', 2, "journal_general.txt", 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // Every property's cash balance and their total, under the current
 // property's heading; no end footing.
 TEST_F(Reports, ConsolidatedQuickCash) {
@@ -158,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, MissingCash,
     ::testing::Values(
         NoCash{"CashFlow", {{"", "AC"}, {"Enter Beginning Date:", "020189\r"}, {ENDQ, "\r"}}, 1},
-        NoCash{"QuickCash", {{"", "AK"}}, 1}, NoCash{"ConsolidatedQuickCash", {{"", "AL"}}, 1}),
+        NoCash{"QuickCash", {{"", "AK"}}, 1}, NoCash{"ConsolidatedQuickCash", {{"", "AL"}}, 1},
+        NoCash{"CashReceiptsList", {{"", "AMA"}, {"Enter Beginning Date:", "030189\r"}, {ENDQ, "\r"}}, 2},
+        NoCash{"CashDisbursementsList",
+               {{"", "AMB"}, {"Enter Beginning Date:", "030189\r"}, {ENDQ, "\r"}}, 2}),
     [](const ::testing::TestParamInfo<NoCash>& info) { return std::string(info.param.name); });
 
 }  // namespace
