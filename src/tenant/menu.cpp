@@ -6,6 +6,7 @@
 #include "tenant/billreg.h"
 #include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"
+#include "tenant/tenlate.h"
 #include "tenant/tenled.h"
 
 namespace {
@@ -29,7 +30,7 @@ const ENTRY ENTRYTAB[ENTRIES] = {
     {"User Defined Tenant List", "User Defined Member List", nullptr},
     {"Tenant Multiple Item List", "Member Multiple Item List", nullptr},
     {"Ledger Card", "Ledger Card", TENLED},
-    {"Delinquent Tenants", "Delinquent Members", nullptr},
+    {"Delinquent Tenants", "Delinquent Members", TENLATE},
     {"Exception Report", "Exception Report", nullptr},
     {"Rent Recap", "Fee Recap", RENTRECP},
     {"Labels", "Labels", nullptr},

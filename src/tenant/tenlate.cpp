@@ -4,12 +4,26 @@
 #include <cstring>
 
 #include "console/convert.h"
+#include "console/entry.h"
 #include "console/fatal.h"
+#include "console/messages.h"
 #include "data/fields.h"
 #include "data/files.h"
+#include "data/keys.h"
 #include "data/records.h"
+#include "data/state.h"
+#include "generator/catalog.h"
+#include "generator/form.h"
+#include "ledger/tenrange.h"
 #include "output/dates.h"
+#include "output/templates.h"
+#include "report/headings.h"
+#include "report/output.h"
+#include "report/proplist.h"
+#include "report/run.h"
 #include "tenant/charges.h"
+#include "tenant/tenrun.h"
+#include "tenant/tenwalk.h"
 
 namespace {
 
@@ -99,4 +113,175 @@ void LATESAVE(const char* rec, int len) {
   int n = LATEPACK(rec, len, buf, CMAXDATA);
   int rc = n < 0 ? static_cast<int>(CBADARG) : CCHGCUR(&TENFILE, TENNAME, buf, n);
   if (rc != COK) DSPCERR("rewriting tenant record", "Tenant", FLD[TEN_NAME], rc);
+}
+
+// ---- The report -------------------------------------------------------------
+
+namespace {
+
+constexpr int LETTERN = 44;  // catalogue entries a dunning letter may name
+
+char BEGIN[TENRANGE + 1] = "";  // tenant range
+char END[TENRANGE + 1] = "";
+LATEOPTS OPTS;
+std::FILE* FORM = nullptr;      // the custom form, when one was chosen
+char SUBTITLE[LINESIZE] = "";
+TENWALK WALK;
+REPFRAME FRAME;
+
+// "Enter minimum days late: ", four digits.
+int GETDAYS() {
+  char text[8] = "";
+  FENTER("Enter minimum days late: ", text, 4, 0);
+  return ATOI(text);
+}
+
+// The dunning letter's own entries: the values computed per tenant, in the
+// field buffers 47 ... 50.
+void INITFRFL() {
+  static const struct {
+    const char* caption;
+    int16_t type, width, decimals;
+  } extra[4] = {{"Days late", 'A', 10, 0},
+                {"Rent due", '$', 14, 2},
+                {"Late fee due", '$', 14, 2},
+                {"Total due", '$', 14, 2}};
+  for (int i = 0; i < 4; ++i) {
+    RFLD& e = RFLDS[41 + i];
+    e.caption = extra[i].caption;
+    e.type = extra[i].type;
+    e.width = extra[i].width;
+    e.decimals = extra[i].decimals;
+    e.field = static_cast<uint8_t>(TEN_WORK47 + i);
+  }
+}
+
+void closefiles() {
+  if (FORM != nullptr) std::fclose(FORM);
+  FORM = nullptr;
+  TENCLOSE();
+}
+
+bool options() {
+  TENTITLE("DELINQUENT TENANTS", "DELINQUENT MEMBERS");
+  if (TENOPEN() != 0) return false;
+  GETBEGTE(BEGIN);
+  GETENDTE(END);
+  OPTS.minimum = GETDAYS();
+  OPTS.latefees = YESNO("Do you want to include late fees (Y/N)? ") == 'Y';
+  OPTS.accumulate = OPTS.latefees && YESNO("Do you want to accumulate late fees (Y/N)? ") == 'Y';
+  PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  FORM = nullptr;
+  if (YESNO("Do you want a custom form (Y/N)? ") == 'Y') {
+    FORM = GETFORM();
+    if (FORM == nullptr) {
+      DSPMESG("Unable to continue");
+      ENTRET();
+      return false;
+    }
+    INITRS();
+    INITTENR();
+    INITFRFL();
+  }
+  char text[LINESIZE];
+  std::snprintf(text, sizeof text, "%s%d days or more overdue", TENWORD("Tenants ", "Members "),
+                OPTS.minimum);
+  CENTER(SUBTITLE, text);
+  // A letter per tenant: no heading, page breaks or end lines.
+  FRAME.threshold = FORM != nullptr ? NOENDBREAK : PAGELINES - 1;
+  FRAME.endthreshold = FORM != nullptr ? NOENDBREAK : 50;
+  FRAME.endfooting = FORM == nullptr;
+  return true;
+}
+
+void heading(REPOUT& o) {
+  if (FORM != nullptr) return;
+  REPHEAD(o, TENWORD("D E L I N Q U E N T   T E N A N T S", "D E L I N Q U E N T   M E M B E R S"),
+          SUBTITLE);
+}
+
+void amount(REPOUT& o, const char* tmpl, double value) {
+  char text[CENTSLEN];
+  CENTS(value, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  o.line(tmpl, f);
+}
+
+void entry(REPOUT& o, int days) {
+  char name[FLDLEN], count[LTOASIZE];
+  MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
+  LTOA(days, count);
+  FLDDESC head[4] = {{'A', FLD[TEN_UNIT], 0, 0},
+                     {'A', name, 0, 0},
+                     {'P', FLD[TEN_PHONE], 0, 0},
+                     {'A', count, 0, 0}};
+  o.line("Unit @        @                       Phone @                 Days Late: @", head);
+  o.print("");
+  double total = ATOF(FLD[TEN_BALANCE]);
+  amount(o, "                     Amount Past Due: @", total);
+  if (FLD[TEN_FLAGS][0] == 'N') {
+    const double rent = MONTHDUE();
+    amount(o, TENWORD("                     Current Rent:    @", "                     Current Fees:    @"),
+           rent);
+    total += rent;
+  }
+  if (OPTS.latefees) {
+    const double late = ATOF(FLD[TEN_LATEDUE]);
+    amount(o, "                     Late Fee(s):     @", late);
+    total += late;
+  }
+  o.print("                                      ----------");
+  amount(o, "                     Total Due:       @", total);
+  o.print(DASHES);
+}
+
+// The letter: the computed values into the field buffers 47 ... 50, then
+// the form merged with the tenant.
+void letter(REPOUT& o, int days) {
+  double total = ATOF(FLD[TEN_BALANCE]);
+  LTOA(days, FLD[TEN_WORK47]);
+  std::snprintf(FLD[TEN_WORK48], FLDLEN, "0");
+  if (FLD[TEN_FLAGS][0] == 'N') {
+    const double rent = MONTHDUE();
+    CENTS(rent, FLD[TEN_WORK48]);
+    total += rent;
+  }
+  if (OPTS.latefees) {
+    std::snprintf(FLD[TEN_WORK49], FLDLEN, "%s", FLD[TEN_LATEDUE]);
+    total += ATOF(FLD[TEN_LATEDUE]);
+  }
+  CENTS(total, FLD[TEN_WORK50]);
+  PRTFREC(RFLDS, LETTERN, o.dest(), FORM);
+}
+
+void tenant(REPOUT& o) {
+  bool rewrite = false;
+  const int days = LATEEVAL(OPTS, &rewrite);
+  // Stored before it is printed: a fee is never shown that was not charged.
+  if (rewrite) LATESAVE(TWREC(), TWRECLEN());
+  if (days == 0) return;
+  if (FORM != nullptr)
+    letter(o, days);
+  else
+    entry(o, days);
+}
+
+}  // namespace
+
+void TENLATE() {
+  FRAME = REPFRAME{};
+  FRAME.options = options;
+  FRAME.policy = PROPPOL::EACH;
+  FRAME.clear = true;
+  FRAME.stopcheck = true;
+  FRAME.stopwalk = false;
+  FRAME.heading = heading;
+  FRAME.property = [] {
+    PRPLOAD();
+    TWINIT(&WALK, false, BEGIN, END);
+  };
+  FRAME.next = [](bool first) { return TWNEXT(&WALK, first); };
+  FRAME.block = tenant;
+  FRAME.close = closefiles;
+  REPRUN(FRAME);
 }

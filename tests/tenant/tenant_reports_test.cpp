@@ -206,6 +206,157 @@ Changes changes(const Dump& before, const Dump& after) {
   return c;
 }
 
+std::string tenant(const std::string& key, int number) {
+  return "1\t100       " + key + "\t" + std::to_string(number);
+}
+
+// ---- Delinquent tenants and late fees ---------------------------------------
+
+Answers late_answers(const std::string& fees, const std::string& accumulate) {
+  Answers a = {{BEGTENQ, RETURN}, {ENDTENQ, RETURN}, {DAYSQ, "10" + RETURN}, {FEESQ, fees}};
+  if (fees == "Y") a.push_back({ACCUMQ, accumulate});
+  a.push_back({MULTIQ, "N"});
+  a.push_back({FORMQ, "N"});
+  return a;
+}
+
+// Without late fees the list is printed and the tenant file is left as it
+// was: listed by the days since the due day (Smith, Jones: 11) or since
+// field 42 (Adams 28, Clark 42); not listed: paid ahead, paid up, due too
+// recently, due later in the month.
+TEST(Delinquency, ListOnlyChangesNothing) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  const Dump before = dump(t, "tenantA.fle");
+  t.type("E");
+  ASSERT_TRUE(t.wait_text(BEGTENQ));
+  EXPECT_EQ(t.reverse_text(0), "DELINQUENT TENANTS");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, late_answers("N", ""));
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("late_list.prn"));
+  end_report(t);
+  leave(t);
+  EXPECT_TRUE(changes(before, dump(t, "tenantA.fle")).empty());
+}
+
+// With late fees: exactly fields 19, 41, 42 and 43 of the tenants charged
+// change, and nothing else in the file; a second run the same day charges
+// nothing more and prints the same list. Accumulate Y also charges the
+// tenant whose mark was cleared while field 42 stayed (Clark); the 'L' mark
+// blocks every fee (Adams).
+TEST(Delinquency, LateFeesChargeOnceAndOnlyTheirFields) {
+  const struct {
+    std::string accumulate, file;
+    Changes want;
+  } cases[] = {
+      {"N",
+       "late_fees_accumulate_n.prn",
+       {{tenant("Jones   M", 2), {{19, "1"}, {41, "NL"}, {42, "060188"}, {43, "20.00"}}},
+        {tenant("Smith   J", 1), {{19, "1"}, {41, "YL"}, {42, "060188"}, {43, "25.00"}}}}},
+      {"Y",
+       "late_fees_accumulate_y.prn",
+       {{tenant("Clark   D", 5), {{19, "2"}, {41, "YL"}, {43, "20.00"}}},
+        {tenant("Jones   M", 2), {{19, "1"}, {41, "NL"}, {42, "060188"}, {43, "20.00"}}},
+        {tenant("Smith   J", 1), {{19, "1"}, {41, "YL"}, {42, "060188"}, {43, "25.00"}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    const Dump before = dump(t, "tenantA.fle");
+    EXPECT_EQ(report(t, "E", late_answers("Y", c.accumulate)), golden(c.file));
+    const Dump once = dump(t, "tenantA.fle");  // the report has closed the file
+    EXPECT_EQ(changes(before, once), c.want);
+
+    // The same run again, the same day.
+    EXPECT_EQ(report(t, "E", late_answers("Y", c.accumulate)), golden(c.file));
+    leave(t);
+    EXPECT_TRUE(changes(once, dump(t, "tenantA.fle")).empty());
+  }
+}
+
+// On the 5th nobody is late by the due day: only the tenants late by their
+// stamp are listed, and nobody is charged, even with accumulate Y.
+TEST(Delinquency, OnTheFifthNothingIsCharged) {
+  zt::Term t;
+  enter_menu(t, "reports.json", {{"\"date\": \"061288\"", "\"date\": \"060588\""}});
+  const Dump before = dump(t, "tenantA.fle");
+  EXPECT_EQ(report(t, "E", late_answers("Y", "Y")), golden("late_fifth.prn"));
+  leave(t);
+  EXPECT_TRUE(changes(before, dump(t, "tenantA.fle")).empty());
+}
+
+// Member wording in a condominium group: title, caption, subtitle and the
+// current fees of an unposted member.
+TEST(Delinquency, CondominiumMembers) {
+  zt::Term t;
+  enter_menu(t, "condo_reports.json");
+  t.type("E");
+  ASSERT_TRUE(t.wait_text(BEGMEMQ));
+  EXPECT_EQ(t.reverse_text(0), "DELINQUENT MEMBERS");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGMEMQ, RETURN}, {ENDMEMQ, RETURN}, {DAYSQ, "10" + RETURN}, {FEESQ, "N"},
+             {MULTIQ, "N"}, {FORMQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("late_condo.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// On the printer a new page starts before a tenant when the page holds more
+// than 55 lines: after the 8th of ten late tenants of property 20.
+TEST(Delinquency, PrinterPageBreak) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  EXPECT_EQ(report(t, "E",
+                   {{BEGTENQ, RETURN},
+                    {ENDTENQ, "Oak11" + RETURN},
+                    {DAYSQ, "10" + RETURN},
+                    {FEESQ, "N"},
+                    {MULTIQ, "Y"},
+                    {ALLQ, "N"},
+                    {LISTQ, "20\r\r"},
+                    {FORMQ, "N"}},
+                   "P"),
+            golden("late_pages.prn"));
+  leave(t);
+}
+
+// The custom dunning letter: the form merged once per listed tenant with
+// the days late, the rent due (unposted tenants only), the late fees (the
+// record's own buffer without late fees) and the total; no heading, no end
+// lines, the form feed of the run at the end.
+TEST(Delinquency, CustomForm) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  t.write_file("dun.txt",
+               "Dear @2,\r\nUnit @1 is @41 days late.\r\n"
+               "Rent due: @42  Late fees: @43  Total: @44\r\n\f\r\n");
+  Answers a = late_answers("N", "");
+  a.back().second = "Y";
+  a.push_back({"Enter name of form to merge with:", "dun.txt" + RETURN});
+  EXPECT_EQ(report(t, "E", a), golden("late_form.prn"));
+  leave(t);
+}
+
+// Without a form name the report gives up before any output.
+TEST(Delinquency, NoFormUnableToContinue) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  t.type("E");
+  Answers a = late_answers("N", "");
+  a.back().second = "Y";
+  a.push_back({"Enter name of form to merge with:", RETURN});
+  answer(t, a);
+  ASSERT_TRUE(t.wait_text("Unable to continue"));
+  ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  EXPECT_FALSE(t.has_file("printer.out"));
+  leave(t);
+}
+
 // ---- Billing register and rent recap ----------------------------------------
 
 // Two typed properties, 10 first: the tenants of "10" are not mixed with
