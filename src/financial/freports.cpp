@@ -25,9 +25,6 @@ void runmenu(const MENUDEF& m) {
   }
 }
 
-// Reports of later work: back to the menu at once.
-void later(int) {}
-
 const char* const GLTEXT[] = {"GENERAL LEDGER", "Month-to-Date", "Quarter-to-Date", "Year-to-Date",
                               nullptr};
 void (*const GL1ACT[])(int) = {GENLED1, GENLED1, GENLED1};
@@ -87,8 +84,8 @@ void (*const FINACT[])(int) = {
     [](int) { TRIBAL(); },       // F
     [](int) { runmenu(BUDMENU); },  // G
     [](int) { CHARTACT(); },     // H
-    later,                       // I budget figures
-    later,                       // J history figures
+    [](int) { BUDSPRD(); },      // I
+    [](int) { HISSPRD(); },      // J
     [](int) { QCASH(); },        // K
     [](int) { QCONCASH(); },     // L
     [](int) { runmenu(JRNMENU); },  // M

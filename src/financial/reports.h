@@ -19,6 +19,8 @@ void GENLED2(int type);
 void CASHF1();    // cash flow statement
 void QCASH();     // quick cash of the current property, on the message line
 void QCONCASH();  // consolidated quick cash: every property of the group
+void BUDSPRD();   // ledger budget figures, 132 columns
+void HISSPRD();   // ledger history figures, this or last year, 132 columns
 // Journal lists: 'A' cash receipts, 'B' cash disbursements, 'C' general journal.
 void LISTJRNL(int type);  // operating statement: 'A' MTD/YTD, 'B' MTD/QTD, 'C' QTD/YTD, 'L' last year
 

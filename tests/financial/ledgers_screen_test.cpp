@@ -36,6 +36,7 @@ struct Case {
   int menus;                    // menus between the report and the main menu
   const char* golden;
   int reports = 1;
+  const char* fixture = "fiscal7.json";
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -44,7 +45,7 @@ class Printed : public Reports, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(Printed, MatchesTheHandWorkedReport) {
   const Case& c = GetParam();
-  start("fiscal7.json");
+  start(c.fixture);
   answer({{"", c.keys}});
   answer(c.answers);
   answer({{DESTQ, std::string(1, c.dest)}});
@@ -122,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
              {{"Enter Beginning Date:", "030189\r"}, {ENDQ, "031589\r"}, ALL_PROPERTIES[0],
               ALL_PROPERTIES[1]},
              'P', 2, "journal_general.txt", 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The stored budgets and last year's months of property 10: months printed
+// without decimals, totals summed from the stored texts (1,250.75 and 0.50
+// make 1,251), history totals only for income and expense accounts.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, Printed,
+    ::testing::Values(Case{"Budgets", "AI", {NO_LIST}, 'P', 1, "budget_figures.txt"},
+                      Case{"HistoryOfLastYear", "AJ",
+                           {{"Report for last year (Y/N)?", "Y"}, NO_LIST}, 'P', 1,
+                           "history_lastyear.txt"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A 132-column listing of 50 accounts (fixtures/long.json, today
+// 06/30/88) breaks after the 45th on the printer, its heading counting 12
+// lines, with page 2's heading; on continuous paper it runs on.
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Printed,
+    ::testing::Values(Case{"BudgetFiguresBreakOnThePrinter", "AI", {NO_LIST}, 'P', 1,
+                           "budget_figures_pages.txt", 1, "long.json"},
+                      Case{"ButNotOnContinuousPaper", "AI", {NO_LIST}, 'C', 1,
+                           "budget_figures_continuous.txt", 1, "long.json"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Every property's cash balance and their total, under the current
