@@ -6,6 +6,7 @@
 #include "tenant/billreg.h"
 #include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"
+#include "tenant/tenexp.h"
 #include "tenant/tenlate.h"
 #include "tenant/tenled.h"
 
@@ -31,7 +32,7 @@ const ENTRY ENTRYTAB[ENTRIES] = {
     {"Tenant Multiple Item List", "Member Multiple Item List", nullptr},
     {"Ledger Card", "Ledger Card", TENLED},
     {"Delinquent Tenants", "Delinquent Members", TENLATE},
-    {"Exception Report", "Exception Report", nullptr},
+    {"Exception Report", "Exception Report", TENEXP},
     {"Rent Recap", "Fee Recap", RENTRECP},
     {"Labels", "Labels", nullptr},
     {"Security Deposits", "Security Deposits", nullptr},

@@ -463,4 +463,46 @@ TEST(LedgerCard, PrinterPagesAndMemberCaption) {
   leave(t);
 }
 
+// ---- Exception report --------------------------------------------------------
+
+// The period from today to 06/30/88: the insurance policy first, a lease
+// that both expires and adjusts, an unposted rent falling due, a unit that
+// becomes available and vacant; an empty date is never in the period. No
+// end footing. From 12/28/88 to 01/05/89 nothing is due: no day of the
+// month is at least 28 and at most 5.
+TEST(ExceptionReport, ItemsOfThePeriod) {
+  const struct {
+    std::string from, to, file;
+  } cases[] = {{RETURN, "063088" + RETURN, "exception.prn"},
+               {"122888" + RETURN, "010589" + RETURN, "exception_dec_jan.prn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    t.type("F");
+    ASSERT_TRUE(t.wait_text(BEGDATEQ));
+    EXPECT_EQ(t.reverse_text(0), "EXCEPTION REPORT");
+    std::remove((t.dir() + "/printer.out").c_str());
+    answer(t, {{BEGDATEQ, c.from}, {ENDDATEQ, c.to}, {MULTIQ, "N"}});
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
+// Property 20's 44 expiring leases on the printer: a new page before the
+// 24th, and after the walk a page holding more than 50 lines is ended and a
+// new heading printed.
+TEST(ExceptionReport, PrinterPages) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  EXPECT_EQ(report(t, "F",
+                   {{BEGDATEQ, RETURN}, {ENDDATEQ, "063088" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"},
+                    {LISTQ, "20\r\r"}},
+                   "P"),
+            golden("exception_pages.prn"));
+  leave(t);
+}
+
 }  // namespace
