@@ -1,0 +1,40 @@
+// The generator's file and record walk, shared by lists, labels and forms.
+//
+// The file is opened by its base name; its record field count follows from
+// it: "tenant" 57, "vendor" and "unit" 10, "owner" 9, "proprty" 37 (the
+// property file, kept open by the program, is never opened or closed here).
+//
+// The walk: record type 2 in unit order (tenants by unit), else 1. With the
+// property flag the walk starts at the first key not below PROPERTY and ends
+// at the first key whose first 10 characters are not PROPERTY padded with
+// blanks to 10, so the records of property "10" and of "100" never mix;
+// without it the walk runs over the whole file from its first key. In unit
+// order the type-2 entry's data is the tenant's type-1 key: the tenant
+// record is read from type 1 with that key and the entry's number (an entry
+// whose tenant is gone is skipped). Each record is read into a 512-byte
+// buffer cleared first (a longer record is read up to the buffer, never past
+// it) and unpacked into FLD with the record field count: fields missing from
+// a short record come out empty. Engine failures other than "not found" are
+// fatal (DSPCERR).
+#pragma once
+
+struct CFILE;
+
+constexpr int RRECSIZE = 512;  // the read buffer
+
+// Unit order for the next walks ('Y' / 'N'); every run sets it to 'N' first.
+extern int RUNITORD;
+
+// Opens the group's file of that name into f (not "proprty") and sets the
+// record field count. 0, or -1 when it cannot be opened: then the
+// files-missing message and a key press.
+int ROPENFIL(CFILE* f, const char* base);
+void RCLOSEFI(CFILE* f, const char* base);  // closes it again (not "proprty")
+
+// The property flag of a file: false for "proprty" and "vendor" (one pass
+// over the whole file), true for the others (one pass per property).
+bool RPROPFLG(const char* base);
+
+// To the first record (first true) or the next one: true with the record in
+// FLD, false at the end.
+bool RGETREC(CFILE* f, bool propflag, bool first);
