@@ -1,5 +1,6 @@
 #include "generator/walk.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/fatal.h"
@@ -9,6 +10,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "ledger/walkstep.h"
+#include "report/proplist.h"
 #include "shell/status.h"
 
 int RUNITORD = 'N';
@@ -50,9 +52,12 @@ bool RPROPFLG(const char* base) {
   return !isprop(base) && std::strcmp(base, "vendor") != 0;
 }
 
-bool RGETREC(CFILE* f, bool propflag, bool first) {
+namespace {
+
+// To the first or next record of prop's keys (propflag) or of the file.
+bool getrec(CFILE* f, bool propflag, bool first, const char* prop) {
   const int type = RUNITORD == 'Y' ? 2 : 1;
-  if (first) MAKPRPKE(PKEY, PROPERTY);
+  if (first) MAKPRPKE(PKEY, prop);
   for (;;) {
     char ref[CMAXKEY + 1];  // a type-2 entry's data: the tenant's type-1 key
     void* data = type == 1 ? static_cast<void*>(REC) : static_cast<void*>(ref);
@@ -61,11 +66,11 @@ bool RGETREC(CFILE* f, bool propflag, bool first) {
     std::memset(ref, 0, sizeof ref);
     int rc;
     if (first)
-      rc = propflag ? CFOUND(f, type, PROPERTY, 0, data, len) : CFIRST(f, type, data, len);
+      rc = propflag ? CFOUND(f, type, prop, 0, data, len) : CFIRST(f, type, data, len);
     else
       rc = CNEXT(f, type, data, len);
     first = false;
-    if (!LANDED(rc, "reading file", "Key", propflag ? PROPERTY : "")) return false;
+    if (!LANDED(rc, "reading file", "Key", propflag ? prop : "")) return false;
     if (propflag && std::strncmp(f->keyp, PKEY, PRPKLEN) != 0) return false;
     if (type == 1) {
       unpack(f);
@@ -80,5 +85,45 @@ bool RGETREC(CFILE* f, bool propflag, bool first) {
     if (rc != CNEARNUM && rc != CNEARKEY && rc != CNOTFOUND)
       DSPCERR("reading file", "Key", ref, rc);
     // An index entry without its record: go on with the next one.
+  }
+}
+
+// The next covered property into w->prop; false when they are done.
+bool nextprop(RWALK* w) {
+  if (PROPCOUN == -1) {
+    const int rc = w->index == 0 ? CFIRST(&PROP, 1, nullptr, 0) : CNEXT(&PROP, 1, nullptr, 0);
+    ++w->index;
+    if (!LANDED(rc, "reading property file", "Key", "")) return false;
+    std::snprintf(w->prop, sizeof w->prop, "%s", PROP.keyp);
+    return true;
+  }
+  if (w->index >= PROPCOUN || w->index >= PROPLMAX) return false;
+  std::snprintf(w->prop, sizeof w->prop, "%s", PROPLIST[w->index++]);
+  return true;
+}
+
+}  // namespace
+
+void RWINIT(RWALK* w, CFILE* file, bool propflag, bool covered) {
+  *w = RWALK{};
+  w->file = file;
+  w->propflag = propflag;
+  w->covered = propflag && covered;
+}
+
+bool RWNEXT(RWALK* w, bool first) {
+  if (!w->covered) {
+    if (first) std::snprintf(w->prop, sizeof w->prop, "%.*s", PROPIDMAX + 1, PROPERTY);
+    return getrec(w->file, w->propflag, first, w->prop);
+  }
+  if (first) {
+    w->index = 0;
+    w->inprop = false;
+  }
+  for (;;) {
+    if (w->inprop && getrec(w->file, true, false, w->prop)) return true;
+    if (!nextprop(w)) return false;
+    w->inprop = true;
+    if (getrec(w->file, true, true, w->prop)) return true;
   }
 }

@@ -18,6 +18,8 @@
 // fatal (DSPCERR).
 #pragma once
 
+#include "data/state.h"
+
 struct CFILE;
 
 constexpr int RRECSIZE = 512;  // the read buffer
@@ -35,6 +37,18 @@ void RCLOSEFI(CFILE* f, const char* base);  // closes it again (not "proprty")
 // over the whole file), true for the others (one pass per property).
 bool RPROPFLG(const char* base);
 
+// A walk over the records of one run.
+struct RWALK {
+  CFILE* file = nullptr;
+  bool propflag = true;   // by property (RPROPFLG), else the whole file once
+  bool covered = false;   // every covered property in turn (PROPLIST/PROPCOUN;
+                          // -1: the group's property file in key order), else PROPERTY
+  char prop[PROPIDMAX + 2] = "";  // the property whose records are being walked
+  int index = 0;          // next list entry
+  bool inprop = false;    // standing inside prop's records
+};
+
+void RWINIT(RWALK* w, CFILE* file, bool propflag, bool covered);
 // To the first record (first true) or the next one: true with the record in
-// FLD, false at the end.
-bool RGETREC(CFILE* f, bool propflag, bool first);
+// FLD (and w->prop its property), false at the end.
+bool RWNEXT(RWALK* w, bool first);

@@ -15,6 +15,7 @@
 #include "data/keys.h"
 #include "data/state.h"
 #include "engine/cfile.h"
+#include "report/proplist.h"
 #include "output/reptest.h"
 
 namespace {
@@ -51,11 +52,13 @@ class Walk : public RepTest {
     ASSERT_EQ(CSAVE(&f, 2, unitkey.c_str(), number, key.data(), static_cast<int>(key.size())),
               COK);
   }
-  std::vector<std::string> walk(bool propflag) {
+  std::vector<std::string> walk(bool propflag, bool covered = false) {
     std::vector<std::string> names;
-    for (bool first = true; RGETREC(&TENFILE, propflag, first); first = false)
-      names.push_back(std::string(FLD[1]) + " " + std::string(FLD[2]).substr(0, 11) + "|" +
-                      FLD[3] + "|" + FLD[57]);
+    RWALK w;
+    RWINIT(&w, &TENFILE, propflag, covered);
+    for (bool first = true; RWNEXT(&w, first); first = false)
+      names.push_back((covered ? std::string(w.prop) + ": " : std::string()) + FLD[1] + " " +
+                      std::string(FLD[2]).substr(0, 11) + "|" + FLD[3] + "|" + FLD[57]);
     return names;
   }
 };
@@ -81,6 +84,25 @@ TEST_F(Walk, WholeFileWithoutPropertyFlag) {
   std::strcpy(PROPERTY, "100");
   EXPECT_EQ(walk(false), (std::vector<std::string>{"1 Baker, Tom||", "104 Adams, Carl||",
                                                    "101 BBBBBBBBBBB||"}));
+  RCLOSEFI(&TENFILE, "tenant");
+}
+
+TEST_F(Walk, CoveredPropertiesInTurn) {
+  add_property("10", "Oak", "", "", "");
+  add_property("100", "Maple", "", "", "");
+  add_property("20", "Pine", "", "", "");
+  ASSERT_EQ(ROPENFIL(&TENFILE, "tenant"), 0);
+  std::strcpy(PROPERTY, "20");
+  PROPCOUN = 2;
+  std::strcpy(PROPLIST[0], "100");
+  std::strcpy(PROPLIST[1], "10");
+  const std::vector<std::string> listed = {"100: 104 Adams, Carl||", "100: 101 BBBBBBBBBBB||",
+                                           "10: 1 Baker, Tom||"};
+  EXPECT_EQ(walk(true, true), listed);
+  PROPCOUN = -1;
+  EXPECT_EQ(walk(true, true), (std::vector<std::string>{"10: 1 Baker, Tom||", listed[0],
+                                                        listed[1]}));
+  EXPECT_STREQ(PROPERTY, "20");
   RCLOSEFI(&TENFILE, "tenant");
 }
 

@@ -73,7 +73,9 @@ int REPBODY(const REPFRAME& r, char dest) {
   if (dest == 'P' && o.lines() > r.endthreshold.value_or(r.threshold)) o.newpage();
   if (r.finish) r.finish(o);
   if (r.endfooting) o.end();
-  if (printer(dest)) {
+  if (!r.endfeed) {
+    if (printer(dest)) CLRMSG();
+  } else if (printer(dest)) {
     FF();
     CLRMSG();
   } else if (dest == 'S') {
@@ -90,7 +92,7 @@ void REPRUN(const REPFRAME& r) {
   }
   if (r.askprops) PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
   for (;;) {
-    int answer = CONPRT();
+    int answer = r.destq ? r.destq() : CONPRT();
     if (answer == 13) {
       EN_HCR();
       DSPHEAD(SYSDATE, "");

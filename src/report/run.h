@@ -14,7 +14,7 @@
 //   3. options()                the report's questions; false: close(), back
 //                               (no redraw). askprops: then GETPROPL into
 //                               PROPLIST/PROPCOUN
-//   4. CONPRT                   Return: clear the screen, DSPHEAD(SYSDATE, ""),
+//   4. CONPRT (or destq)        Return: clear the screen, DSPHEAD(SYSDATE, ""),
 //                               the status line's property, close(), back
 //   5. REPCLEAR(dest)           'S' clear the screen; 'P'/'C' "Please wait..."
 //                               and PRNOPEN (if the printer cannot be opened
@@ -47,7 +47,7 @@
 //   at the end: o.lines() > endthreshold (default: threshold) on 'P' →
 //     a new page; finish(o); the end footing (none when endfooting is
 //     false); 'P'/'C': FF and the message line cleared; 'S': four empty
-//     lines. Returns 0.
+//     lines (neither without endfeed). Returns 0.
 //
 // A report whose rule is "count + n exceeds m" sets threshold m - n. A
 // closing total that must see the page check is simply the walk's last block;
@@ -80,6 +80,9 @@ struct REPFRAME {
   // END OF REPORT at the end; without it the report still ends with the form
   // feed (printer) or the four empty lines (screen).
   bool endfooting = true;
+  // The form feed (printer) or the four empty lines (screen) at the end;
+  // labels and form letters go without them.
+  bool endfeed = true;
 
   std::function<void(REPOUT& o)> heading;  // optional; default REPHEAD / REPLHEAD(title, subtitle)
   std::function<bool(bool first)> next;    // to the first / next record; false at the end
@@ -96,6 +99,10 @@ struct REPFRAME {
   bool stopwalk = true;            // a stop inside a property's report ends the walk (EACH)
   std::function<void()> property;  // optional; at the start of each property's report (EACH)
   std::function<void()> close;     // optional; closes the report's files
+  // optional; the destination question instead of CONPRT: a destination
+  // letter or 13 (Return) to end. A letter other than S, P and C is a
+  // destination of the report's own: the run opens no printer for it.
+  std::function<int()> destq;
 };
 
 constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
