@@ -55,9 +55,18 @@ int stoppipe[2] = {-1, -1};
 // screen again (SIGWINCH, SIGCONT), suspend (Ctrl-Z while waiting for a key).
 volatile sig_atomic_t redrawsig = 0;
 volatile sig_atomic_t suspendsig = 0;
-// True while the key reader sits in its wait, where a Ctrl-Z is best left
-// to it: it can park the cursor below the screen first.
+// True while INCHAR or CON_STS runs, which look at what the handlers asked
+// before they wait or answer: a Ctrl-Z is then best left to them, as they
+// can park the cursor below the screen first.
 volatile sig_atomic_t waiting = 0;
+
+// Sets waiting for the life of a key read.
+struct Reading {
+  Reading() { waiting = 1; }
+  ~Reading() { waiting = 0; }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+};
 
 // The terminal is smaller than the screen: nothing is written to it but one
 // line saying the size needed, the screen is kept in the shadow only, and
@@ -307,6 +316,7 @@ void on_resize(int) {
 bool stop_asked() { return stopsig != 0; }
 
 void terminal_lost() {
+  waiting = 0;  // the program's tail runs from here
   if (onlost != nullptr) {
     onlost();
     return;
@@ -329,13 +339,8 @@ int rawbyte(int ms) {
     service();
     if (stop_asked()) return GONE;
     struct pollfd p[2] = {{tiny ? -1 : infd, POLLIN, 0}, {stoppipe[0], POLLIN, 0}};
-    waiting = 1;
-    if (suspendsig || redrawsig) {  // came before the wait began
-      waiting = 0;
-      continue;
-    }
+    if (suspendsig || redrawsig) continue;  // came since the top
     int r = poll(p, 2, ms);
-    waiting = 0;
     if (r < 0) {
       if (errno == EINTR) continue;  // what the signal asked is done at the top
       return GONE;
@@ -447,6 +452,7 @@ void OUTSTR(const char* text) {
 }
 
 int INCHAR() {
+  Reading reading;
   CONFLUSH();
   if (stop_asked()) {
     terminal_lost();
@@ -485,6 +491,7 @@ int INCHAR() {
 }
 
 int CON_STS() {
+  Reading reading;
   CONFLUSH();
   for (;;) {
     service();

@@ -3,6 +3,7 @@
 // started (0 for --help and --version, 2 for a bad argument).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "console/fatal.h"
 #include "console/messages.h"
@@ -13,6 +14,7 @@
 #include "report/shellsvc.h"
 #include "output/onscreen.h"
 #include "report/run.h"
+#include "shell/cmdline.h"
 #include "shell/current.h"
 #include "shell/locks.h"
 #include "shell/status.h"
@@ -20,43 +22,52 @@
 
 namespace {
 
-const char USAGE[] =
-    "usage: zulrep [--help | --version]\n"
-    "Shows the report menus of the current group and property. Run it in the\n"
-    "directory that holds system.fle and chain.fle.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+// Without its two files the program would find no settings and no group,
+// and the write-back would fail: it is refused before anything is drawn or
+// written, saying how to make them.
+bool files_present() {
+  std::error_code ec;
+  const bool sys = std::filesystem::exists("system.fle", ec);
+  const bool chn = std::filesystem::exists("chain.fle", ec);
+  if (sys && chn) return true;
+  std::fprintf(stderr,
+               "zulrep: this directory has %s\n"
+               "  sysinit makes fresh ones here; zuldata build DIR FILE writes a whole\n"
+               "  installation, with its groups, into DIR\n",
+               !sys && !chn ? "no system.fle and no chain.fle" : !sys ? "no system.fle" : "no chain.fle");
+  return false;
+}
 
-bool is_option(const char* arg) {
-  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+bool nogroup = false;  // the start found no current group
+
+// Told once the terminal is restored: a failed write-back, no current group.
+void after() {
+  SAVEMSG();
+  if (nogroup)
+    std::fputs("zulrep: no current group: chain.fle names no group that system.fle holds\n"
+               "  zuldata build DIR FILE writes an installation with its groups\n",
+               stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // At most one argument, --help or --version; otherwise the first one that
-  // is wrong is named: an unknown one, or the one after a good option.
-  if (argc > 1) {
-    const char* bad = nullptr;
-    const char* what = "unknown";
-    if (!is_option(argv[1])) {
-      bad = argv[1];
-    } else if (argc > 2) {
-      bad = argv[2];
-      if (is_option(bad)) what = "unexpected";
-    }
-    if (bad != nullptr) {
-      std::fprintf(stderr, "zulrep: %s argument \"%s\"\n", what, bad);
-      std::fputs(USAGE, stderr);
+  const ZULARGS args = GETARGS(argc, argv);
+  switch (args.what) {
+    case ZULARGS::BAD:
+      std::fprintf(stderr, "zulrep: %s\n", args.error.c_str());
+      std::fputs(ZULUSAGE, stderr);
       return 2;
-    }
-    if (std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(USAGE, stdout);
-    } else {
-      std::printf("%s\n", VERSION);
-    }
-    return 0;
+    case ZULARGS::HELP:
+      std::fputs(ZULUSAGE, stdout);
+      return 0;
+    case ZULARGS::VERSION:
+      std::printf("zulrep %s\n", VERSION);
+      return 0;
+    case ZULARGS::RUN:
+      break;
   }
+  if (!files_present()) return 1;
 
   CONSTART("zulrep");
   // The services the lower layers reach through hooks.
@@ -67,7 +78,7 @@ int main(int argc, char** argv) {
   GROUPASK = SETGRP;
   CURPRASK = GETCURPR;
   SETTAIL(SHUTDOWN);
-  SETAFTER(SAVEMSG);  // a failed write-back is told once the terminal is restored
+  SETAFTER(after);
 
   // The results of these opens are ignored: a missing file reads as one
   // without entries.
@@ -77,7 +88,9 @@ int main(int argc, char** argv) {
   SETSCREE(&SYSTEM);
   INITFLDS();
   GETDATE();
+  if (args.date[0] != '\0') std::memcpy(SYSDATE, args.date, DATESIZE);
   GETCHAIN();
+  nogroup = CURGROUP == 'n';
   // The chain file is opened again at shut-down; until then its block
   // serves the owner reports.
   CCLOSE(&OWNFILE);

@@ -6,13 +6,32 @@
 // whole (disk full, no permission) is removed again, the reason goes to
 // standard error and the exit status is 1, so that a failure is never
 // reported as "Done".
+//
+// Its command line: nothing, or --help or --version alone. Any other
+// argument is refused (exit status 2) before a file is touched.
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "engine/cfile.h"
 #include "sysinit/ansi.h"
 
 namespace {
+
+// The package's version, as zulrep shows it.
+const char VERSION[] = "Version 2.4";
+
+const char USAGE[] =
+    "usage: sysinit [--help | --version]\n"
+    "Creates a fresh system.fle, holding the terminal settings of an ANSI\n"
+    "terminal, and an empty chain.fle in the current directory, then prints\n"
+    "\"Done\". A file that already exists is left as it is.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+bool is_option(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+}
 
 // Reports a failed engine call on FILE and removes the partial file.
 int fail(CFILE* f, const char* file, const char* what, int code) {
@@ -45,7 +64,23 @@ int makefile(const char* file, bool settings) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    // The first argument that is wrong is named: an unknown one, or any
+    // that comes after --help or --version.
+    const char* bad = !is_option(argv[1]) ? argv[1] : argc > 2 ? argv[2] : nullptr;
+    if (bad != nullptr) {
+      std::fprintf(stderr, "sysinit: %s argument \"%s\"\n",
+                   bad == argv[2] && is_option(bad) ? "unexpected" : "unknown", bad);
+      std::fputs(USAGE, stderr);
+      return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0)
+      std::fputs(USAGE, stdout);
+    else
+      std::printf("sysinit %s\n", VERSION);
+    return 0;
+  }
   int failed = makefile("system.fle", true);
   failed |= makefile("chain.fle", false);
   if (failed) return 1;

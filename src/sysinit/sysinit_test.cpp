@@ -109,19 +109,27 @@ class SysinitTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs sysinit in the test directory; returns its exit status and output.
-  int run(std::string* out = nullptr, rlim_t fsize = RLIM_INFINITY) {
+  int run(std::string* out = nullptr, rlim_t fsize = RLIM_INFINITY,
+          const std::vector<std::string>& args = {}, std::string* err = nullptr) {
     std::string outfile = (dir / ".out").string();
+    std::string errfile = (dir / ".err").string();
+    std::vector<std::string> argstore{"sysinit"};
+    argstore.insert(argstore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argstore) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
       alarm(60);  // kept across exec: a sysinit that hangs ends by itself
       if (chdir(dir.c_str()) != 0) _exit(99);
       if (!freopen(outfile.c_str(), "w", stdout)) _exit(98);
+      if (err != nullptr && !freopen(errfile.c_str(), "w", stderr)) _exit(98);
       if (fsize != RLIM_INFINITY) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit r{fsize, fsize};
         setrlimit(RLIMIT_FSIZE, &r);
       }
-      execl(SYSINIT_BIN, "sysinit", (char*)nullptr);
+      execv(SYSINIT_BIN, argv.data());
       _exit(97);
     }
     int st = 0;
@@ -130,7 +138,12 @@ class SysinitTest : public ::testing::Test {
       Bytes o = readfile(outfile);
       out->assign(o.begin(), o.end());
     }
+    if (err) {
+      Bytes e = readfile(errfile);
+      err->assign(e.begin(), e.end());
+    }
     fs::remove(outfile);
+    fs::remove(errfile);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
 
@@ -185,6 +198,44 @@ TEST_F(SysinitTest, FullDiskIsReportedAndLeavesNoPartialFile) {
   EXPECT_EQ(out, "");
   EXPECT_FALSE(fs::exists(dir / "system.fle"));
   EXPECT_FALSE(fs::exists(dir / "chain.fle"));
+}
+
+// --help and --version answer and write nothing; any other argument is
+// refused, naming the first wrong one, and nothing is written either.
+TEST_F(SysinitTest, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out_starts, err_starts;
+  };
+  const std::string USAGE = "usage: sysinit [--help | --version]\n";
+  const Case cases[] = {
+      {{"--help"}, 0, USAGE, ""},
+      {{"--version"}, 0, "sysinit Version 2.4\n", ""},
+      {{"x"}, 2, "", "sysinit: unknown argument \"x\"\n" + USAGE},
+      {{"-h"}, 2, "", "sysinit: unknown argument \"-h\"\n" + USAGE},
+      {{"--help", "x"}, 2, "", "sysinit: unknown argument \"x\"\n" + USAGE},
+      {{"--version", "--help"}, 2, "", "sysinit: unexpected argument \"--help\"\n" + USAGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::string out, err;
+    EXPECT_EQ(run(&out, RLIM_INFINITY, c.args, &err), c.status);
+    EXPECT_EQ(out.substr(0, c.out_starts.size()), c.out_starts);
+    EXPECT_EQ(err.substr(0, c.err_starts.size()), c.err_starts);
+    if (c.out_starts.empty()) {
+      EXPECT_EQ(out, "");
+    }
+    if (c.err_starts.empty()) {
+      EXPECT_EQ(err, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "system.fle"));
+    EXPECT_FALSE(fs::exists(dir / "chain.fle"));
+  }
+  // And without arguments it is as it always was: "Done" without a line end.
+  std::string out;
+  EXPECT_EQ(run(&out), 0);
+  EXPECT_EQ(out, "Done");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const char USAGE[] =
     "nodes the tree reaches. A file open in shared mode is read between two\n"
     "operations of its users, while its file lock is held.\n"
     "Exit status: 0 the file is valid, 1 faults were found,\n"
-    "2 bad arguments or the file cannot be read.\n";
+    "2 bad arguments, the file cannot be read or is not a data file at all.\n";
 
 }  // namespace
 
@@ -36,6 +36,14 @@ int cmd_check(int argc, char** argv) {
   }
   if (rc != COK) {
     complain("cannot check " + path + ": " + result_text(rc));
+    return EXIT_INPUT;
+  }
+  // Fewer than half of the header's eight identifying letters in place: the
+  // file is something else (a text file, say), not a damaged data file.
+  int letters = 0;
+  for (const CheckFault& f : faults) letters += f.node < 0 && f.message.rfind("letter '", 0) == 0;
+  if (letters > 4) {
+    complain(path + ": not a data file");
     return EXIT_INPUT;
   }
   for (const CheckFault& f : faults) {

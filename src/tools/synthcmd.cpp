@@ -198,9 +198,11 @@ int cmd_synth(int argc, char** argv) {
   }
   std::printf("%-20s %10ld %8ld %12lld\n", ("total, " + std::to_string(files.size()) + " files").c_str(), entries,
               nodes, bytes);
-  std::printf("%d groups, %d properties, %d tenants, %ld transactions, seed %" PRIu64 ", in %.1f seconds\n",
-              opt.groups, opt.groups * opt.properties, opt.groups * opt.properties * opt.tenants, opt.transactions,
-              opt.seed, seconds);
+  auto count = [](long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  std::printf("%s, %s, %s, %s, seed %" PRIu64 ", in %.1f seconds\n", count(opt.groups, "group", "groups").c_str(),
+              count(opt.groups * opt.properties, "property", "properties").c_str(),
+              count(static_cast<long>(opt.groups) * opt.properties * opt.tenants, "tenant", "tenants").c_str(),
+              count(opt.transactions, "transaction", "transactions").c_str(), opt.seed, seconds);
   if (std::fflush(stdout) != 0) {
     complain("writing standard output failed");
     return EXIT_INPUT;

@@ -14,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -155,17 +157,23 @@ TEST(MainMenu, FirstScreenRowByRow) {
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
 }
 
+const std::string NOGROUP =
+    "zulrep: no current group: chain.fle names no group that system.fle holds\n"
+    "  zuldata build DIR FILE writes an installation with its groups\n";
+
 // Ways the start can find no current group: the program clears the screen,
-// writes the chain entries back with the group 'n' and ends, showing nothing.
-TEST(StartUp, NoCurrentGroupEndsSilently) {
+// writes the chain entries back with the group 'n' and ends, showing
+// nothing on the screen; once the terminal is restored, standard error says
+// there is no group (and why the entries could not be saved, if so).
+TEST(StartUp, NoCurrentGroupEndsAtOnce) {
   struct Case {
     const char* name;
     void (*prepare)(zt::Term&);
     bool chain_kept;  // whether "chain.fle" exists afterwards
     Chain after;
-    std::string err = "";  // standard error: why the entries could not be saved
-    // Without "system.fle" there is no cursor addressing: the line end comes
-    // after the clear, on row 0.
+    std::string err = NOGROUP;  // standard error
+    // Without terminal settings there is no cursor addressing: the line end
+    // comes after the clear, on row 0.
     bool addressed = true;
   };
   const Case cases[] = {
@@ -182,16 +190,12 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
          write_chain(t, {{"GROUP", "a" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}});
        },
        true, {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}},
-      {"system.fle missing", [](zt::Term& t) { std::remove(path(t, "system.fle").c_str()); }, true,
-       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}, "", false},
       {"system.fle unreadable",
        [](zt::Term& t) { t.write_file("system.fle", std::string(3000, 'x')); }, true,
-       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}, "", false},
-      {"chain.fle missing", [](zt::Term& t) { std::remove(path(t, "chain.fle").c_str()); }, false,
-       {}, NOSAVE + "(error -1)\n"},
+       {{"GROUP", "n" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}, NOGROUP, false},
       {"chain.fle unreadable",
        [](zt::Term& t) { t.write_file("chain.fle", std::string(100, '\0')); }, true, {},
-       NOSAVE + "(error -5)\n"},
+       NOSAVE + "(error -5)\n" + NOGROUP},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +220,68 @@ TEST(StartUp, NoCurrentGroupEndsSilently) {
     }
     EXPECT_EQ(t.err(), c.err);
   }
+}
+
+// The files in the directory, for "nothing was written".
+std::vector<std::string> listing(zt::Term& t) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir())) {
+    const std::string name = e.path().filename().string();
+    if (name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Without system.fle or chain.fle the program does not start: nothing is
+// drawn or written, standard error says what is missing and how to make it.
+TEST(StartUp, MissingFilesAreToldAndNothingIsWritten) {
+  const std::string HOW =
+      "  sysinit makes fresh ones here; zuldata build DIR FILE writes a whole\n"
+      "  installation, with its groups, into DIR\n";
+  struct Case {
+    const char* name;
+    bool installed;
+    const char* missing;  // removed after the build
+    std::string err;
+  };
+  const Case cases[] = {
+      {"empty directory", false, nullptr, "zulrep: this directory has no system.fle and no chain.fle\n" + HOW},
+      {"no system.fle", true, "system.fle", "zulrep: this directory has no system.fle\n" + HOW},
+      {"no chain.fle", true, "chain.fle", "zulrep: this directory has no chain.fle\n" + HOW},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    if (c.installed) build(t);
+    if (c.missing != nullptr) {
+      ASSERT_EQ(std::remove(path(t, c.missing).c_str()), 0);
+    }
+    const std::vector<std::string> before = listing(t);
+    t.split_stderr();
+    t.start(ZULREP);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 1);
+    EXPECT_EQ(t.err(), c.err);
+    EXPECT_TRUE(cooked(t.tty_modes()));
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+    EXPECT_EQ(t.cursor_row(), 0) << "nothing was drawn";
+    EXPECT_EQ(listing(t), before);
+  }
+}
+
+// After sysinit alone the files are there but hold no group.
+TEST(StartUp, AfterSysinitAloneNoGroupIsTold) {
+  zt::Term t;
+  zt::Plain p = zt::run_plain(SYSINIT, {}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+  t.split_stderr();
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+  EXPECT_EQ(t.err(), NOGROUP);
+  EXPECT_TRUE(cooked(t.tty_modes()));
+  EXPECT_EQ(chain(t).at("GROUP"), "n" + Z);
 }
 
 TEST(StartUp, WithoutCurrentPropertyThePropertyAreaStaysEmpty) {
@@ -773,17 +839,29 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
     int status;
     std::string out_starts, err_starts;
   };
+  const std::string USAGE = "usage: zulrep";
   const Case cases[] = {
-      {{"--help"}, 0, "usage: zulrep", ""},
-      {{"--version"}, 0, "Version 2.4\n", ""},
-      {{"-x"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
-      {{"-x", "--help"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
-      {{"--version", "extra"}, 2, "", "zulrep: unknown argument \"extra\"\nusage: zulrep"},
-      {{"--help", "-x", "y"}, 2, "", "zulrep: unknown argument \"-x\"\nusage: zulrep"},
-      {{"--help", "--version"}, 2, "", "zulrep: unexpected argument \"--version\"\nusage: zulrep"},
+      {{"--help"}, 0, USAGE, ""},
+      {{"--version"}, 0, "zulrep Version 2.4\n", ""},
+      {{"-x"}, 2, "", "zulrep: unknown argument \"-x\"\n" + USAGE},
+      {{"-x", "--help"}, 2, "", "zulrep: unknown argument \"-x\"\n" + USAGE},
+      {{"--version", "extra"}, 2, "", "zulrep: unknown argument \"extra\"\n" + USAGE},
+      {{"--help", "-x", "y"}, 2, "", "zulrep: unknown argument \"-x\"\n" + USAGE},
+      {{"--help", "--version"}, 2, "", "zulrep: unexpected argument \"--version\"\n" + USAGE},
+      {{"--date"}, 2, "", "zulrep: --date needs a date MMDDYY\n" + USAGE},
+      {{"--date", "023188"}, 2, "", "zulrep: --date \"023188\" is not a date MMDDYY\n" + USAGE},
+      {{"--date", "022989"}, 2, "", "zulrep: --date \"022989\" is not a date MMDDYY\n" + USAGE},
+      {{"--date=12158"}, 2, "", "zulrep: --date \"12158\" is not a date MMDDYY\n" + USAGE},
+      {{"--date", "12/15/88"}, 2, "", "zulrep: --date \"12/15/88\" is not a date MMDDYY\n" + USAGE},
+      {{"--date", "121588", "--help"}, 2, "", "zulrep: unexpected argument \"--help\"\n" + USAGE},
+      {{"--date", "121588", "--date=010189"}, 2, "", "zulrep: unexpected argument \"--date=010189\"\n" + USAGE},
+      {{"--help", "--date", "121588"}, 2, "", "zulrep: unexpected argument \"--date\"\n" + USAGE},
+      {{"--date", "121588", "x"}, 2, "", "zulrep: unknown argument \"x\"\n" + USAGE},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
     zt::Term t;  // only for its empty directory
     zt::Plain p = zt::run_plain(ZULREP, c.args, t.dir());
     EXPECT_EQ(p.status, c.status);
@@ -796,6 +874,38 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
       EXPECT_EQ(p.err, "");
     }
     EXPECT_FALSE(t.has_file("chain.fle"));
+  }
+}
+
+// The help names the options and the environment settings.
+TEST(CommandLine, HelpNamesOptionsAndEnvironment) {
+  zt::Term t;
+  zt::Plain p = zt::run_plain(ZULREP, {"--help"}, t.dir());
+  EXPECT_EQ(p.status, 0);
+  for (const char* word : {"--date MMDDYY", "--help", "--version", "Environment:", "ZULREP_PRINTER"})
+    EXPECT_NE(p.out.find(word), std::string::npos) << word << " in\n" << p.out;
+}
+
+// --date starts on that date instead of the chain's, and the date goes back
+// into chain.fle with the other entries.
+TEST(CommandLine, DateOption) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown, stored;
+  };
+  const Case cases[] = {
+      {{"--date", "022988"}, "Monday Feb 29 1988", "022988"},
+      {{"--date=121588"}, "Thursday Dec 15 1988", "121588"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    zt::Term t;
+    build(t);
+    t.start(ZULREP, c.args);
+    ASSERT_TRUE(t.wait_row(21, MAINQ));
+    EXPECT_EQ(t.row(0), std::string(Row().at(0, c.shown).at(36, "REPORTS").at(68, "Residential")));
+    leave(t);
+    EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", c.stored + Z}}));
   }
 }
 

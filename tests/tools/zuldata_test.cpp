@@ -415,6 +415,68 @@ TEST_F(Zuldata, RepairRecoversWhatCanBeRead) {
   MCLOSE(&user);
 }
 
+// A file whose header has fewer than half of its eight letters in place is
+// no data file at all: said in one line (status 2), not as a list of faults.
+TEST_F(Zuldata, CheckTellsAFileThatIsNoDataFile) {
+  ASSERT_EQ(run("load f.fle", sample_lines()).status, 0);
+  const std::string bytes = slurp(dir + "/f.fle");
+  const int letteroff[8] = {0, 3, 6, 9, 12, 15, 20, 23};
+  auto without = [&](int n) {  // the first n letters changed
+    std::string b = bytes;
+    for (int i = 0; i < n; ++i) b[static_cast<size_t>(letteroff[i])] = 'x';
+    return b;
+  };
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "These are the minutes of the owners' meeting.\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    bool listed;  // the faults are listed on standard output
+  };
+  const Case cases[] = {
+      {"a text file", text, 2, false},
+      {"four letters changed: a damaged data file", without(4), 1, true},
+      {"five letters changed: not a data file", without(5), 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    spill(dir + "/other.fle", c.bytes);
+    Outcome r = run("check other.fle");
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.listed) {
+      EXPECT_NE(r.out.find("header: letter 'V' expected at offset 0"), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "zuldata: other.fle: not a data file\n");
+    }
+  }
+}
+
+// The summary line of synth counts in the singular and the plural.
+TEST_F(Zuldata, SynthSummaryLine) {
+  struct Case {
+    const char* options;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {"--groups 1 --properties 1 --units 1 --tenants 1 --transactions 1 --accounts 21",
+       "1 group, 1 property, 1 tenant, 1 transaction, seed 1, in "},
+      {"--groups 2 --properties 1 --units 1 --tenants 0 --transactions 2 --accounts 21",
+       "2 groups, 2 properties, 0 tenants, 2 transactions, seed 1, in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Outcome r = run(std::string("synth inst ") + c.options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t last = r.out.rfind('\n', r.out.size() - 2);
+    const std::string line = r.out.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_EQ(line.substr(0, c.starts.size()), c.starts) << r.out;
+    std::system(("rm -rf '" + dir + "/inst'").c_str());
+  }
+}
+
 TEST_F(Zuldata, ArgumentsAndHelp) {
   for (const char* cmd : {"dump", "load", "check", "repair", "build"}) {
     Outcome h = run(std::string(cmd) + " --help");

@@ -1,0 +1,68 @@
+#include "shell/cmdline.h"
+
+#include <cstring>
+
+const char ZULUSAGE[] =
+    "usage: zulrep [--date MMDDYY] | --help | --version\n"
+    "Shows the report menus of the current group and property. Run it in the\n"
+    "directory that holds system.fle and chain.fle: sysinit makes fresh ones,\n"
+    "zuldata build DIR FILE a whole installation.\n"
+    "  --date MMDDYY  run on this date instead of the one in chain.fle (it is\n"
+    "                 written back there with the group and property)\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "Keys: Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C ends the\n"
+    "program as Return at the main menu does.\n"
+    "Environment:\n"
+    "  ZULREP_PRINTER  where printer output goes: a file to append to, or\n"
+    "                  |command to pipe it to (default: the file PRN here)\n"
+    "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n";
+
+namespace {
+
+bool is_alone(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+}
+
+bool is_option(const char* arg) {
+  return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
+}
+
+ZULARGS bad(const std::string& why) {
+  ZULARGS a;
+  a.what = ZULARGS::BAD;
+  a.error = why;
+  return a;
+}
+
+std::string quoted(const char* s) { return std::string("\"") + s + "\""; }
+
+}  // namespace
+
+ZULARGS GETARGS(int argc, char** argv) {
+  ZULARGS a;
+  bool dated = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    // --help and --version stand alone: whatever comes with them is wrong.
+    if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) || (dated && is_option(arg)))
+      return bad(std::string(is_option(arg) ? "unexpected" : "unknown") + " argument " + quoted(arg));
+    if (std::strcmp(arg, "--help") == 0) {
+      a.what = ZULARGS::HELP;
+    } else if (std::strcmp(arg, "--version") == 0) {
+      a.what = ZULARGS::VERSION;
+    } else if (std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0) {
+      const char* date = arg[6] == '=' ? arg + 7 : nullptr;
+      if (date == nullptr) {
+        if (i + 1 >= argc) return bad("--date needs a date MMDDYY");
+        date = argv[++i];
+      }
+      if (!GOODATE(date)) return bad("--date " + quoted(date) + " is not a date MMDDYY");
+      std::memcpy(a.date, date, DATESIZE);
+      dated = true;
+    } else {
+      return bad("unknown argument " + quoted(arg));
+    }
+  }
+  return a;
+}

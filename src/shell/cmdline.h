@@ -1,0 +1,23 @@
+// zulrep's command line:
+//
+//   zulrep [--date MMDDYY]     run (--date=MMDDYY too)
+//   zulrep --help | --version  show the usage or the version, nothing else
+//
+// GETARGS reads it and says what to do; every fault names the argument
+// that is wrong (the first one), and the usage then goes to stderr.
+#pragma once
+
+#include <string>
+
+#include "output/dates.h"
+
+struct ZULARGS {
+  enum What { RUN, HELP, VERSION, BAD } what = RUN;
+  char date[DATESIZE] = {};  // the date of --date, checked as dates are; "" without one
+  std::string error;         // at BAD: the message, without the program name
+};
+
+ZULARGS GETARGS(int argc, char** argv);
+
+// The --help text: the options, the keys and the environment settings.
+extern const char ZULUSAGE[];
