@@ -38,10 +38,7 @@ struct Sheet {
   int cursection = -1;
 
   void DOHEADNG(REPOUT& o) {
-    if (batch == 'Y')
-      REPHEAD(o, TITLE, subtitle);
-    else
-      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
+    FINHEAD(o, batch, TITLE, subtitle);
   }
 
   // Current earnings of the covered properties, from the class totals.
@@ -68,10 +65,7 @@ struct Sheet {
     section += amount;
     subtotal += amount;
     char caption[ACCAPLEN], text[FTOASIZE];
-    if (numbers == 'Y')
-      MAKEANAM(&LEDFILE, e.number, caption);
-    else
-      std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
+    ACCAPTN(e.number, e.name, numbers, caption);
     MONEY(amount, text);
     FLDDESC f[2] = {{'A', caption, 0, 0}, {'$', text, 15, 2}};
     o.line("@                              @", f);
@@ -162,11 +156,9 @@ int FINDEARN(char* account) {
 void BALSHEET() {
   Sheet s;
   s.frame.options = [&s] {
-    ASKLAST();
-    s.dollars = ASKDOLLR();
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
-    s.batch = ASKBATCH();
-    s.frame.policy = BATCHPOL(s.batch);
+    const FINASKED a = FINASK(s.frame, s.subtitle);
+    s.dollars = a.dollars;
+    s.batch = a.batch;
     if (FINDEARN(s.earn) != 0) {
       DSPMESG("Cannot find default account for current earnings");
       ENTRET();
@@ -174,7 +166,6 @@ void BALSHEET() {
       return false;
     }
     s.numbers = PRINTCA();
-    if (LASTYEAR == 'Y') CENTER(s.subtitle, "Last Year Totals");
     return true;
   };
   s.frame.heading = [&s](REPOUT& o) { s.DOHEADNG(o); };

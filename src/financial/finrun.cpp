@@ -1,5 +1,7 @@
 #include "financial/finrun.h"
 
+#include <cstdio>
+
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
@@ -8,6 +10,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
+#include "report/headings.h"
 #include "report/proplist.h"
 
 namespace {
@@ -32,7 +35,30 @@ int ASKLAST() {
 
 int ASKDOLLR() { return YESNO("Do you want only accounts with dollar values (Y/N)? "); }
 
-void MONEY(double amount, char* text) { FTOA(amount, text, 2); }
+FINASKED FINASK(REPFRAME& frame, char* subtitle) {
+  FINASKED a;
+  ASKLAST();
+  a.dollars = ASKDOLLR();
+  PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  a.batch = ASKBATCH();
+  frame.policy = BATCHPOL(a.batch);
+  if (LASTYEAR == 'Y') CENTER(subtitle, "Last Year Totals");
+  return a;
+}
+
+void FINHEAD(REPOUT& o, int batch, const char* title, const char* subtitle) {
+  if (batch == 'Y')
+    REPHEAD(o, title, subtitle);
+  else
+    DOMHEADN(o, title, subtitle, PROPLIST, PROPCOUN);
+}
+
+void ACCAPTN(const char* number, const char* name, int numbers, char* caption) {
+  if (numbers == 'Y')
+    MAKEANAM(&LEDFILE, number, caption);
+  else
+    std::snprintf(caption, ACCAPLEN, "%*s%s", LEDDIGIT + 1, "", name);
+}
 
 void FINRUN(REPFRAME& f, const char* screentitle, bool trans) {
   f.open = [screentitle, trans] {

@@ -29,5 +29,20 @@ int ASKDOLLR();
 // The policy of a batch answer: 'Y' PROPPOL::EACH, else PROPPOL::SUMMED.
 inline PROPPOL BATCHPOL(int batch) { return batch == 'Y' ? PROPPOL::EACH : PROPPOL::SUMMED; }
 
-// Text of an amount with 2 decimals (FTOASIZE bytes).
-void MONEY(double amount, char* text);
+// The questions a statement opens with, in this order: ASKLAST, ASKDOLLR,
+// the property list (GETPROPL into PROPLIST/PROPCOUN) and ASKBATCH; the
+// frame's policy is set from the batch answer, and subtitle (LINESIZE + 1
+// bytes) becomes "Last Year Totals" centred for last year's figures.
+struct FINASKED {
+  int dollars = 'N';  // only accounts with dollar values
+  int batch = 'N';    // one statement per property
+};
+FINASKED FINASK(REPFRAME& frame, char* subtitle);
+
+// The heading of a statement: a statement of one property of a batch names
+// it (REPHEAD); a consolidated one names the covered properties (DOMHEADN).
+void FINHEAD(REPOUT& o, int batch, const char* title, const char* subtitle);
+
+// The caption of an account line (ACCAPLEN bytes): with numbers 'Y' the
+// number and name (MAKEANAM), else the name after LEDDIGIT + 1 blanks.
+void ACCAPTN(const char* number, const char* name, int numbers, char* caption);

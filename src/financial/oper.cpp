@@ -119,10 +119,7 @@ struct Oper {
   }
 
   void heading(REPOUT& o) {
-    if (batch == 'Y')
-      REPHEAD(o, TITLE, subtitle);
-    else
-      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
+    FINHEAD(o, batch, TITLE, subtitle);
     // The heading texts stop at column 75; the "$SF" mark runs to column 76,
     // so the line is blank-filled to the full width before it is marked.
     const char* text = type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
@@ -206,10 +203,7 @@ struct Oper {
     if (acclines != 'Y') return;
     if (dollars == 'Y' && p.a == 0 && p.b == 0) return;
     char caption[ACCAPLEN];
-    if (numbers == 'Y')
-      MAKEANAM(&LEDFILE, number, caption);
-    else
-      std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", name);
+    ACCAPTN(number, name, numbers, caption);
     amountline(caption, p, extras, o);
   }
 
@@ -221,7 +215,7 @@ struct Oper {
     const char* dbl = two() ? "                                  ==============        =============="
                             : "                                                        ==============";
     char caption[ACCAPLEN];
-    std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
+    ACCAPTN(e.number, e.name, 'N', caption);
     const Pair net{credit.a - debit.a, credit.b - debit.b};
     switch (e.role) {
       case 'H': {

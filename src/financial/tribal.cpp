@@ -32,10 +32,7 @@ struct Trial {
   void ADDCRD(double amount) { credits += amount; }
 
   void heading(REPOUT& o) {
-    if (batch == 'Y')
-      REPHEAD(o, TITLE, subtitle);
-    else
-      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
+    FINHEAD(o, batch, TITLE, subtitle);
     o.print(COLUMNS);
     o.print(EQUALS);
   }
@@ -66,10 +63,7 @@ struct Trial {
         COVERED(frame, [&](const char* code) { return CURAMOUN(&LEDFILE, code, e.number) * sign; });
     if (dollars == 'Y' && amount == 0) return;
     char caption[ACCAPLEN];
-    if (numbers == 'Y')
-      MAKEANAM(&LEDFILE, e.number, caption);
-    else
-      std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
+    ACCAPTN(e.number, e.name, numbers, caption);
     char text[FTOASIZE];
     FLDDESC f[3] = {{'A', caption, 0, 0}, {'A', "", 0, 0}, {'A', "", 0, 0}};
     FLDDESC money{'$', text, 15, 2};
@@ -94,13 +88,10 @@ struct Trial {
 void TRIBAL() {
   Trial t;
   t.frame.options = [&t] {
-    ASKLAST();
-    t.dollars = ASKDOLLR();
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
-    t.batch = ASKBATCH();
+    const FINASKED a = FINASK(t.frame, t.subtitle);
+    t.dollars = a.dollars;
+    t.batch = a.batch;
     t.numbers = PRINTCA();
-    t.frame.policy = BATCHPOL(t.batch);
-    if (LASTYEAR == 'Y') CENTER(t.subtitle, "Last Year Totals");
     return true;
   };
   t.frame.heading = [&t](REPOUT& o) { t.heading(o); };

@@ -132,3 +132,7 @@ void MAKEPAT(const char* text, const char* mask, char* dest, std::size_t size) {
   }
   dest[o] = '\0';
 }
+
+static_assert(MONEYLEN == FTOASIZE, "money texts are FTOA texts");
+
+void MONEY(double amount, char* text) { FTOA(amount, text, 2, MONEYLEN); }

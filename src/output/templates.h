@@ -49,6 +49,12 @@ void MAKLONLI(const char* tmpl, char* out, FLDDESC (&fields)[N]) {
   MAKLONLI(tmpl, out, fields, static_cast<int>(N));
 }
 
+// An amount as money text with two decimals (FTOA) into text (MONEYLEN
+// bytes); an amount that rounds to zero is "0.00", never "-0.00", so sums of
+// amounts that cancel out print as zero. The text goes to a '$' field.
+constexpr int MONEYLEN = 32;
+void MONEY(double amount, char* text);
+
 // Write one value at column col of line, whose usable columns are 0..cols-1.
 void PUTFIELD(char* line, int col, int cols, const FLDDESC& field);
 

@@ -177,4 +177,23 @@ TEST(Templates, MakepatMasks) {
   EXPECT_STREQ(small, "(212");
 }
 
+TEST(Money, TwoDecimalsAndNeverMinusZero) {
+  const struct {
+    double amount;
+    const char* want;
+  } cases[] = {
+      {-1.1 + 1.0 + 0.1, "0.00"},  // a tiny negative remainder
+      {-0.004, "0.00"},
+      {0, "0.00"},
+      {-0.01, "-0.01"},
+      {842.5, "842.50"},
+      {-650.1, "-650.10"},
+  };
+  for (const auto& c : cases) {
+    char text[MONEYLEN];
+    MONEY(c.amount, text);
+    EXPECT_STREQ(text, c.want) << c.amount;
+  }
+}
+
 }  // namespace

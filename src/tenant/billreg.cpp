@@ -6,6 +6,7 @@
 #include "data/state.h"
 #include "report/headings.h"
 #include "report/output.h"
+#include "output/templates.h"
 #include "tenant/charges.h"
 #include "tenant/tenrun.h"
 #include "tenant/tenwalk.h"
@@ -33,8 +34,8 @@ void tenant(REPOUT& o) {
   const double amount =
       FLD[TEN_FLAGS][0] == 'Y' ? balance : MONTHDUE() + ATOF(FLD[TEN_LATEDUE]) + balance;
   TOTAL += amount;
-  char text[CENTSLEN];
-  CENTS(amount, text);
+  char text[MONEYLEN];
+  MONEY(amount, text);
   FLDDESC f[5] = {{'A', FLD[TEN_UNIT], 0, 0},
                   {'A', FLD[TEN_NAME], 0, 0},
                   {'P', FLD[TEN_PHONE], 0, 0},
@@ -45,8 +46,8 @@ void tenant(REPOUT& o) {
 }
 
 void totals(REPOUT& o) {
-  char text[CENTSLEN];
-  CENTS(TOTAL, text);
+  char text[MONEYLEN];
+  MONEY(TOTAL, text);
   FLDDESC f[1] = {{'$', text, 14, 2}};
   o.print("                                         --------------");
   o.line("                                   Total:@", f);

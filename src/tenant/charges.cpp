@@ -100,11 +100,6 @@ int GETMULTI(char caps[MULTICNT][MULTISLOT]) {
   return 0;
 }
 
-void CENTS(double amount, char* dest) {
-  FTOA(amount, dest, 2, CENTSLEN);
-  if (std::strcmp(dest, "-0.00") == 0) std::strcpy(dest, "0.00");
-}
-
 void CHGRESET() {
   for (double& m : PMUL) m = 0;
   PSQF = 0;

@@ -66,11 +66,5 @@ struct LATENESS {
 };
 LATENESS LATECALC(bool latefees);
 
-constexpr int CENTSLEN = 32;  // room for any amount CENTS writes
-// The amount as money text with two decimals (FTOA) into dest (CENTSLEN
-// bytes); an amount that rounds to zero is "0.00", never "-0.00", so sums
-// of amounts that cancel out print as zero.
-void CENTS(double amount, char* dest);
-
 // PMUL and PSQF back to 0 (tests).
 void CHGRESET();

@@ -10,6 +10,7 @@
 #include "output/dates.h"
 #include "report/headings.h"
 #include "report/output.h"
+#include "output/templates.h"
 #include "tenant/charges.h"
 #include "tenant/tenrun.h"
 #include "tenant/tenwalk.h"
@@ -36,8 +37,8 @@ void property() {
 
 // The line of three amounts after the two texts.
 void amounts(const char* tmpl, const char* unit, const char* name, const double v[3], REPOUT& o) {
-  char text[3][CENTSLEN];
-  for (int i = 0; i < 3; ++i) CENTS(v[i], text[i]);
+  char text[3][MONEYLEN];
+  for (int i = 0; i < 3; ++i) MONEY(v[i], text[i]);
   FLDDESC f[5] = {{'A', unit, 0, 0},
                   {'A', name, 0, 0},
                   {'$', text[0], 14, 2},

@@ -107,8 +107,8 @@ void property() {
 
 // One amount line: the template's '@' takes the amount.
 void amount(const char* tmpl, double value, REPOUT& o) {
-  char text[CENTSLEN];
-  CENTS(value, text);
+  char text[MONEYLEN];
+  MONEY(value, text);
   FLDDESC f[1] = {{'$', text, 10, 2}};
   o.line(tmpl, f);
 }
@@ -117,8 +117,8 @@ void amount(const char* tmpl, double value, REPOUT& o) {
 // column CAPTEND (after the template is filled, so an '@' in a caption is
 // only text).
 void item(const char* caption, double value, REPOUT& o) {
-  char text[CENTSLEN];
-  CENTS(value, text);
+  char text[MONEYLEN];
+  MONEY(value, text);
   FLDDESC f[1] = {{'$', text, 10, 2}};
   char line[LINESIZE];
   MAKELINE("                             Fees: @", line, f);

@@ -31,8 +31,8 @@ void setfld(int field, const char* text) { std::snprintf(FLD[field], FLDLEN, "%s
 
 // Charges one late fee: 43 += Late Fee, 19 + 1, 'L' as character 2 of 41.
 void charge() {
-  char text[CENTSLEN];
-  CENTS(ATOF(FLD[TEN_LATEDUE]) + ATOF(FLD[TEN_LATEFEE]), text);
+  char text[MONEYLEN];
+  MONEY(ATOF(FLD[TEN_LATEDUE]) + ATOF(FLD[TEN_LATEFEE]), text);
   setfld(TEN_LATEDUE, text);
   char count[LTOASIZE];
   LTOA(ATOL(FLD[TEN_TIMESLATE]) + 1, count);
@@ -201,8 +201,8 @@ void heading(REPOUT& o) {
 }
 
 void amount(REPOUT& o, const char* tmpl, double value) {
-  char text[CENTSLEN];
-  CENTS(value, text);
+  char text[MONEYLEN];
+  MONEY(value, text);
   FLDDESC f[1] = {{'$', text, 10, 2}};
   o.line(tmpl, f);
 }
@@ -243,14 +243,14 @@ void letter(REPOUT& o, int days) {
   std::snprintf(FLD[TEN_WORK48], FLDLEN, "0");
   if (FLD[TEN_FLAGS][0] == 'N') {
     const double rent = MONTHDUE();
-    CENTS(rent, FLD[TEN_WORK48]);
+    MONEY(rent, FLD[TEN_WORK48]);
     total += rent;
   }
   if (OPTS.latefees) {
     std::snprintf(FLD[TEN_WORK49], FLDLEN, "%s", FLD[TEN_LATEDUE]);
     total += ATOF(FLD[TEN_LATEDUE]);
   }
-  CENTS(total, FLD[TEN_WORK50]);
+  MONEY(total, FLD[TEN_WORK50]);
   PRTFREC(RFLDS, LETTERN, o.dest(), FORM);
 }
 
