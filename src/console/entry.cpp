@@ -3,15 +3,12 @@
 #include <cstring>
 
 #include "console/convert.h"
+#include "console/keys.h"
 #include "console/messages.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
 namespace {
-
-constexpr int RETURN = 13;
-constexpr int BACKSPACE = 8;
-constexpr int ESCAPE = 27;
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 

@@ -6,95 +6,55 @@
 
 namespace {
 
-constexpr int RETURN = 13;
+const MENUITEM GL1ITEMS[] = {{"Month-to-Date", nullptr, [] { GENLED1('A'); }},
+                             {"Quarter-to-Date", nullptr, [] { GENLED1('B'); }},
+                             {"Year-to-Date", nullptr, [] { GENLED1('C'); }}};
+const MENUTAB GL1MENU{"GENERAL LEDGER", GL1ITEMS, MENUCNT(GL1ITEMS)};
+const MENUITEM GL2ITEMS[] = {{"Month-to-Date", nullptr, [] { GENLED2('A'); }},
+                             {"Quarter-to-Date", nullptr, [] { GENLED2('B'); }},
+                             {"Year-to-Date", nullptr, [] { GENLED2('C'); }}};
+const MENUTAB GL2MENU{"GENERAL LEDGER", GL2ITEMS, MENUCNT(GL2ITEMS)};
 
-// A menu: title and entries for GETMENCH, and what each letter runs.
-struct MENUDEF {
-  const char* const* texts;  // title, entries, nullptr
-  void (*const* actions)(int letter);
-  int count;
+const MENUITEM BUDITEMS[] = {
+    {"Month-to-Date", nullptr, BUD1},   {"Quarter-to-Date", nullptr, BUD2},
+    {"Year-to-Date", nullptr, BUD3},    {"Year Projection", nullptr, BUD4},
+    {"Variable Dates", nullptr, BUD5},  {"Current & YTD - 132 col", nullptr, BUD6},
 };
+const MENUTAB BUDMENU{"BUDGET ANALYSIS", BUDITEMS, MENUCNT(BUDITEMS)};
 
-// Shows the menu until Return; a letter with an action runs it.
-void runmenu(const MENUDEF& m) {
-  for (;;) {
-    const int k = GETMENCH(m.texts);
-    if (k == RETURN) return;
-    if (k < 'A' || k >= 'A' + m.count) continue;
-    if (auto act = m.actions[k - 'A']) act(k);
-  }
-}
+const MENUITEM JRNITEMS[] = {{"Cash Receipts", nullptr, [] { LISTJRNL('A'); }},
+                             {"Cash Disbursements", nullptr, [] { LISTJRNL('B'); }},
+                             {"General Journal", nullptr, [] { LISTJRNL('C'); }}};
+const MENUTAB JRNMENU{"LIST JOURNALS", JRNITEMS, MENUCNT(JRNITEMS)};
 
-const char* const GLTEXT[] = {"GENERAL LEDGER", "Month-to-Date", "Quarter-to-Date", "Year-to-Date",
-                              nullptr};
-void (*const GL1ACT[])(int) = {GENLED1, GENLED1, GENLED1};
-const MENUDEF GL1MENU{GLTEXT, GL1ACT, 3};
-void (*const GL2ACT[])(int) = {GENLED2, GENLED2, GENLED2};
-const MENUDEF GL2MENU{GLTEXT, GL2ACT, 3};
-
-const char* const BUDTEXT[] = {"BUDGET ANALYSIS", "Month-to-Date",  "Quarter-to-Date",
-                               "Year-to-Date",    "Year Projection", "Variable Dates",
-                               "Current & YTD - 132 col", nullptr};
-void (*const BUDACT[])(int) = {[](int) { BUD1(); }, [](int) { BUD2(); }, [](int) { BUD3(); },
-                               [](int) { BUD4(); }, [](int) { BUD5(); }, [](int) { BUD6(); }};
-const MENUDEF BUDMENU{BUDTEXT, BUDACT, 6};
-
-const char* const JRNTEXT[] = {"LIST JOURNALS", "Cash Receipts", "Cash Disbursements",
-                               "General Journal", nullptr};
-void (*const JRNACT[])(int) = {LISTJRNL, LISTJRNL, LISTJRNL};
-const MENUDEF JRNMENU{JRNTEXT, JRNACT, 3};
-
-const char* const OPTEXT[] = {"OPERATING STATEMENTS",
-                              "Month-to-Date    Year-to-Date",
-                              "Month-to-Date    Quarter-to-Date",
-                              "Quarter-to-Date  Year-to-Date",
-                              "Last Year",
-                              nullptr};
-void (*const OPACT[])(int) = {
-    [](int) { OPER('A'); }, [](int) { OPER('B'); }, [](int) { OPER('C'); },
-    [](int) { OPER('L'); }};
-const MENUDEF OPMENU{OPTEXT, OPACT, 4};
-
-void setcurrent(int) {
-  if (GROUPASK != nullptr && GROUPASK() != 0 && CURPRASK != nullptr) CURPRASK();
-}
-
-const char* const FINTEXT[] = {"FINANCIAL STATEMENTS",
-                               "Operating Statement",
-                               "Balance Sheet",
-                               "Cash Flow Statements",
-                               "General Ledger - 132 col",
-                               "General Ledger - 80 col",
-                               "Trial Balance",
-                               "Budgeting",
-                               "Chart of Accounts",
-                               "Ledger Budget Figures",
-                               "Ledger History Figures",
-                               "Quick Cash",
-                               "Consolidated Quick Cash",
-                               "List Journals",
-                               "Set Current Property",
-                               nullptr};
-void (*const FINACT[])(int) = {
-    [](int) { OPSTATES(); },     // A
-    [](int) { BALSHEET(); },     // B
-    [](int) { CASHF1(); },       // C
-    [](int) { runmenu(GL1MENU); },  // D general ledger, 132 columns
-    [](int) { runmenu(GL2MENU); },  // E general ledger, 80 columns
-    [](int) { TRIBAL(); },       // F
-    [](int) { runmenu(BUDMENU); },  // G
-    [](int) { CHARTACT(); },     // H
-    [](int) { BUDSPRD(); },      // I
-    [](int) { HISSPRD(); },      // J
-    [](int) { QCASH(); },        // K
-    [](int) { QCONCASH(); },     // L
-    [](int) { runmenu(JRNMENU); },  // M
-    setcurrent,                  // N
+const MENUITEM OPITEMS[] = {
+    {"Month-to-Date    Year-to-Date", nullptr, [] { OPER('A'); }},
+    {"Month-to-Date    Quarter-to-Date", nullptr, [] { OPER('B'); }},
+    {"Quarter-to-Date  Year-to-Date", nullptr, [] { OPER('C'); }},
+    {"Last Year", nullptr, [] { OPER('L'); }},
 };
-const MENUDEF FINMENU{FINTEXT, FINACT, 14};
+const MENUTAB OPMENU{"OPERATING STATEMENTS", OPITEMS, MENUCNT(OPITEMS)};
+
+const MENUITEM FINITEMS[] = {
+    {"Operating Statement", nullptr, OPSTATES},
+    {"Balance Sheet", nullptr, BALSHEET},
+    {"Cash Flow Statements", nullptr, CASHF1},
+    {"General Ledger - 132 col", nullptr, [] { RUNMENU(GL1MENU); }},
+    {"General Ledger - 80 col", nullptr, [] { RUNMENU(GL2MENU); }},
+    {"Trial Balance", nullptr, TRIBAL},
+    {"Budgeting", nullptr, [] { RUNMENU(BUDMENU); }},
+    {"Chart of Accounts", nullptr, CHARTACT},
+    {"Ledger Budget Figures", nullptr, BUDSPRD},
+    {"Ledger History Figures", nullptr, HISSPRD},
+    {"Quick Cash", nullptr, QCASH},
+    {"Consolidated Quick Cash", nullptr, QCONCASH},
+    {"List Journals", nullptr, [] { RUNMENU(JRNMENU); }},
+    SETPROPI,
+};
+const MENUTAB FINMENU{"FINANCIAL STATEMENTS", FINITEMS, MENUCNT(FINITEMS)};
 
 }  // namespace
 
-void OPSTATES() { runmenu(OPMENU); }
+void OPSTATES() { RUNMENU(OPMENU); }
 
-void FREPORTS() { runmenu(FINMENU); }
+void FREPORTS() { RUNMENU(FINMENU); }

@@ -11,6 +11,7 @@
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/menu.h"
+#include "console/keys.h"
 #include "console/messages.h"
 #include "data/files.h"
 #include "data/records.h"
@@ -37,14 +38,12 @@ constexpr const char* ONECOL = "@                                               
 enum : int { OSLINE = 3, CASHLINE = CLOSING };
 enum Period { MTD, QTD, YTD };
 
-const char* const OPTIONS[] = {"OPERATING STATEMENT",
-                               "No Account Numbers or Percentages",
-                               "Account Numbers and No Percentages",
-                               "Account Numbers and Percentages",
-                               "Account Numbers and $ Per Square Foot",
-                               "No Account Numbers and $ Per Square Foot",
-                               "No Account Numbers and Percentages",
-                               nullptr};
+const MENUITEM OPTITEMS[] = {
+    {"No Account Numbers or Percentages"},       {"Account Numbers and No Percentages"},
+    {"Account Numbers and Percentages"},         {"Account Numbers and $ Per Square Foot"},
+    {"No Account Numbers and $ Per Square Foot"}, {"No Account Numbers and Percentages"},
+};
+const MENUTAB OPTIONS{"OPERATING STATEMENT", OPTITEMS, MENUCNT(OPTITEMS)};
 
 struct Pair {
   double a = 0, b = 0;
@@ -84,8 +83,8 @@ struct Oper {
 
   bool options() {
     for (;;) {
-      const int k = GETMENCH(OPTIONS);
-      if (k == 13) return false;
+      const int k = MENUCHO(OPTIONS);
+      if (k == RETURN) return false;
       if (k < 'A' || k > 'F') continue;
       numbers = (k == 'B' || k == 'C' || k == 'D') ? 'Y' : 'N';
       percent = (k == 'C' || k == 'F') ? 'Y' : 'N';

@@ -1,5 +1,6 @@
 #include "output/destination.h"
 
+#include "console/keys.h"
 #include "console/messages.h"
 #include "console/terminal.h"
 #include "output/printer.h"
@@ -24,7 +25,7 @@ int CONPRT() {
       INCHAR();
       continue;
     }
-    if (c == 13) return 13;
+    if (c == RETURN) return RETURN;
     c = upper(c);
     if (c == 'S' || c == 'P' || c == 'C') {
       OUTCHAR(c);
@@ -73,7 +74,7 @@ int REPSTOP() {
     c = INCHAR();
     if (c == 0) {
       INCHAR();
-    } else if (c == 13) {
+    } else if (c == RETURN) {
       return 1;
     } else if (c == ' ') {
       line_end();

@@ -19,6 +19,10 @@ int (*PROPASK)(CFILE* f, const char* prompt, char* result) = nullptr;
 int (*GROUPASK)() = nullptr;
 void (*CURPRASK)() = nullptr;
 
+void SETPROP() {
+  if (GROUPASK != nullptr && GROUPASK() != 0 && CURPRASK != nullptr) CURPRASK();
+}
+
 void PROPLRESET() {
   std::memset(PROPLIST, 0, sizeof PROPLIST);
   PROPCOUN = 0;

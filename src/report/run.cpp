@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/keys.h"
 #include "console/messages.h"
 #include "data/files.h"
 #include "console/screen.h"
@@ -93,7 +94,7 @@ void REPRUN(const REPFRAME& r) {
   if (r.askprops) PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
   for (;;) {
     int answer = r.destq ? r.destq() : CONPRT();
-    if (answer == 13) {
+    if (answer == RETURN) {
       EN_HCR();
       DSPHEAD(SYSDATE, "");
       if (PROPSTAT != nullptr) PROPSTAT(PROPERTY);

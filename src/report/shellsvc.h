@@ -5,6 +5,8 @@
 // upward; while a hook is null the service answers "nothing chosen".
 #pragma once
 
+#include "console/menu.h"
+
 struct CFILE;
 
 // GETPROP: asks with prompt for a property of f's file into result (11
@@ -14,3 +16,8 @@ extern int (*PROPASK)(CFILE* f, const char* prompt, char* result);
 extern int (*GROUPASK)();
 // GETCURPR on the property file: the user picks the current property.
 extern void (*CURPRASK)();
+
+// The report menus' "Set Current Property": a group must be current first
+// (GROUPASK), then the user picks the property (CURPRASK).
+void SETPROP();
+inline constexpr MENUITEM SETPROPI{"Set Current Property", nullptr, SETPROP};

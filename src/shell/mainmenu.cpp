@@ -13,24 +13,33 @@
 
 namespace {
 
-constexpr int RETURN = 13;
+bool condo() { return PROPTYPE == 1; }
+
+void setgroup() {
+  SETCURGR();
+  CLRZULSC();
+}
+
+int show(const MENUTAB&, int previous) { return SHOWMAIN(previous); }
+
+const MENUITEM ITEMS[] = {
+    {"Financial Reports", nullptr, [] { FAMILY('A'); }},
+    {"Tenant Reports", "Member Reports", [] { FAMILY('B'); }},
+    {"Vendor Reports", nullptr, [] { FAMILY('C'); }},
+    {"Property Reports", nullptr, [] { FAMILY('D'); }},
+    {"Set Current Property", nullptr, GETCURPR},
+    {"Set Current Group", nullptr, setgroup},
+};
+const MENUTAB MAIN{"REPORTS", ITEMS, MENUCNT(ITEMS), nullptr, condo, show};
 
 }  // namespace
 
 void MAINMENU() {
-  const char* const items[6] = {
-      "Financial Reports",
-      PROPTYPE == 1 ? "Member Reports" : "Tenant Reports",
-      "Vendor Reports",
-      "Property Reports",
-      "Set Current Property",
-      "Set Current Group",
-  };
-  for (int k = 1; k <= 6; ++k) DSPMENU(items[k - 1], k);
+  for (int k = 0; k < MAIN.count; ++k) DSPMENU(MENUTEXT(MAIN, k), k + 1);
 }
 
 int SHOWMAIN(int previous) {
-  if (previous == 'S') {
+  if (previous == 0) {
     EN_HCR();
     DSPHEAD(SYSDATE, "REPORTS");
     DSPTYPE();
@@ -48,19 +57,6 @@ int SHOWMAIN(int previous) {
 }
 
 void MAINLOOP() {
-  int previous = 'S';
-  for (;;) {
-    const int choice = SHOWMAIN(previous);
-    if (choice == RETURN) CLEANUP();
-    previous = choice;
-    if (choice < 'A' || choice > 'F') continue;  // '?' and the space bar choose nothing
-    if (choice <= 'D') {
-      FAMILY(choice);
-    } else if (choice == 'E') {
-      GETCURPR();
-    } else {
-      SETCURGR();
-      CLRZULSC();
-    }
-  }
+  RUNMENU(MAIN);
+  CLEANUP();
 }

@@ -17,5 +17,5 @@ void SHUTDOWN();   // SAVECHAI, CLOSEALL: the tail of every way out (registered 
 [[noreturn]] void CLEANUP();  // ends the program through the tail, exit status 1
 
 void MAINMENU();             // the six menu lines on rows 3-8
-int SHOWMAIN(int previous);  // redraws what the previous choice disturbed, shows the menu, reads a key
+int SHOWMAIN(int previous);  // redraws what the previous choice disturbed (0: the first showing), shows the menu, reads a key
 [[noreturn]] void MAINLOOP();  // the main menu until Return, which ends the program
