@@ -22,6 +22,7 @@
 #include "financial/reports.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
+#include "ledger/fiscal.h"
 #include "report/headings.h"
 #include "ledger/walkstep.h"
 #include "output/dateentry.h"
@@ -110,7 +111,8 @@ struct Oper {
       std::snprintf(date, sizeof date, "%s", SYSDATE);
       CENTER(subtitle, "Last Year Totals");
     } else {
-      GETENDDA(date);
+      // The figures are built on the stored months of this fiscal year.
+      GETFYEND(date);
       FLDDESC f[1] = {{'D', date, 0, 0}};
       MAKELINE("                             Totals up to @", subtitle, f, 1);
     }
@@ -119,16 +121,14 @@ struct Oper {
 
   void heading(REPOUT& o) {
     FINHEAD(o, batch, TITLE, subtitle);
-    // The heading texts stop at column 75; the "$SF" mark runs to column 76,
-    // so the line is blank-filled to the full width before it is marked.
+    // Each heading text is a line of 75 columns, marked in place; only the
+    // "$SF" mark in columns 74-76 runs past its end and lengthens it to 76.
     const char* text = type == 'A'   ? "                                   MONTH TO DATE          YEAR TO DATE     "
                        : type == 'B' ? "                                   MONTH TO DATE       QUARTER TO DATE     "
                        : type == 'C' ? "                                 QUARTER TO DATE          YEAR TO DATE     "
                                      : "                                                          YEAR TO DATE     ";
     char cols[LINESIZE];
-    std::memset(cols, ' ', LINECOLS);
-    cols[LINECOLS] = '\0';
-    std::memcpy(cols, text, std::min(std::strlen(text), static_cast<size_t>(LINECOLS)));
+    std::snprintf(cols, sizeof cols, "%s", text);
     if (numbers == 'Y') std::memcpy(cols, "ACCOUNT", 7);
     // Pages continued in the supplementary walk carry no marks. Page 1 always
     // opens a statement (the entry queue still holds the previous run's last
@@ -140,7 +140,7 @@ struct Oper {
     }
     if (marks && sqfoot == 'Y') {
       if (two()) std::memcpy(cols + 51, "$SF", 3);
-      std::memcpy(cols + 73, "$SF", 3);
+      std::memcpy(cols + 73, "$SF", 4);  // the mark and the terminator
     }
     o.print(cols);
     o.print("");

@@ -170,6 +170,107 @@ TEST_F(Reports, QuickCashOnTheMessageLine) {
   ASSERT_TRUE(t.wait_exit());
 }
 
+// A report built on the stored months refuses a date outside the fiscal
+// year that holds today and asks again; the reports that read only
+// transactions take any date. fixtures/ledger.json: fiscal year from
+// January, today 06/30/88; fiscal7.json: from July, today 03/31/89.
+struct DateCase {
+  const char* name;
+  const char* fixture;
+  std::vector<Answer> before;  // from the main menu up to the date question
+  std::vector<std::vector<std::string>> dates;  // per date question: refused ..., then taken
+  const char* year;            // the refusal's text; "" when every date is taken
+  std::vector<Answer> after;   // up to the destination
+  int menus;
+};
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
+
+class FiscalDates : public Reports, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(FiscalDates, OutsideTheFiscalYearAreRefused) {
+  const DateCase& c = GetParam();
+  start(c.fixture);
+  answer(c.before);
+  const std::string told = std::string(">> Date must be in this fiscal year: ") + c.year;
+  for (const auto& question : c.dates) {
+    for (size_t k = 0; k < question.size(); ++k) {
+      t.type(question[k] + "\r");
+      if (k + 1 < question.size()) {
+        // Refused: told on the message line, and the same question again.
+        ASSERT_TRUE(t.wait_row(23, told)) << question[k] << "\n" << t.screen();
+        t.settle(100);
+        ASSERT_NE(t.row(21).find("for todays date:"), std::string::npos) << question[k] << "\n"
+                                                                        << t.screen();
+      }
+    }
+  }
+  answer(c.after);
+  if (c.year[0] == '\0') {
+    EXPECT_EQ(t.screen().find("fiscal year"), std::string::npos) << t.screen();
+  }
+  leave(c.menus);
+  EXPECT_EQ(t.read_file("printer.out"), "");
+}
+
+const Answer OPERQ[] = {{"", "AAA"}, {"Account Numbers and Percentages", "A"}, {"Enter Report Type:", "A"},
+                        {"Do you want a multiple property report (Y/N)?", "N"}, {ENDQ, ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, FiscalDates,
+    ::testing::Values(
+        DateCase{"OperatingStatementFromJanuary", "ledger.json",
+                 {OPERQ[0], OPERQ[1], OPERQ[2], OPERQ[3], OPERQ[4]},
+                 {{"123187", "010189", "061588"}}, "01/01/88 to 12/31/88", {}, 2},
+        DateCase{"GeneralLedgerFromJanuary", "ledger.json", {{"", "AEC"}, {ENDQ, ""}},
+                 {{"123187", "010189", "123188"}}, "01/01/88 to 12/31/88",
+                 {{FIRSTQ, "\r"}, {LASTQ, "\r"}, NO_LIST}, 2},
+        DateCase{"YearToDateBudgetFromJuly", "fiscal7.json", {{"", "AGC"}, {ENDQ, ""}},
+                 {{"063088", "070189", "070188"}}, "07/01/88 to 06/30/89",
+                 {{DOLLARQ, "N"}, NO_LIST}, 2},
+        DateCase{"BothDatesOfTheVariableBudgetFromJuly", "fiscal7.json", {{"", "AGE"}, {BEGQ, ""}},
+                 {{"063088", "070188"}, {"070189", "063089"}}, "07/01/88 to 06/30/89",
+                 {{DOLLARQ, "N"}, NO_LIST}, 2},
+        DateCase{"CashFlowTakesAnyDates", "ledger.json", {{"", "AC"}, {"Enter Beginning Date:", ""}},
+                 {{"010187"}, {"123189"}}, "", {NO_LIST}, 1},
+        DateCase{"JournalListTakesAnyDates", "fiscal7.json", {{"", "AMC"}, {"Enter Beginning Date:", ""}},
+                 {{"063088"}, {"070189"}}, "", {NO_LIST}, 2}),
+    [](const ::testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+// Each column heading line of the operating statement is 75 columns wide
+// as printed; the "$SF" mark in columns 74-76 makes it 76.
+struct HeadCase {
+  const char* name;
+  const char* option;  // of the options menu
+  const char* line;
+};
+
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << c.name; }
+
+class ColumnHeading : public Reports, public ::testing::WithParamInterface<HeadCase> {};
+
+TEST_P(ColumnHeading, KeepsItsWidth) {
+  start("ledger.json");
+  answer({{"", "AAA"}, {"Account Numbers and Percentages", GetParam().option},
+          {"Enter Report Type:", "A"}, NO_LIST, {ENDQ, "\r"}, {DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  const std::string bytes = t.read_file("printer.out");
+  const size_t at = bytes.find("MONTH TO DATE");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = bytes.rfind("\r\n", at) + 2, to = bytes.find("\r\n", at);
+  EXPECT_EQ(bytes.substr(from, to - from), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OperatingStatement, ColumnHeading,
+    ::testing::Values(
+        HeadCase{"Plain", "A", "                                   MONTH TO DATE          YEAR TO DATE     "},
+        HeadCase{"Percentages", "C", "ACCOUNT                            MONTH TO DATE    %     YEAR TO DATE    %"},
+        HeadCase{"PerSquareFoot", "D",
+                 "ACCOUNT                            MONTH TO DATE   $SF    YEAR TO DATE   $SF"}),
+    [](const ::testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
+
 // Without the "CASH" setting every report on the cash account says so and
 // goes back to its menu, printing nothing.
 struct NoCash {
