@@ -15,7 +15,7 @@
 #include "financial/entries.h"
 #include "console/convert.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/balsheet.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "report/headings.h"

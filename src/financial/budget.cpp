@@ -17,7 +17,7 @@
 #include "data/state.h"
 #include "financial/entries.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/budget.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"

@@ -13,7 +13,7 @@
 #include "engine/cfile.h"
 #include "financial/cash.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/cashf.h"
 #include "ledger/accounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/transactions.h"

@@ -7,7 +7,7 @@
 #include "financial/entries.h"
 #include "console/convert.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/chartact.h"
 #include "ledger/amounts.h"
 #include "report/headings.h"
 #include "report/proplist.h"

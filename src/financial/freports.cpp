@@ -1,7 +1,17 @@
 #include "financial/freports.h"
 
 #include "console/menu.h"
-#include "financial/reports.h"
+#include "financial/balsheet.h"
+#include "financial/budget.h"
+#include "financial/budsprd.h"
+#include "financial/cashf.h"
+#include "financial/chartact.h"
+#include "financial/genled.h"
+#include "financial/hissprd.h"
+#include "financial/listjrnl.h"
+#include "financial/oper.h"
+#include "financial/qcash.h"
+#include "financial/tribal.h"
 #include "report/shellsvc.h"
 
 namespace {

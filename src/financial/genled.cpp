@@ -21,7 +21,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/genled.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"

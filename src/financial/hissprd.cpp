@@ -3,7 +3,7 @@
 // columns. Only income and expense accounts get a total: the monthly
 // figures of the balance accounts are balances.
 #include "financial/figures.h"
-#include "financial/reports.h"
+#include "financial/hissprd.h"
 
 void HISSPRD() {
   static const FIGKIND kind{"ACCOUNT HISTORY FIGURES", "A C C O U N T   H I S T O R Y", 17, 45, 'N', false};

@@ -19,7 +19,7 @@
 #include "engine/cfile.h"
 #include "financial/entries.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/oper.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"

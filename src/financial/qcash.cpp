@@ -12,7 +12,7 @@
 #include "engine/cfile.h"
 #include "financial/cash.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/qcash.h"
 #include "ledger/amounts.h"
 #include "ledger/walkstep.h"
 #include "output/heading.h"

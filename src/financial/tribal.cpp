@@ -9,7 +9,7 @@
 #include "financial/entries.h"
 #include "console/convert.h"
 #include "financial/finrun.h"
-#include "financial/reports.h"
+#include "financial/tribal.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "report/headings.h"

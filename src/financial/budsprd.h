@@ -1,0 +1,4 @@
+// Ledger budget figures, 132 columns.
+#pragma once
+
+void BUDSPRD();

@@ -1,0 +1,4 @@
+// Cash flow statement.
+#pragma once
+
+void CASHF1();
