@@ -34,27 +34,28 @@ void line_feed() {
   blank_row(SHROWS - 1);
 }
 
-// A byte that is no part of a control sequence.
-void plain(unsigned char b) {
+// A byte that is no part of a control sequence; true when it became a cell.
+bool plain(unsigned char b) {
   switch (b) {
-    case '\r': col = 0; return;
-    case '\n': line_feed(); return;
+    case '\r': col = 0; return false;
+    case '\n': line_feed(); return false;
     case '\b':
       if (col > SHCOLS - 1) col = SHCOLS - 1;
       if (col > 0) --col;
-      return;
+      return false;
     case '\t':
       if (col < SHCOLS) col = col / 8 * 8 + 8 < SHCOLS ? col / 8 * 8 + 8 : SHCOLS - 1;
-      return;
+      return false;
     default: break;
   }
-  if (b < 0x20 || b == 0x7f) return;
+  if (b < 0x20 || b == 0x7f) return false;
   if (col >= SHCOLS) {  // the cell after column 79 starts the next row
     col = 0;
     line_feed();
   }
   cells[row][col] = SHCELL{b, video};
   ++col;
+  return true;
 }
 
 // How pend compares with one fixed setting.
@@ -180,21 +181,23 @@ void SHRESET() {
   plen = 0;
 }
 
-void SHFEED(int byte) {
+bool SHFEED(int byte) {
   pend[plen++] = static_cast<unsigned char>(byte);
+  bool drawn = false;
   while (plen > 0) {
     const Verdict v = plen < PENDMAX ? settle() : FAIL;
-    if (v == WAIT) return;
+    if (v == WAIT) return false;
     if (v == DONE) {
       plen = 0;
-      return;
+      return false;
     }
     // Not a sequence after all: the first byte stands for itself, the rest
     // is read again.
-    plain(pend[0]);
+    drawn = plain(pend[0]) && plen == 1;  // the byte just fed, drawn at once
     --plen;
     std::memmove(pend, pend + 1, static_cast<size_t>(plen));
   }
+  return drawn;
 }
 
 SHCELL SHGET(int column, int r) {
@@ -224,7 +227,7 @@ void add_video(std::string& out, uint8_t v) {
 
 }  // namespace
 
-bool SHPAINT(std::string& out) {
+bool SHPAINT(std::string& out, SHCELLOUT cell) {
   std::string s;
   if (!SHADDR(s, 0, 0)) return false;
   s.clear();
@@ -244,7 +247,10 @@ bool SHPAINT(std::string& out) {
         v = cells[r][c].video;
         add_video(s, v);
       }
-      s += static_cast<char>(cells[r][c].ch);
+      if (cell != nullptr)
+        cell(s, cells[r][c].ch);
+      else
+        s += static_cast<char>(cells[r][c].ch);
     }
     if (v != 0) s += NORMAL;
   }

@@ -41,17 +41,26 @@ struct SHCELL {
 };
 
 void SHRESET();            // every cell blank, cursor home, normal video, nothing pending
-void SHFEED(int byte);     // one byte as it goes to the terminal
+// One byte as it goes to the terminal. True when it was drawn as a cell at
+// once; a byte that may begin a control sequence is held, and drawn later
+// if it turns out to be none (false here). Where bytes are translated for
+// the terminal's character set, a byte SHFEED drew is a cell's, any other
+// belongs to a control sequence and goes out unchanged.
+bool SHFEED(int byte);
 SHCELL SHGET(int column, int row);  // a blank for a place off the screen
 int SHCOL();               // cursor column 0-79 (80 after writing column 79)
 int SHROW();               // cursor row 0-24
 uint8_t SHVIDEO();         // the video the next cell takes
 
+// How a cell's byte is written out; nullptr appends it unchanged.
+using SHCELLOUT = void (*)(std::string& out, unsigned char ch);
+
 // Appends to out the bytes that draw the whole shadow: normal video, the
 // clear, each row that holds anything from its start (every row whole when
 // CLR is empty), then the current video and the cursor where the shadow has
-// it. False, nothing appended, when the settings cannot address the cursor.
-bool SHPAINT(std::string& out);
+// it; each cell's byte through cell. False, nothing appended, when the
+// settings cannot address the cursor.
+bool SHPAINT(std::string& out, SHCELLOUT cell = nullptr);
 // Appends the cursor address of (column, row) under the settings; false
 // when they have none.
 bool SHADDR(std::string& out, int column, int row);

@@ -190,6 +190,54 @@ TEST_F(ShadowTest, PaintDrawsTheSameScreenAgain) {
   }
 }
 
+// SHFEED tells which bytes were drawn as cells: those a character-set
+// translation may change. Bytes of control sequences never are.
+TEST_F(ShadowTest, FeedTellsTheCells) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string drawn;  // per byte: 'c' drawn at once, '.' not
+  };
+  const Case cases[] = {
+      {"text and high bytes", "a\xc4\xff", "ccc"},
+      {"line ends and bell", "\r\n\x07", "..."},
+      {"an address and a clear", "\x1b[2;3H\x1b[2J", ".........."},
+      {"video around a high byte", "\x1b[7m\xb3\x1b[0m", "....c...."},
+      {"another escape, then text", "\x1b[=3hz", ".....c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SHRESET();
+    std::string got;
+    for (char b : c.bytes) got += SHFEED(static_cast<unsigned char>(b)) ? 'c' : '.';
+    EXPECT_EQ(got, c.drawn);
+  }
+  // A byte held as the start of a setting, drawn once it is none: the byte
+  // that shows it is none is drawn at once.
+  ASSERT_TRUE(SCRSET("bell", "#!", 0));
+  SHRESET();
+  EXPECT_FALSE(SHFEED('#'));
+  EXPECT_TRUE(SHFEED('a'));
+  EXPECT_EQ(row(0), "#a");
+}
+
+// The cell writer of SHPAINT sees every cell's byte and nothing else.
+TEST_F(ShadowTest, PaintWritesCellsThroughTheWriter) {
+  draw_sample();
+  std::string plain, mapped;
+  ASSERT_TRUE(SHPAINT(plain));
+  ASSERT_TRUE(SHPAINT(mapped, [](std::string& out, unsigned char ch) {
+    if (ch == 0xc4)
+      out += "<->";
+    else
+      out += static_cast<char>(ch);
+  }));
+  std::string want;
+  for (char c : plain) want += c == '\xc4' ? std::string("<->") : std::string(1, c);
+  EXPECT_EQ(mapped, want);
+  EXPECT_NE(mapped, plain);
+}
+
 TEST_F(ShadowTest, NoPaintWithoutCursorAddressing) {
   for (int scheme : {0, 4}) {
     TER_TYP = static_cast<int16_t>(scheme);

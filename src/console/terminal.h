@@ -26,8 +26,12 @@
 // output is then kept in the shadow and not written, keys are left unread
 // (CON_STS answers 0), and the screen comes back when the terminal is large
 // enough. Bytes go out in this order: OUTCHAR -> shadow -> queue -> terminal;
-// a redraw queues the shadow's bytes directly. The queue is the one place
-// where bytes reach the terminal.
+// a redraw queues the shadow's bytes (SHPAINT) directly. The queue is the
+// one place where bytes reach the terminal; a translation for the
+// terminal's character set belongs where OUTCHAR queues a byte the shadow
+// drew as a cell (SHFEED answers true) and in SHPAINT's cell writer, never
+// on the bytes of control sequences. The shadow (SHGET, SHCOL, SHROW) is
+// also what a program reading its own screen looks at.
 //
 // Keys: printable bytes and control codes as they come, Return as 13 (LF too),
 // Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a

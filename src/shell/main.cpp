@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   SETTAIL(SHUTDOWN);
   SETAFTER(after);
 
-  // The results of these opens are ignored: a missing file reads as one
+  // The results of these opens are ignored: an unreadable file reads as one
   // without entries.
   COPENSET(&OWNFILE, "chain.fle", 3);
   UNLOCKCH();
