@@ -77,6 +77,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     const char* want;
     std::optional<int> endthreshold = std::nullopt;  // the frame's, unset: the threshold
     bool endfooting = true;
+    bool endfeed = true;
   } cases[] = {
       {"empty report", 'P', {}, false, false, "H1 E F"},
       {"exactly at the threshold: no break", 'P', {5, 5}, false, false, "H1 1 2 E F"},
@@ -96,6 +97,8 @@ TEST_F(Frame, PageBreaksAndEnd) {
       {"no end footing, end break", 'P', {5, 6}, false, false, "H1 1 2 | F H2 F", std::nullopt,
        false},
       {"no end footing, continuous", 'C', {5}, false, false, "H1 1 F", std::nullopt, false},
+      {"no end footing nor form feed", 'P', {5, 6}, false, false, "H1 1 2", NOENDBREAK, false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,6 +109,7 @@ TEST_F(Frame, PageBreaksAndEnd) {
     f.wide = c.wide;
     f.endthreshold = c.endthreshold;
     f.endfooting = c.endfooting;
+    f.endfeed = c.endfeed;
     ASSERT_EQ(PRNOPEN(), 0);
     EXPECT_EQ(REPBODY(f, c.dest), 0);
     ASSERT_EQ(PRNCLOSE(), 0);

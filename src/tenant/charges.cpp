@@ -9,6 +9,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "output/dates.h"
+#include "output/templates.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
 double PSQF = 0;
@@ -98,6 +99,17 @@ int GETMULTI(char caps[MULTICNT][MULTISLOT]) {
   }
   CCLOSE(&LEDFILE);
   return 0;
+}
+
+void ITEMLINE(char* line, const char* caption, double amount) {
+  constexpr int CAPTEND = 27;  // column of the caption's last character
+  char text[MONEYLEN];
+  MONEY(amount, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  MAKELINE("                             Fees: @", line, f);
+  int n = static_cast<int>(std::strlen(caption));
+  if (n > CAPTEND + 1) n = CAPTEND + 1;
+  std::memcpy(line + CAPTEND + 1 - n, caption, static_cast<size_t>(n));
 }
 
 void CHGRESET() {

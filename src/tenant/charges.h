@@ -66,5 +66,13 @@ struct LATENESS {
 };
 LATENESS LATECALC(bool latefees);
 
+// The line of one multiple item in the amount blocks of the rent roll and
+// the billing statements: "                             Fees: @" with the
+// amount as money in 10 columns, and the caption written into the blanks so
+// that its last character is in column 27 (after the template is filled,
+// so an '@' in a caption is only text; an empty caption leaves the
+// blanks). line holds LINESIZE (80) bytes.
+void ITEMLINE(char* line, const char* caption, double amount);
+
 // PMUL and PSQF back to 0 (tests).
 void CHGRESET();

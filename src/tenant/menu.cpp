@@ -6,6 +6,7 @@
 #include "tenant/billreg.h"
 #include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"
+#include "tenant/tenbill.h"
 #include "tenant/tenexp.h"
 #include "tenant/tenlate.h"
 #include "tenant/tenled.h"
@@ -26,7 +27,7 @@ const MENUITEM ITEMS[] = {
     {"Security Deposits"},
     {"Lease Expiration"},
     {"Rent Increases", "Fee Adjustments"},
-    {"Billing"},
+    {"Billing", nullptr, TENBILL},
     {"Billing Register", nullptr, BILLREG},
     {"Forms"},
     {"Tenant File Listing", "Member File Listing"},

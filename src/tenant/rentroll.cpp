@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int UNITMAX = 10;   // characters of a unit number answer
-constexpr int CAPTEND = 27;   // column of an item caption's last character
 constexpr char LAST = 127;    // fills the ending answer that means "last"
 
 // The run's options.
@@ -113,18 +112,10 @@ void amount(const char* tmpl, double value, REPOUT& o) {
   o.line(tmpl, f);
 }
 
-// An item's line: the caption written into the blanks so that it ends at
-// column CAPTEND (after the template is filled, so an '@' in a caption is
-// only text).
+// An item's line (ITEMLINE).
 void item(const char* caption, double value, REPOUT& o) {
-  char text[MONEYLEN];
-  MONEY(value, text);
-  FLDDESC f[1] = {{'$', text, 10, 2}};
   char line[LINESIZE];
-  MAKELINE("                             Fees: @", line, f);
-  int n = static_cast<int>(std::strlen(caption));
-  if (n > CAPTEND + 1) n = CAPTEND + 1;
-  std::memcpy(line + CAPTEND + 1 - n, caption, static_cast<size_t>(n));
+  ITEMLINE(line, caption, value);
   o.print(line);
 }
 

@@ -505,4 +505,119 @@ TEST(ExceptionReport, PrinterPages) {
   leave(t);
 }
 
+// ---- Billing statements ---------------------------------------------------------
+
+// The ten 70-byte lines of the saved message, each up to its zero byte.
+std::vector<std::string> message(zt::Term& t) {
+  Dump d = dump(t, "tenantA.fle");
+  auto m = d.find("10\tMESSAGE\t0");
+  if (m == d.end()) return {"(no message)"};
+  // Rebuild the 700 bytes from the fields split at zero bytes.
+  std::string bytes;
+  for (const std::string& f : m->second.fields) bytes += f + '\0';
+  bytes.resize(700, '\0');
+  std::vector<std::string> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(std::string(bytes.c_str() + 70 * i));
+  return lines;
+}
+
+const std::vector<std::string> SAVED = {"Rent is due on the first of each month.",
+                                        "Late fees apply after the 10th.",
+                                        "Thank you!", "", "", "", "", "", "", ""};
+
+// The short layout (no style, and "SHORT"), every tenant billed for the
+// current month, with the saved message kept.
+TEST(Billing, ShortLayoutWithTheSavedMessage) {
+  for (const Edits& style : {Edits{}, Edits{{"\"drive\"", "\"bill_type\": \"SHORT\", \"drive\""}}}) {
+    SCOPED_TRACE(style.empty() ? "no style" : "SHORT");
+    zt::Term t;
+    enter_menu(t, "reports.json", style);
+    t.type("L");
+    ASSERT_TRUE(t.wait_text(BEGTENQ));
+    EXPECT_EQ(t.reverse_text(0), "TENANT BILLING");
+    std::remove((t.dir() + "/printer.out").c_str());
+    answer(t, {{BEGTENQ, RETURN}, {ENDTENQ, RETURN}, {LATEONLYQ, "N"}, {BILLMONTHQ, "Y"}});
+    ASSERT_TRUE(t.wait_text(DIFFMSGQ));
+    EXPECT_EQ(t.row(8), "   Rent is due on the first of each month.");
+    EXPECT_EQ(t.row(10), "   Thank you!");
+    t.type("N");
+    answer(t, {{MULTIQ, "N"}});
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden("bill_short.prn"));
+    end_report(t);
+    leave(t);
+    EXPECT_EQ(message(t), SAVED);
+  }
+}
+
+// The long layout, two tenants billed for next month (the unposted one
+// with last month's charges too), a different message used and not saved.
+TEST(Billing, LongLayoutDifferentMessageNotSaved) {
+  zt::Term t;
+  enter_menu(t, "reports.json", {{"\"drive\"", "\"bill_type\": \"LONG\", \"drive\""}});
+  t.type("L");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGTENQ, "Smith" + RETURN},
+             {ENDTENQ, "Smith, K" + RETURN},
+             {LATEONLYQ, "N"},
+             {BILLMONTHQ, "N"},
+             {DIFFMSGQ, "Y"},
+             {ENTERMSG, "Our office moves on July 1st.\rNew address: 7 Main Street.\r\r"},
+             {SAVEMSGQ, "N"},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("bill_long.prn"));
+  end_report(t);
+  leave(t);
+  EXPECT_EQ(message(t), SAVED);
+}
+
+// Any other style is the pre-printed form; a shorter message saved keeps
+// the older lines after its end in the record, where they never show.
+TEST(Billing, PrePrintedFormShorterMessageSaved) {
+  zt::Term t;
+  enter_menu(t, "reports.json", {{"\"drive\"", "\"bill_type\": \"FORM\", \"drive\""}});
+  t.type("L");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGTENQ, RETURN},
+             {ENDTENQ, RETURN},
+             {LATEONLYQ, "N"},
+             {BILLMONTHQ, "Y"},
+             {DIFFMSGQ, "Y"},
+             {ENTERMSG, "Pay at the office.\r\r"},
+             {SAVEMSGQ, "Y"},
+             {MULTIQ, "Y"},
+             {ALLQ, "N"},
+             {LISTQ, "10\r\r"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("bill_form.prn"));
+  end_report(t);
+  leave(t);
+  std::vector<std::string> want = SAVED;
+  want[0] = "Pay at the office.";
+  want[1] = "";
+  EXPECT_EQ(message(t), want);
+}
+
+// Members of a condominium group, without a saved message (none typed).
+TEST(Billing, CondominiumMembersWithoutMessage) {
+  zt::Term t;
+  enter_menu(t, "condo_reports.json");
+  t.type("L");
+  ASSERT_TRUE(t.wait_text(BEGMEMQ));
+  EXPECT_EQ(t.reverse_text(0), "MEMBER BILLING");
+  std::remove((t.dir() + "/printer.out").c_str());
+  answer(t, {{BEGMEMQ, RETURN},
+             {ENDMEMQ, RETURN},
+             {LATEONLYQ, "N"},
+             {BILLMONTHQ, "N"},
+             {ENTERMSG, RETURN},
+             {SAVEMSGQ, "N"},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("bill_condo.prn"));
+  end_report(t);
+  leave(t);
+}
+
 }  // namespace
