@@ -11,7 +11,7 @@
 #include "engine/cfile.h"
 #include "ledger/walkstep.h"
 #include "report/proplist.h"
-#include "shell/status.h"
+#include "current/status.h"
 
 int RUNITORD = 'N';
 

@@ -11,9 +11,9 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "output/dates.h"
-#include "shell/current.h"
-#include "shell/locks.h"
-#include "shell/lookup.h"
+#include "current/current.h"
+#include "current/locks.h"
+#include "current/lookup.h"
 #include "shell/zulrep.h"
 
 namespace {

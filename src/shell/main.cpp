@@ -15,9 +15,9 @@
 #include "output/onscreen.h"
 #include "report/run.h"
 #include "shell/cmdline.h"
-#include "shell/current.h"
-#include "shell/locks.h"
-#include "shell/status.h"
+#include "current/current.h"
+#include "current/locks.h"
+#include "current/status.h"
 #include "shell/zulrep.h"
 
 namespace {

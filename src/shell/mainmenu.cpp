@@ -6,9 +6,9 @@
 #include "data/state.h"
 #include "output/dates.h"
 #include "output/destination.h"
-#include "shell/current.h"
+#include "current/current.h"
 #include "shell/families.h"
-#include "shell/status.h"
+#include "current/status.h"
 #include "shell/zulrep.h"
 
 namespace {

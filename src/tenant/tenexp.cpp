@@ -12,7 +12,7 @@
 #include "report/headings.h"
 #include "report/output.h"
 #include "report/run.h"
-#include "shell/status.h"
+#include "current/status.h"
 #include "tenant/charges.h"
 #include "tenant/tenrun.h"
 #include "tenant/tenwalk.h"

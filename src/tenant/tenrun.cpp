@@ -2,7 +2,7 @@
 
 #include "console/messages.h"
 #include "data/files.h"
-#include "shell/status.h"
+#include "current/status.h"
 
 void TENRUN(REPFRAME& f) {
   f.askprops = true;

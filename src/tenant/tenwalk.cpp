@@ -9,7 +9,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "ledger/walkstep.h"
-#include "shell/status.h"
+#include "current/status.h"
 
 namespace {
 

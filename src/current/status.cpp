@@ -1,4 +1,4 @@
-#include "shell/status.h"
+#include "current/status.h"
 
 #include <cstdio>
 #include <cstring>

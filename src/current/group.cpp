@@ -8,8 +8,8 @@
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "shell/current.h"
-#include "shell/lookup.h"
+#include "current/current.h"
+#include "current/lookup.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "console/terminal.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "shell/current.h"
+#include "current/current.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "console/messages.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "shell/current.h"
-#include "shell/locks.h"
-#include "shell/status.h"
+#include "current/current.h"
+#include "current/locks.h"
+#include "current/status.h"
 
 namespace {
 

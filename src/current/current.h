@@ -1,7 +1,7 @@
 // The current group and property: looking them up, choosing them (main-menu
 // choices E and F, with paged "?" lists), and the checks reports make before
 // they run. The state itself is in data/state.h; the status line in
-// shell/status.h.
+// current/status.h.
 //
 // A group is a letter with a type-4 record in "system.fle" (fields: id,
 // property-type letter, description) and its own data files; PROP is the

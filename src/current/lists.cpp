@@ -11,8 +11,8 @@
 #include "data/state.h"
 #include "output/destination.h"
 #include "output/templates.h"
-#include "shell/current.h"
-#include "shell/lookup.h"
+#include "current/current.h"
+#include "current/lookup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/locks.h"
+#include "current/locks.h"
 
 int LOCKCHAI() { return 0; }
 int UNLOCKCH() { return 0; }
