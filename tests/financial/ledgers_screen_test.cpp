@@ -92,7 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
              "genled_wide_qtd.txt"},
         Case{"MonthOn80ColumnsToTheLastAccount", "AEA",
              {{ENDQ, "031589\r"}, {FIRSTQ, "5000\r"}, {LASTQ, "\r"}, NO_LIST}, 'P', 2,
-             "genled_mtd.txt"}),
+             "genled_mtd.txt"},
+        // Oak Plaza over the whole chart: accounts without a beginning
+        // balance or a transaction are left out; repairs, at zero with one
+        // transaction, are not.
+        Case{"MonthOfTheOtherPropertyLeavesOutEmptyAccounts", "AEA",
+             {{ENDQ, "031589\r"}, {FIRSTQ, "\r"}, {LASTQ, "\r"},
+              {"Do you want a multiple property report (Y/N)?", "Y"},
+              {"Do you want all properties (Y/N)?", "N"},
+              {"Enter Property for report or <Return> if done:", "100\r"}, {"", "\r"}},
+             'P', 2, "genled_mtd_oak.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The cash flow of property 10 over February and March to the 15th: the
