@@ -804,6 +804,34 @@ TEST(Terminal, CtrlZSuspendsAndResumeRedraws) {
   EXPECT_EQ(chain(t).at("CURPROP"), "200" + Z);
 }
 
+// A report shown on the screen scrolls it; Ctrl-L at the destination
+// question after it draws the scrolled screen again as it was.
+TEST(Terminal, CtrlLAfterAReportOnTheScreen) {
+  const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+  zt::Term t;
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), DEMO_JSON}, t.dir());
+  ASSERT_EQ(p.status, 0) << p.err;
+  start(t);
+  t.type("B");
+  ASSERT_TRUE(t.wait_row(21, "Enter Desired Choice or <Return> to End:"));
+  t.type("A");
+  for (const char* q : {"Do you want the report in unit order (Y/N):?", "Enter Beginning Tenant or <Return> for first:",
+                        "Enter Ending Tenant or <Return> for last:", "Do you want report for the current month (Y/N)?",
+                        "Do you want a multiple property report (Y/N)?"}) {
+    ASSERT_TRUE(t.wait_text(q));
+    t.type(std::string(q).find("Tenant") != std::string::npos ? "\r" : "N");
+  }
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type("S");
+  ASSERT_TRUE(t.wait_text("END OF REPORT"));
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.settle(200);
+  const Shot before = shot(t);
+  t.scribble(GARBLE);
+  t.type("\x0c");
+  expect_shot(t, before);
+}
+
 // ---- The demo installation -------------------------------------------------
 
 TEST(Demo, BuildsAndStartsOnItsChainEntries) {
