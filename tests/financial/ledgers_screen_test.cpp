@@ -145,6 +145,29 @@ INSTANTIATE_TEST_SUITE_P(
                            "history_lastyear.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// An account without a total record for the property lists a line of
+// zeros: property 10's record of 5100 is taken out of the ledger file
+// (dumped, filtered and loaded into a fresh file).
+TEST_F(Reports, BudgetFiguresOfAnAccountWithoutATotalRecord) {
+  build("fiscal7.json");
+  const std::string file = t.dir() + "/data/ledgerA.fle";
+  zt::Plain dump = zt::run_plain(ZULDATA, {"dump", file}, t.dir());
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  std::string kept;
+  std::istringstream lines(dump.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("2\t10        5100\t", 0) != 0) kept += line + "\n";
+  ASSERT_LT(kept.size(), dump.out.size());
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+  zt::Plain load = zt::run_plain(ZULDATA, {"load", file}, t.dir(), kept);
+  ASSERT_EQ(load.status, 0) << load.err;
+  launch();
+  answer({{"", "AI"}, NO_LIST, {DESTQ, "P"}});
+  wait_printed();
+  leave(1);
+  expect_golden("budget_figures_no_total.txt");
+}
+
 // A 132-column listing of 50 accounts (fixtures/long.json, today
 // 06/30/88) breaks after the 45th on the printer, its heading counting 12
 // lines, with page 2's heading; on continuous paper it runs on.

@@ -59,8 +59,15 @@ class Session : public ::testing::Test {
       : fixtures_(std::move(fixtures)), golden_(std::move(golden)) {}
 
   void start(const std::string& fixture) {
+    build(fixture);
+    launch();
+  }
+  // The installation alone, to be changed before launch().
+  void build(const std::string& fixture) {
     zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), fixtures_ + "/" + fixture}, t.dir());
     ASSERT_EQ(p.status, 0) << p.err;
+  }
+  void launch() {
     t.setenv("ZULREP_PRINTER", "printer.out");
     t.start(ZULREP);
     ASSERT_TRUE(t.wait_text(MAINQ));
