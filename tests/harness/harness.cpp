@@ -144,8 +144,8 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
     return;
   }
   struct winsize ws = {};
-  ws.ws_row = ROWS;
-  ws.ws_col = COLS;
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
   if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
     ADD_FAILURE() << "openpty: " << std::strerror(errno);
     return;
@@ -157,8 +157,8 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
   for (const char* v : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* s = std::getenv(v)) env[v] = s;
   env["TERM"] = "ansi";
-  env["LINES"] = std::to_string(ROWS);
-  env["COLUMNS"] = std::to_string(COLS);
+  env["LINES"] = std::to_string(rows_);
+  env["COLUMNS"] = std::to_string(cols_);
   for (const auto& [k, v] : env_) env[k] = v;
   std::vector<std::string> envs;
   for (const auto& [k, v] : env) envs.push_back(k + "=" + v);
@@ -171,7 +171,7 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
   for (auto& s : argstore) argv.push_back(s.data());
   argv.push_back(nullptr);
 
-  vt_ = vterm_new(ROWS, COLS);
+  vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, vterm_reply, &master_);
   vs_ = vterm_obtain_screen(vt_);
@@ -237,6 +237,11 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
 }
 
 void Term::resize(int cols, int rows) {
+  if (pid_ <= 0) {
+    cols_ = cols;
+    rows_ = rows;
+    return;
+  }
   struct winsize ws = {};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);

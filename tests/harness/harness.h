@@ -76,6 +76,7 @@ class Term {
 
   // The terminal takes a new size (the program gets SIGWINCH); the screen
   // model keeps what fits. Rows and columns beyond it read as blanks.
+  // Before start: the size the program starts on (80x25 otherwise).
   void resize(int cols, int rows);
   // Bytes that reach the screen from elsewhere (another program writing on
   // the terminal): the screen model takes them as if the program had sent them.
@@ -123,6 +124,7 @@ class Term {
   bool ended_ = false;
   bool split_err_ = false;
   bool job_ = false;
+  int cols_ = COLS, rows_ = ROWS;  // the size to start on
   pid_t prog_ = -1;  // the program itself when it runs as a job
   ::VTerm* vt_ = nullptr;
   ::VTermScreen* vs_ = nullptr;

@@ -752,6 +752,24 @@ TEST(Terminal, ResizeRedrawsAndASmallTerminalShowsTheSizeNeeded) {
   EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", "063088" + Z}}));
 }
 
+// Started on a small terminal, the program shows the size needed, and its
+// first screen once the terminal is large enough.
+TEST(Terminal, StartedOnASmallTerminal) {
+  zt::Term t;
+  build(t);
+  t.resize(80, 24);
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(0, "Terminal too small: 80x25 needed (now 80x24)"));
+  for (int r = 1; r < 24; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
+  t.resize(80, 25);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  EXPECT_EQ(t.row(0), std::string(Row().at(0, DATE0).at(36, "REPORTS").at(68, "Residential")));
+  EXPECT_EQ(t.row(2), std::string(Row().at(0, "Version 2.4").at(46, "Group  A").at(65, "Property  100")));
+  expect_menu(t, "Tenant Reports");
+  EXPECT_EQ(t.reverse_text(0), "REPORTS");
+  leave(t);
+}
+
 // Ctrl-C ends the program the way Return at the main menu does, at the menu
 // or inside a prompt: the changed group is written back, status 1, the
 // terminal restored and the cursor below the screen.
