@@ -6,8 +6,6 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 
-void (*HEADDATE)(const char* date) = nullptr;
-void (*HEADSTAT)() = nullptr;
 
 namespace {
 
@@ -91,11 +89,7 @@ void DSPTITLE(const char* title) {
   blanks(p + 1);
 }
 
-void DSPHEAD(const char* date, const char* title) {
-  EN_PSCR(0, 0);
-  DSPTITLE(title);
-  if (HEADDATE != nullptr) HEADDATE(date);
-  if (HEADSTAT != nullptr) HEADSTAT();
+void DSPRULE() {
   EN_PSCR(0, 1);
   for (int i = 0; i < 79; ++i) OUTCHAR(196);
   OUTCHAR(13);

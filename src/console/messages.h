@@ -13,12 +13,6 @@ constexpr int QUESROW = 21;
 constexpr int MSG1ROW = 22;
 constexpr int MSGROW = 23;
 
-// Pieces of the header that belong to the program shell and the date
-// formatting above this layer. The shell sets them at start-up; while null,
-// DSPHEAD leaves that piece out.
-extern void (*HEADDATE)(const char* date);  // writes the date at (0, 0) (DISDATE)
-extern void (*HEADSTAT)();                  // writes the type name and the group (DSPTYPE, DSPGROUP)
-
 void CLRQUES();                       // clear row 21
 void DSPQUES(const char* text);       // clear row 21, write text at its start
 void CLRMSG1();                       // clear row 22
@@ -32,7 +26,7 @@ void CLRFLDS();                       // clear the work area, rows 3-19
 void CLRSCREE();                      // 10 blanks at column 31 of row 2
 void CLRZULSC();                      // question and message rows, row 2's area, work area
 void DSPTITLE(const char* title);     // title centred in reverse video on row 0 from column 25
-void DSPHEAD(const char* date, const char* title);  // rows 0 and 1: title, date, status, rule
+void DSPRULE();                       // row 1: the rule of 79 line characters, then CR LF
 void DISCOMP(const char* text);       // clear row 0 from column 60, text ending at column 78
 void REVCENTE(const char* text);      // from the cursor: clear, then text centred in reverse video
 // Report line centring: text centred in 79 columns of dest (80 bytes) /

@@ -49,8 +49,6 @@ class RowsTest : public ::testing::Test {
   }
   void TearDown() override {
     CONCAPTURE(nullptr);
-    HEADDATE = nullptr;
-    HEADSTAT = nullptr;
   }
   std::string out;
 };
@@ -69,13 +67,9 @@ TEST_F(RowsTest, TitleCentring) {
   }
 }
 
-TEST_F(RowsTest, HeaderOrderAndRule) {
-  HEADDATE = [](const char* date) { OUTSTR("[date "); OUTSTR(date); OUTSTR("]"); };
-  HEADSTAT = [] { OUTSTR("[status]"); };
-  DSPHEAD("010587", "REPORTS");
-  std::string want = "\x1b[1;1H\x1b[1;26H" + std::string(10, ' ') + "<R> REPORTS <N>" + std::string(12, ' ') +
-                     "[date 010587][status]\x1b[2;1H" + std::string(79, '\xc4') + "\r\n";
-  EXPECT_EQ(out, want);
+TEST_F(RowsTest, HeaderRule) {
+  DSPRULE();
+  EXPECT_EQ(out, "\x1b[2;1H" + std::string(79, '\xc4') + "\r\n");
 }
 
 TEST_F(RowsTest, RightEndedTextAndMessages) {

@@ -8,6 +8,8 @@
 // current group's property file whenever a group is current.
 #pragma once
 
+#include "console/menu.h"
+
 struct CFILE;
 
 // Group record lookup and the property type.
@@ -47,6 +49,11 @@ void SETCURGR();
 // Makes sure a group is current, asking for one if not: 1 when one is, 0
 // when the user declined or its files are missing.
 int SETGRP();
+// The report menus' "Set Current Property": a group must be current first
+// (SETGRP), then GETCURPR. SETPROPI is its menu entry.
+void SETPROP();
+inline constexpr MENUITEM SETPROPI{"Set Current Property", nullptr, SETPROP};
+
 // Asks with prompt for an existing property id of f's file into result
 // (11 bytes): 1 when an answer was given (an id, or Escape), 0 on Return.
 int GETPROP(CFILE* f, const char* prompt, char* result);

@@ -141,6 +141,10 @@ int SETGRP() {
   return 1;
 }
 
+void SETPROP() {
+  if (SETGRP() != 0) GETCURPR();
+}
+
 int GETPROP(CFILE* f, const char* prompt, char* result) {
   int answered = 0;
   for (;;) {

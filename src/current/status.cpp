@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "data/state.h"
+#include "output/onscreen.h"
 
 namespace {
 
@@ -63,6 +64,14 @@ void DSPTYPE() {
 void DSPSTAT() {
   DSPTYPE();
   DSPGROUP();
+}
+
+void DSPHEAD(const char* date, const char* title) {
+  EN_PSCR(0, 0);
+  DSPTITLE(title);
+  DISDATE(date);
+  DSPSTAT();
+  DSPRULE();
 }
 
 void DSPNOPRO(const char* id) {

@@ -13,6 +13,9 @@ void CLRGROUP();                // 9 blanks at column 46 of row 2
 void DSPGROUP();                // CLRGROUP; unless CURGROUP is 'n', "Group " + reverse " X " at column 46
 void DSPTYPE();                 // the type name of PROPTYPE at the right end of row 0; nothing when no type
 void DSPSTAT();                 // DSPTYPE, then DSPGROUP: the status pieces of the screen header
+// The screen header, rows 0 and 1: the title (DSPTITLE), the date at (0, 0)
+// (DISDATE), the status pieces (DSPSTAT), the rule (DSPRULE).
+void DSPHEAD(const char* date, const char* title);
 
 void DSPNOPRO(const char* id);  // message line: the property is not in the current group
 void DSPNOGRO(const char* id);  // message line: the group is not in the system

@@ -12,7 +12,7 @@
 #include "financial/oper.h"
 #include "financial/qcash.h"
 #include "financial/tribal.h"
-#include "report/shellsvc.h"
+#include "current/current.h"
 
 namespace {
 

@@ -9,19 +9,11 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "engine/cfile.h"
-#include "report/shellsvc.h"
+#include "current/current.h"
 #include "ledger/walkstep.h"
 
 char PROPLIST[PROPLMAX][PROPLSIZE];
 int16_t PROPCOUN = 0;
-
-int (*PROPASK)(CFILE* f, const char* prompt, char* result) = nullptr;
-int (*GROUPASK)() = nullptr;
-void (*CURPRASK)() = nullptr;
-
-void SETPROP() {
-  if (GROUPASK != nullptr && GROUPASK() != 0 && CURPRASK != nullptr) CURPRASK();
-}
 
 void PROPLRESET() {
   std::memset(PROPLIST, 0, sizeof PROPLIST);
@@ -68,9 +60,9 @@ int GETPROPL(char (*list)[PROPLSIZE]) {
   if (YESNO("Do you want all properties (Y/N)? ") == 'Y') return -1;
   DSPMESG("Enter properties for report until done, then enter <Return>");
   int n = 0;
-  while (n < PROPLMAX && PROPASK != nullptr) {
+  while (n < PROPLMAX) {
     char answer[PROPLSIZE] = {};
-    if (PROPASK(&PROP, "Enter Property for report or <Return> if done: ", answer) == 0 ||
+    if (GETPROP(&PROP, "Enter Property for report or <Return> if done: ", answer) == 0 ||
         answer[0] == '\0')
       break;
     put_code(list[n++], answer);

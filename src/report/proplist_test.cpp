@@ -16,7 +16,6 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "report/headings.h"
-#include "report/shellsvc.h"
 #include "ledger/tenrange.h"
 #include "ledger/testfiles.h"
 #include "output/dates.h"
@@ -56,21 +55,12 @@ class Props : public ::testing::Test {
     close(keys[0]);
     close(keys[1]);
     CCLOSE(&PROP);
-    PROPASK = nullptr;
     STATERESET();
     SYSDATE[0] = 0;
     std::system(("rm -rf '" + dir + "'").c_str());
   }
   void type(const std::string& s) { ASSERT_EQ(write(keys[1], s.data(), s.size()), (ssize_t)s.size()); }
 };
-
-std::vector<std::string> answers;
-int fake_ask(CFILE*, const char*, char* result) {
-  if (answers.empty()) return 0;
-  std::strcpy(result, answers.front().c_str());
-  answers.erase(answers.begin());
-  return 1;
-}
 
 TEST_F(Props, SinglePropertyAsksNothingMore) {
   type("n");
@@ -80,20 +70,19 @@ TEST_F(Props, SinglePropertyAsksNothingMore) {
 }
 
 TEST_F(Props, ListsAllOrNone) {
-  PROPASK = fake_ask;
   type("yy");
   EXPECT_EQ(GETPROPL(PROPLIST), -1);
-  answers = {};
-  type("yn");
+  type("yn\r");
   EXPECT_EQ(GETPROPL(PROPLIST), 1);  // Return at once: the current property
   EXPECT_STREQ(PROPLIST[0], "10");
-  answers = {"200", "100", "10"};
-  type("YN");
+  type("YN200\r999\r100\r10\r\r");  // 999 is not a property: asked again
   EXPECT_EQ(GETPROPL(PROPLIST), 3);
   EXPECT_STREQ(PROPLIST[0], "200");
+  EXPECT_STREQ(PROPLIST[1], "100");
   EXPECT_STREQ(PROPLIST[2], "10");
-  answers.assign(60, "100");
-  type("YN");
+  std::string many = "YN";
+  for (int i = 0; i < 60; ++i) many += "100\r";
+  type(many);
   EXPECT_EQ(GETPROPL(PROPLIST), PROPLMAX);
 }
 

@@ -12,9 +12,8 @@
 #include "output/heading.h"
 #include "output/printer.h"
 #include "report/proplist.h"
-#include "report/shellsvc.h"
-
-void (*PROPSTAT)(const char* id) = nullptr;
+#include "current/current.h"
+#include "current/status.h"
 
 namespace {
 
@@ -36,13 +35,12 @@ bool current_property() {
   if (PROPERTY[0] != '\0') return true;
   char id[PROPLSIZE] = {};
   DSPREVMS("Must have current property to continue.");
-  const bool given = PROPASK != nullptr &&
-                     PROPASK(&PROP, "Enter property to be current or <Return> to end: ", id) != 0 &&
-                     id[0] != '\0';
+  const bool given =
+      GETPROP(&PROP, "Enter property to be current or <Return> to end: ", id) != 0 && id[0] != '\0';
   CLRMSG();
   if (!given) return false;
   std::snprintf(PROPERTY, PROPLEN, "%s", id);
-  if (PROPSTAT != nullptr) PROPSTAT(PROPERTY);
+  DSPPROP(PROPERTY);
   return true;
 }
 
@@ -97,7 +95,7 @@ void REPRUN(const REPFRAME& r) {
     if (answer == RETURN) {
       EN_HCR();
       DSPHEAD(SYSDATE, "");
-      if (PROPSTAT != nullptr) PROPSTAT(PROPERTY);
+      DSPPROP(PROPERTY);
       if (r.close) r.close();
       return;
     }

@@ -107,10 +107,6 @@ struct REPFRAME {
 
 constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
 
-// The status line's property display (the shell's DSPPROP), redrawn when a
-// report is left. Set by the shell at start-up; while null nothing is drawn.
-extern void (*PROPSTAT)(const char* id);
-
 void REPRUN(const REPFRAME& frame);              // the whole run, steps 1-7 above
 int REPBODY(const REPFRAME& frame, char dest);   // one report; 0 done, else the stop code
 // One run to dest by the frame's policy (step 6 above): the reports of the

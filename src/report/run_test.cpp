@@ -15,7 +15,6 @@
 #include "output/printer.h"
 #include "output/reptest.h"
 #include "report/proplist.h"
-#include "report/shellsvc.h"
 
 namespace {
 
@@ -164,63 +163,51 @@ TEST_F(Frame, PauseResumesOnSpace) {
   EXPECT_EQ(tokens(split_crlf(s)), "H1 _ 1 2 E _ _ _ _");
 }
 
-const char* lastprop = nullptr;
-void seeprop(const char* id) { lastprop = id; }
+// The status line's property as DSPPROP writes it (no terminal settings:
+// no escape sequences).
+std::string status(const std::string& id) { return "Property  " + id + " "; }
 
 TEST_F(Frame, DestinationLoop) {
   Fake fake{{}};  // no record: no REPSTOP takes the keys meant for the prompt
   REPFRAME f = fake.frame();
   f.policy = PROPPOL::FILEPASS;
   f.heading = [&](REPOUT& o) { fake.trace.push_back(std::string("run ") + o.dest()); };
-  PROPSTAT = seeprop;
   std::strcpy(PROPERTY, "P7");
   keys(std::string("x\0Ps", 4) + "c\r");  // x and the special key (0, 'P') are ignored
   REPRUN(f);
-  PROPSTAT = nullptr;
   EXPECT_EQ(fake.trace, (std::vector<std::string>{"options", "run S", "run C", "close"}));
-  EXPECT_EQ(lastprop, PROPERTY);
+  EXPECT_NE(out.rfind(status("P7")), std::string::npos) << "the status line redrawn";
   EXPECT_EQ(tokens(printed_lines()), "E F") << "only the continuous run was printed";
   EXPECT_EQ(PRINTFD, -1);
   EXPECT_NE(out.find(CONPRTQ + std::string("S")), std::string::npos);
   EXPECT_NE(out.find("Please wait..."), std::string::npos);
 }
 
-// The property asked for when none is current: the answers a fake PROPASK
-// gives, "" for Return.
-std::vector<std::string> asked;
-std::string answer;
-int fake_ask(CFILE*, const char* prompt, char* result) {
-  asked.push_back(prompt);
-  std::strcpy(result, answer.c_str());
-  return answer.empty() ? 0 : 1;
-}
-
 TEST_F(Frame, AReportOverPropertiesNeedsACurrentProperty) {
+  const std::string NEEDQ = "Enter property to be current or <Return> to end: ";
   const struct {
     const char* name;
     PROPPOL policy;
     const char* current;  // PROPERTY before the run
-    const char* answer;
+    const char* keys;     // typed at the question
     bool asks;
     const char* after;    // PROPERTY after it
     std::vector<std::string> trace;
   } cases[] = {
-      {"none: one is asked for and becomes current", PROPPOL::EACH, "", "P9", true, "P9",
+      {"none: one is asked for and becomes current", PROPPOL::EACH, "", "P9\r", true, "P9",
        {"options", "close"}},
-      {"none, and Return: back to the menu", PROPPOL::SUMMED, "", "", true, "", {}},
-      {"one is current: nothing asked", PROPPOL::EACH, "P7", "P9", false, "P7",
+      {"an unknown one is asked again", PROPPOL::EACH, "", "P8\rP9\r", true, "P9",
        {"options", "close"}},
-      {"a pass over a file needs none", PROPPOL::FILEPASS, "", "P9", false, "", {"options", "close"}},
+      {"none, and Return: back to the menu", PROPPOL::SUMMED, "", "\r", true, "", {}},
+      {"one is current: nothing asked", PROPPOL::EACH, "P7", "", false, "P7", {"options", "close"}},
+      {"a pass over a file needs none", PROPPOL::FILEPASS, "", "", false, "", {"options", "close"}},
   };
-  PROPASK = fake_ask;
-  PROPSTAT = seeprop;
+  add_property("P9", "Nine", "", "", "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    asked.clear();
-    answer = c.answer;
-    lastprop = nullptr;
     out.clear();
     std::strcpy(PROPERTY, c.current);
+    keys(c.keys);
     Fake fake{{}};
     REPFRAME f = fake.frame();
     f.policy = c.policy;
@@ -228,15 +215,12 @@ TEST_F(Frame, AReportOverPropertiesNeedsACurrentProperty) {
     REPRUN(f);
     EXPECT_EQ(fake.trace, c.trace);
     EXPECT_STREQ(PROPERTY, c.after);
-    EXPECT_EQ(asked.size(), c.asks ? 1u : 0u);
-    if (c.asks) {
-      EXPECT_EQ(asked[0], "Enter property to be current or <Return> to end: ");
-      EXPECT_NE(out.find("Must have current property to continue."), std::string::npos);
-      EXPECT_EQ(lastprop != nullptr, c.answer[0] != '\0') << "the status line shows the new one";
-    }
+    EXPECT_EQ(out.find(NEEDQ) != std::string::npos, c.asks);
+    EXPECT_EQ(out.find("Must have current property to continue.") != std::string::npos, c.asks);
+    EXPECT_EQ(out.find(status("P9")) != std::string::npos, c.after == std::string("P9"))
+        << "the status line shows the new one";
   }
-  PROPASK = nullptr;
-  PROPSTAT = nullptr;
+  EXPECT_FALSE(CON_STS()) << "every key was read";
 }
 
 TEST_F(Frame, OptionsDeclinedAndPrinterMissing) {

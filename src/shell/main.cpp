@@ -11,9 +11,6 @@
 #include "console/terminal.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "report/shellsvc.h"
-#include "output/onscreen.h"
-#include "report/run.h"
 #include "shell/cmdline.h"
 #include "current/current.h"
 #include "current/locks.h"
@@ -70,13 +67,6 @@ int main(int argc, char** argv) {
   if (!files_present()) return 1;
 
   CONSTART("zulrep");
-  // The services the lower layers reach through hooks.
-  HEADDATE = DISDATE;
-  HEADSTAT = DSPSTAT;
-  PROPSTAT = DSPPROP;
-  PROPASK = GETPROP;
-  GROUPASK = SETGRP;
-  CURPRASK = GETCURPR;
   SETTAIL(SHUTDOWN);
   SETAFTER(after);
 

@@ -2,7 +2,7 @@
 
 #include "console/menu.h"
 #include "data/state.h"
-#include "report/shellsvc.h"
+#include "current/current.h"
 #include "tenant/billreg.h"
 #include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"

@@ -116,9 +116,13 @@ int main(int argc, char** argv) {
     menu.push_back(nullptr);
     show(GETMENCH(menu.data()));
   } else if (op == "screen") {
-    HEADDATE = date_at_home;
-    HEADSTAT = status_stub;
-    DSPHEAD("010587", "REPORTS");
+    // The console's pieces of the screen header, with stand-ins for the date
+    // and the status line of the layers above.
+    EN_PSCR(0, 0);
+    DSPTITLE("REPORTS");
+    date_at_home("010587");
+    status_stub();
+    DSPRULE();
     CLRSCREE();
     EN_PSCR(0, 6);
     REVCENTE("List of Properties");

@@ -91,7 +91,7 @@ TEST(ReportScreen, DestinationLoopScreenPrinterAndReturn) {
   t.press(zt::Return);
   ASSERT_TRUE(t.wait_row(12, "DONE"));
   EXPECT_EQ(t.row(1), std::string(79, '\xc4')) << "the screen header is drawn again";
-  EXPECT_NE(t.row(2).find("[status P1]"), std::string::npos) << t.screen();
+  EXPECT_EQ(t.row(2).substr(58), "        Property  P1") << t.screen();
   EXPECT_EQ(t.read_file("closed.txt"), "closed");
   ASSERT_TRUE(t.wait_exit());
   EXPECT_EQ(t.exit_status(), 0);

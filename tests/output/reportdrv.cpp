@@ -8,8 +8,7 @@
 //
 // WIDTH 80 or 132; block k prints "Block k line j" for j = 1 ... Nk. The
 // heading's title is "T E S T   R E P O R T". Leaving the report writes
-// "closed" to the file closed.txt, shows "[status P1]" as the status line's
-// property and "DONE" on row 12, and ends with status 0.
+// "closed" to the file closed.txt, shows the status line's property and "DONE" on row 12, and ends with status 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,22 +23,12 @@
 #include "output/destination.h"
 #include "report/run.h"
 
-namespace {
-
-void status(const char* id) {
-  std::string s = std::string("[status ") + id + "]";
-  POSITION(s.c_str(), 58, 2);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   CONSTART("reportdrv");
   SCRANSI();
   EN_HCR();
   std::strcpy(SYSDATE, "010588");
   std::strcpy(PROPERTY, "P1");
-  PROPSTAT = status;
 
   std::vector<int> blocks;
   for (int i = 3; i < argc; ++i) blocks.push_back(std::atoi(argv[i]));
