@@ -9,7 +9,8 @@
 //                       unposted, advance payment, two of one name key;
 //                       three units; checks around the month's start) and
 //                       20 (44 tenants Oak01 ... Oak44 of one line each:
-//                       page breaks); a saved three-line billing message
+//                       page breaks), 30 (no tenants); a saved three-line
+//                       billing message
 //   condo_reports.json  group B (Condominium), chain B / C1 / 061288, two
 //                       members
 // The printer sink is the file "printer.out"; its bytes are compared with
@@ -375,6 +376,21 @@ TEST(RegisterAndRecap, TwoPropertiesTenAndHundred) {
     EXPECT_EQ(report(t, c.letter, {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}),
               golden(c.file));
     EXPECT_EQ(t.row(2).substr(58), "       Property  100");  // put back after the run
+    leave(t);
+  }
+}
+
+// A property without tenants: its heading, the totals at zero, the end.
+TEST(RegisterAndRecap, PropertyWithoutTenants) {
+  const struct {
+    std::string letter, file;
+  } cases[] = {{"M", "register_empty.prn"}, {"G", "recap_empty.prn"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    EXPECT_EQ(report(t, c.letter, {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "30\r\r"}}),
+              golden(c.file));
     leave(t);
   }
 }
