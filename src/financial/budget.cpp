@@ -21,7 +21,7 @@
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/heading.h"
 #include "report/headings.h"
 #include "report/proplist.h"

@@ -18,7 +18,7 @@
 #include "ledger/chartwalk.h"
 #include "ledger/transactions.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/heading.h"
 #include "report/headings.h"
 #include "report/proplist.h"

@@ -27,7 +27,7 @@
 #include "ledger/chartwalk.h"
 #include "ledger/fiscal.h"
 #include "ledger/transactions.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/heading.h"
 #include "report/headings.h"
 #include "report/proplist.h"

@@ -26,7 +26,7 @@
 #include "report/headings.h"
 #include "ledger/walkstep.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "output/heading.h"
 

@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/terminal.h"
 #include "data/fields.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/printer.h"
 #include "output/templates.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/fields.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/printer.h"
 #include "output/reptest.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/convert.h"
 #include "data/fields.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 const char RANGELAST[RANGELEN + 1] = {
     127, 127, 127, 127, 127, 127, 127, 127, 127, 127,

@@ -13,7 +13,7 @@
 #include "ledger/accounts.h"
 #include "ledger/transactions.h"
 #include "ledger/walkstep.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 char LASTYEAR = 0;
 

@@ -10,7 +10,7 @@
 #include "data/state.h"
 #include "ledger/accounts.h"
 #include "ledger/testfiles.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/state.h"
 #include "ledger/amounts.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

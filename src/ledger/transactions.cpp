@@ -11,7 +11,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/walkstep.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

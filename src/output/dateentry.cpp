@@ -5,7 +5,7 @@
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

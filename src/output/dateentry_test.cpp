@@ -8,7 +8,7 @@
 
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "console/messages.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "output/printer.h"
 #include "output/propaddr.h"

@@ -2,7 +2,7 @@
 
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 
 namespace {

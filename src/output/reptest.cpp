@@ -13,7 +13,7 @@
 #include "console/terminal.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/printer.h"
 
 namespace {

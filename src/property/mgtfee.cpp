@@ -13,7 +13,7 @@
 #include "data/state.h"
 #include "ledger/accounts.h"
 #include "ledger/fiscal.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 #include "property/mgtincome.h"
 #include "report/run.h"

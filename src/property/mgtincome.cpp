@@ -10,7 +10,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "ledger/amounts.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "property/feeterms.h"
 
 char PMACCT[PMSLOTS][PMSLOTLEN];

@@ -9,7 +9,7 @@
 #include "data/state.h"
 #include "ledger/amounts.h"
 #include "ledger/testfiles.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 namespace {
 

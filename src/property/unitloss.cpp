@@ -4,7 +4,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 #include "property/unitrep.h"
 #include "property/vacancy.h"

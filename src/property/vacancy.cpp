@@ -1,7 +1,7 @@
 #include "property/vacancy.h"
 
 #include "console/convert.h"
-#include "output/dates.h"
+#include "data/dates.h"
 
 double VACLOSS(const char* rent, const char* vacated, const char* end) {
   return ATOF(rent) / 30.0 * DIFFDAYS(vacated, end);

@@ -4,7 +4,7 @@
 #include "console/messages.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/propaddr.h"

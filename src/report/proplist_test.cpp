@@ -18,7 +18,7 @@
 #include "report/headings.h"
 #include "ledger/tenrange.h"
 #include "ledger/testfiles.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/printer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/files.h"
 #include "console/screen.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/printer.h"

@@ -10,7 +10,7 @@
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "current/current.h"
 #include "current/locks.h"
 #include "current/lookup.h"

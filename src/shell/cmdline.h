@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "output/dates.h"
+#include "data/dates.h"
 
 struct ZULARGS {
   enum What { RUN, HELP, VERSION, BAD } what = RUN;

@@ -4,7 +4,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "current/current.h"
 #include "shell/families.h"

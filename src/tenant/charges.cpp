@@ -8,7 +8,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};

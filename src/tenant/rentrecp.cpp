@@ -7,7 +7,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "report/headings.h"
 #include "report/output.h"
 #include "output/templates.h"

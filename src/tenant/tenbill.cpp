@@ -14,7 +14,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "ledger/tenrange.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/printer.h"
 #include "output/templates.h"
 #include "report/output.h"

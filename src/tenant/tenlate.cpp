@@ -15,7 +15,7 @@
 #include "generator/catalog.h"
 #include "generator/form.h"
 #include "ledger/tenrange.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 #include "report/headings.h"
 #include "report/output.h"

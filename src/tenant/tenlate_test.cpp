@@ -18,7 +18,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "engine/cfile.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "tenant/charges.h"
 
 namespace {

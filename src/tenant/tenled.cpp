@@ -8,7 +8,7 @@
 #include "data/state.h"
 #include "ledger/tenrange.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "report/headings.h"
 #include "report/output.h"
 #include "output/templates.h"

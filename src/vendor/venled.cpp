@@ -7,7 +7,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 #include "report/run.h"
 #include "vendor/venwalk.h"

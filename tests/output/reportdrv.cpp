@@ -19,7 +19,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "data/state.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/destination.h"
 #include "report/run.h"
 

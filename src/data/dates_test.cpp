@@ -1,4 +1,4 @@
-#include "output/dates.h"
+#include "data/dates.h"
 
 #include <gtest/gtest.h>
 
