@@ -1,0 +1,147 @@
+#include "generator/labgen.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/convert.h"
+#include "console/entry.h"
+#include "console/messages.h"
+#include "console/terminal.h"
+#include "generator/catalog.h"
+#include "generator/form.h"
+#include "generator/labels.h"
+#include "generator/runs.h"
+#include "generator/select.h"
+#include "output/destination.h"
+#include "report/run.h"
+
+namespace {
+
+constexpr int OUTNAMEMAX = 20;  // characters of the output file's name
+
+// The frame both runs share: no heading, no page breaks, no end footing.
+void plainframe(REPFRAME& f, GENRUN& run) {
+  f.policy = run.policy(false);
+  f.stopcheck = false;
+  f.stopwalk = true;
+  f.threshold = NOENDBREAK;
+  f.endfooting = false;
+  f.endfeed = false;
+  f.heading = [](REPOUT&) {};
+  f.next = [&run](bool first) { return run.next(first); };
+  f.close = [&run] { run.close(); };
+}
+
+// The common questions of both runs, after the file is open.
+void questions(REPFRAME& f, GENRUN& run) {
+  XINITRS(run.n, 'A');
+  run.selection();
+  if (run.properties(true)) run.unitorder();
+  f.policy = run.policy(false);
+}
+
+std::string FORMNAME;  // the output file of the F destination
+
+// Closes the output file; a write that failed is told.
+void closeout() {
+  if (FORMOUT == nullptr) return;
+  const bool failed = std::ferror(FORMOUT) != 0;
+  const bool closed = std::fclose(FORMOUT) == 0;
+  FORMOUT = nullptr;
+  if (failed || !closed) DSPREVMS(("Error writing file " + FORMNAME).c_str());
+}
+
+// "Enter file to print to: " until a name without '.'; the file created.
+// false (nothing open) for an empty answer or a file that cannot be made.
+bool openout() {
+  char name[OUTNAMEMAX + 1];
+  do {
+    name[0] = '\0';
+    MENTER("Enter file to print to: ", "", name, OUTNAMEMAX);
+  } while (std::strchr(name, '.') != nullptr);
+  if (name[0] == '\0') return false;
+  FORMOUT = std::fopen(name, "wb");
+  if (FORMOUT == nullptr) {
+    DSPREVMS(("Cannot create file " + std::string(name) + ": " + std::strerror(errno)).c_str());
+    return false;
+  }
+  FORMNAME = name;
+  return true;
+}
+
+}  // namespace
+
+void LABGEN(CFILE* file, const char* base, int n, const char* screen, const int fields[5]) {
+  GENRUN run(file, base, n, screen);
+  REPFRAME f;
+  plainframe(f, run);
+  int list[5];
+  for (int i = 0; i < 5; ++i) list[i] = fields[i];
+  const LABSTYLE style = LABSTYLEOF(base);
+  f.options = [&] {
+    if (!run.open()) return false;
+    questions(f, run);
+    return true;
+  };
+  f.block = [&](REPOUT& o) {
+    if (SELREC(RFLDS, run.n) == 0) return;
+    for (const std::string& line : PRTLABR(list, style)) o.print(line.c_str());
+  };
+  REPRUN(f);
+}
+
+int RCONPRT() {
+  DSPQUES("Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return> to end: ");
+  for (;;) {
+    int c = INCHAR();
+    if (c == 0) {
+      INCHAR();  // the second code of a special key
+      continue;
+    }
+    if (c == 13) return 13;
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (c == 'S' || c == 'P' || c == 'C' || c == 'F') {
+      OUTCHAR(c);
+      return c;
+    }
+  }
+}
+
+void FORMGEN(CFILE* file, const char* base, int n, int mergen) {
+  std::FILE* form = GETFORM();
+  if (form == nullptr) {
+    DSPMESG("Unable to continue.");
+    return;
+  }
+  GENRUN run(file, base, n, "FORM GENERATOR");
+  REPFRAME f;
+  plainframe(f, run);
+  f.options = [&] {
+    if (!run.open()) return false;
+    questions(f, run);
+    return true;
+  };
+  f.destq = [] {
+    closeout();
+    for (;;) {
+      const int dest = RCONPRT();
+      if (dest != 'F' || openout()) return dest;
+    }
+  };
+  f.block = [&](REPOUT& o) {
+    if (SELREC(RFLDS, run.n) == 0) return;
+    PRTFREC(RFLDS, mergen > 0 ? mergen : run.n, o.dest() == 'F' ? 'F' : o.dest(), form);
+  };
+  f.finish = [](REPOUT& o) {
+    if (o.dest() == 'S')
+      for (int i = 0; i < 4; ++i) PRINT("");
+  };
+  f.close = [&] {
+    closeout();
+    run.close();
+    std::fclose(form);
+  };
+  REPRUN(f);
+}
