@@ -10,6 +10,7 @@
 #include "tenant/tenexp.h"
 #include "tenant/tenlate.h"
 #include "tenant/tenled.h"
+#include "tenant/tenlists.h"
 
 namespace {
 
@@ -17,20 +18,20 @@ bool condo() { return PROPTYPE == 1; }
 
 const MENUITEM ITEMS[] = {
     {"Rent Roll", "Fee Roll", RENTROLL},
-    {"User Defined Tenant List", "User Defined Member List"},
-    {"Tenant Multiple Item List", "Member Multiple Item List"},
+    {"User Defined Tenant List", "User Defined Member List", TENLISTU},
+    {"Tenant Multiple Item List", "Member Multiple Item List", TENMLIST},
     {"Ledger Card", nullptr, TENLED},
     {"Delinquent Tenants", "Delinquent Members", TENLATE},
     {"Exception Report", nullptr, TENEXP},
     {"Rent Recap", "Fee Recap", RENTRECP},
-    {"Labels"},
+    {"Labels", nullptr, TENLAB},
     {"Security Deposits"},
     {"Lease Expiration"},
     {"Rent Increases", "Fee Adjustments"},
     {"Billing", nullptr, TENBILL},
     {"Billing Register", nullptr, BILLREG},
-    {"Forms"},
-    {"Tenant File Listing", "Member File Listing"},
+    {"Forms", nullptr, TENFORM},
+    {"Tenant File Listing", "Member File Listing", TENLIST},
     SETPROPI,
 };
 const MENUTAB MENU{"TENANT REPORTS", ITEMS, MENUCNT(ITEMS), "MEMBER REPORTS", condo};

@@ -2,16 +2,17 @@
 
 #include "console/menu.h"
 #include "vendor/venled.h"
+#include "vendor/venlists.h"
 
 namespace {
 
 const MENUITEM ITEMS[] = {
-    {"List of Vendors"},
-    {"User Defined List of Vendors"},
+    {"List of Vendors", nullptr, VENDOR},
+    {"User Defined List of Vendors", nullptr, VENDORU},
     {"Ledger Card", nullptr, VENLED},
     {"1099"},
-    {"Labels"},
-    {"Forms"},
+    {"Labels", nullptr, VENLAB},
+    {"Forms", nullptr, VENFORM},
 };
 const MENUTAB MENU{"VENDOR REPORTS", ITEMS, MENUCNT(ITEMS)};
 

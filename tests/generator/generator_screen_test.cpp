@@ -26,6 +26,27 @@ const std::string FIXTURES = GENERATOR_FIXTURES;
 const std::string GOLDEN = GENERATOR_GOLDEN;
 const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
 const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string FDESTQ =
+    "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return> to end:";
+const std::string SELQ = "Do you want to select on one or more fields? (Y/N):";
+const std::string SELFQ = "Enter Field number to select on or <Return> if done:";
+const std::string PRTFQ = "Enter Field number to print or <Return> if done:";
+const std::string SELTHISQ = "Do you want to select on this field? (Y/N):";
+const std::string TOTALQ = "Do you want to total this field? (Y/N):";
+const std::string BEGQ = "Enter beginning value or <Return> for start:";
+const std::string SAMEQ = "Enter ending value or <Return> for same as beginning:";
+const std::string LASTQ = "Enter ending value or <Return> for last:";
+const std::string BEGDQ = "Enter beginning date or <Return> for start:";
+const std::string SAMEDQ = "Enter ending date or <Return> for same as beginning:";
+const std::string LASTDQ = "Enter ending date or <Return> for last:";
+const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
+const std::string ALLQ = "Do you want all properties (Y/N)?";
+const std::string LISTQ = "Enter Property for report or <Return> if done:";
+const std::string BATCHQ = "Do you want to run the reports in a batch (Y/N)?";
+const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
+const std::string FORMQ = "Enter name of form to merge with:";
+const std::string RETURN = "\r";
 
 void build(zt::Term& t, const std::string& fixture) {
   zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
@@ -50,6 +71,52 @@ void leave(zt::Term& t) {
   t.press(zt::Return);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_EQ(t.exit_status(), 1);
+}
+
+// The golden file's bytes with each LF turned into the printer's CR LF.
+std::string golden(const std::string& name, bool crlf = true) {
+  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
+  if (f == nullptr) return "(missing golden file " + name + ")";
+  std::string out;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n' && crlf) out += '\r';
+    out += static_cast<char>(c);
+  }
+  std::fclose(f);
+  return out;
+}
+
+// Answers the questions in order: waits for each prompt, then types its keys.
+using Answers = std::vector<std::pair<std::string, std::string>>;
+void answer(zt::Term& t, const Answers& answers) {
+  for (const auto& [prompt, keys] : answers) {
+    ASSERT_TRUE(t.wait_text(prompt)) << prompt;
+    t.type(keys);
+  }
+}
+
+// Sends the report to dest (keys typed with it follow at once) and waits
+// until the run is over: the destination question is back and the output
+// file has stopped growing.
+void run_to(zt::Term& t, const std::string& keys, const std::string& question = DESTQ,
+            const std::string& file = "printer.out") {
+  ASSERT_TRUE(t.wait_row(21, question));
+  t.type(keys);
+  std::string last = "-";
+  int still = 0;
+  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
+    t.settle(50);
+    std::string now = t.read_file(file);
+    still = (now == last && !now.empty() && t.row(21) == question) ? still + 1 : 0;
+    last = now;
+  }
+  ASSERT_TRUE(t.wait_row(21, question));
+}
+
+// Return at the destination question: back in the family menu.
+void end_report(zt::Term& t) {
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
 }
 
 std::string menu_row(char letter, const std::string& text) {
@@ -90,6 +157,22 @@ TEST(Menus, VendorAndPropertyMenusFromMainMenuLettersCAndD) {
     EXPECT_EQ(t.row(3), menu_row('A', c.items[0]));
     leave(t);
   }
+}
+
+// ---- Lists -----------------------------------------------------------------
+
+// Every vendor field, more than 79 columns: three lines per vendor, the
+// titles wrapped the same way, the spare columns shared; YTD Payments
+// totalled. The vendor file is one pass over the whole file.
+TEST(Lists, VendorsWrapIntoThreeLinesWithTotal) {
+  zt::Term t;
+  enter_menu(t, "C");
+  t.type("A");
+  answer(t, {{SELQ, "N"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("vendors.prn"));
+  end_report(t);
+  leave(t);
 }
 
 }  // namespace
