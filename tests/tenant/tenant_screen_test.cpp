@@ -130,7 +130,7 @@ TEST(TenantMenu, TenantWordingLettersWithoutEntryAndReturn) {
   EXPECT_EQ(t.row(19), "");
   // Q and R are accepted keys without an entry; an entry without its report
   // comes straight back; both show the menu again.
-  for (const char* key : {"Q", "R", "L"}) {
+  for (const char* key : {"Q", "R", "I"}) {
     t.type(key);
     ASSERT_TRUE(t.wait_row(21, MENUQ));
     EXPECT_EQ(t.row(3), menu_row('A', "Rent Roll"));
