@@ -9,7 +9,7 @@
 #include "generator/labgen.h"
 #include "generator/listgen.h"
 #include "output/dateentry.h"
-#include "output/dates.h"
+#include "data/dates.h"
 #include "output/templates.h"
 
 namespace {
