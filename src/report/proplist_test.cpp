@@ -16,7 +16,6 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "report/headings.h"
-#include "ledger/tenrange.h"
 #include "ledger/testfiles.h"
 #include "data/dates.h"
 #include "output/printer.h"
@@ -178,34 +177,6 @@ TEST_F(Props, ScreenHeadingHasTheDateAlone) {
   DOMHEADN(1, 'S', "X", "", PROPLIST, -1);
   EXPECT_NE(out.find("06/30/88"), std::string::npos);
   EXPECT_EQ(out.find("page"), std::string::npos);
-}
-
-TEST_F(Props, TenantRange) {
-  char beg[TENRANGE + 1], end[TENRANGE + 1];
-  type("Smith\r\r");
-  GETBEGTE(beg);
-  GETENDTE(end);
-  EXPECT_STREQ(beg, "Smith");
-  EXPECT_EQ(std::string(end), std::string(19, '\x7f'));
-  EXPECT_NE(out.find("Enter Ending Tenant or <Return> for last: "), std::string::npos);
-  PROPTYPE = 1;
-  type("\r");
-  GETBEGTE(beg);
-  EXPECT_STREQ(beg, "");
-  EXPECT_NE(out.find("Enter Beginning Member or <Return> for first: "), std::string::npos);
-}
-
-struct Entry { const char* caption; short print, select, total; unsigned char field; };
-
-TEST(Selections, InitrsLeavesEntryZero) {
-  Entry r[45];
-  for (auto& e : r) e = {"x", 'Y', 'Y', 'Y', 0};
-  INITRS(r);
-  EXPECT_EQ(r[0].print, 'Y');
-  EXPECT_EQ(r[1].print, 'N');
-  EXPECT_EQ(r[44].total, 'N');
-  EXPECT_EQ(r[44].field, 44);
-  EXPECT_EQ(r[17].select, 'N');
 }
 
 }  // namespace

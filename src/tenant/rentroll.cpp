@@ -11,7 +11,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "ledger/tenrange.h"
+#include "tenant/tenrange.h"
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/templates.h"

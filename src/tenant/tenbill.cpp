@@ -13,7 +13,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "ledger/tenrange.h"
+#include "tenant/tenrange.h"
 #include "data/dates.h"
 #include "output/printer.h"
 #include "output/templates.h"

@@ -14,7 +14,7 @@
 #include "data/state.h"
 #include "generator/catalog.h"
 #include "generator/form.h"
-#include "ledger/tenrange.h"
+#include "tenant/tenrange.h"
 #include "data/dates.h"
 #include "output/templates.h"
 #include "report/headings.h"

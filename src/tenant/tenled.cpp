@@ -6,7 +6,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "ledger/tenrange.h"
+#include "tenant/tenrange.h"
 #include "output/dateentry.h"
 #include "data/dates.h"
 #include "report/headings.h"

@@ -1,4 +1,4 @@
-#include "ledger/tenrange.h"
+#include "tenant/tenrange.h"
 
 #include <cstring>
 
