@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/platform.h"
+#include "engine/journal.h"
 #include "engine/undo.h"
 
 using namespace fmt;
@@ -222,6 +223,7 @@ int fetch(CFILE* f, int16_t n, int16_t& err) {
 
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n) {
   if (fd < 0 || n < 0) return ERRCDE = CWRITEERR;
+  if (int16_t j = JRNLSAVE(fd, n)) return ERRCDE = j;
   long r = plat::write_at(fd, buf, NODESIZE, static_cast<long long>(NODESIZE) * (n + 1));
   if (r == -1) return ERRCDE = CIOERR;
   if (r != NODESIZE) return ERRCDE = CWRITEERR;
@@ -360,6 +362,13 @@ int16_t BFLUSH(int handle, CFILE*) {
   return first_err;
 }
 
+bool DIRTYNODES(int handle) {
+  if (BUILT <= 0) return false;
+  for (int b = DIRTY; b >= 0; b = BCBS[b].dnext)
+    if (BCBS[b].dirty && BCBS[b].owner == handle) return true;
+  return false;
+}
+
 int16_t CLSBCB(int handle, CFILE* f) {
   int16_t r = BFLUSH(handle, f);
   CLRBCB(handle);
@@ -407,6 +416,7 @@ int16_t HDRWRTE(CFILE* f) {
   uint8_t hdr[HDRSIZE];
   HDRBUILD(f, hdr);
   if (f->handle < 0) return ERRCDE = CIOERR;
+  if (int16_t j = JRNLSAVE(f->handle, -1)) return ERRCDE = j;
   long r = plat::write_at(f->handle, hdr, HDRSIZE, 0);
   if (r == -1) return ERRCDE = CIOERR;
   if (r != HDRSIZE) return ERRCDE = CWRITEERR;

@@ -96,6 +96,9 @@ struct CFILE {
   // Nodes the file is known to hold (its length in nodes, header block not
   // counted), kept up as it grows; 0 when not yet known.
   int32_t nodes;
+  // 1: writes to this file are not journaled, for a scratch copy that
+  // takes another file's place whole when done (see engine/journal.h).
+  int16_t nojournal;
 };
 
 // Size of the node cache shared by all open files, read on the first node

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "engine/journal.h"
 #include "engine/node.h"
 #include "engine/platform.h"
 
@@ -310,6 +311,9 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, in
     long r = plat::read_at(fd, c.img.data(), static_cast<long>(size), 0);
     if (r != size) size = r < 0 ? 0 : r;
   }
+  // A write left half done by a user who died is checked as the next open
+  // leaves it, after its journal is played back.
+  if (JRNLAPPLY(name, c.img)) size = static_cast<long long>(c.img.size());
   if (lockfd >= 0) plat::close(lockfd);  // releases the lock byte
   plat::close(fd);
   if (size < HDRSIZE) return -9;

@@ -48,6 +48,7 @@ void HDRBUILD(const CFILE* f, uint8_t* hdr);                 // header record fr
 int16_t HDRWRTE(CFILE* f);                                   // write the header record
 int16_t HDRUPDTE(CFILE* f);                                  // updcount + 1, write, clear hdrdirty
 int16_t MUFLUSH(CFILE* f);                                   // header if changed, then BFLUSH
+bool DIRTYNODES(int handle);                                 // a node of the file is dirty in the cache
 long max_nodes(const CFILE* f);                              // bound for walks: nodes in the file
 int32_t file_nodes(int fd);                                  // nodes in the file by its length (fstat)
 

@@ -33,6 +33,20 @@ int create_new(const char* name) {
   return fd < 0 ? -1 : fd;
 }
 
+int create_trunc(const char* name) {
+  int fd;
+  do fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : fd;
+}
+
+int truncate(int fd, long long size) {
+  int r;
+  do r = ::ftruncate(fd, static_cast<off_t>(size));
+  while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : -1;
+}
+
 bool exists(const char* name) {
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -57,7 +71,10 @@ long read_at(int fd, void* buf, long n, long long off) {
   return done;
 }
 
+void (*WRITETRAP)() = nullptr;
+
 long write_at(int fd, const void* buf, long n, long long off) {
+  if (WRITETRAP) WRITETRAP();
   if (off < 0 || fd < 0) return -1;
   long done = 0;
   while (done < n) {

@@ -11,6 +11,8 @@ namespace plat {
 int open_rw(const char* name);                 // open for reading and writing; -1 on failure
 int open_ro(const char* name);                 // open for reading only; -1 on failure
 int create_new(const char* name);              // create, failing if it exists; -1 on failure
+int create_trunc(const char* name);            // create or empty for reading and writing; -1 on failure
+int truncate(int fd, long long size);          // cut or extend the file to size bytes; 0 or -1
 bool exists(const char* name);                 // the file can be opened
 int close(int fd);                             // 0 or -1
 int remove(const char* name);                  // 0 or -1
@@ -19,6 +21,9 @@ int remove(const char* name);                  // 0 or -1
 // disk is full (reported by the engine like a short write).
 long read_at(int fd, void* buf, long n, long long off);
 long write_at(int fd, const void* buf, long n, long long off);
+// Called before every write_at when set: lets a test end the process at a
+// chosen write, as a kill would.
+extern void (*WRITETRAP)();
 long long size(int fd);                        // file length, -1 on failure
 bool same_file(int fd, const char* name);      // name still names the file open on fd
 

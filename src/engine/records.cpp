@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/internal.h"
+#include "engine/journal.h"
 #include "engine/platform.h"
 #include "engine/undo.h"
 
@@ -486,6 +487,7 @@ namespace {
 
 void close_failed(CFILE* f) {
   if (f->handle >= 0) {
+    JRNLDETACH(f, false);
     CLRBCB(f->handle);
     plat::close(f->handle);
   }
@@ -547,6 +549,14 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     plat::close(fd);
     f->handle = -1;
   }
+  // A write that a dead user left half done is played back before anything
+  // of the file is read.
+  if (JRNLRECOVER(f->handle, name) < 0) {
+    close_failed(f);
+    f->result = CIOERR;
+    return CIOERR;
+  }
+  JRNLATTACH(f);
   uint8_t hdr[HDRSIZE];
   int16_t r = HDRREAD(f, hdr);
   if (r == 0) {
@@ -605,6 +615,7 @@ int16_t MCLOSE(CFILE* f) {
     return e;
   }
   CLRSHRBY(f);
+  JRNLDETACH(f, true);
   CLRBCB(f->handle);
   if (plat::close(f->handle) != 0 && !res) res = CNOTFOUND;
   f->handle = -1;

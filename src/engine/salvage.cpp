@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/format.h"
+#include "engine/journal.h"
 #include "engine/node.h"
 #include "engine/platform.h"
 
@@ -208,6 +209,9 @@ int SALVAGE(const char* name, SalvReport& out) {
     if (r != size) size = r < 0 ? 0 : r;
   }
   plat::close(fd);
+  // A write left half done by a user who died: salvage the file as its next
+  // open would leave it, after the journal is played back.
+  if (JRNLAPPLY(name, s.img)) size = static_cast<long long>(s.img.size());
   if (size < HDRSIZE) return -9;
   s.nodes = size < NODESIZE ? 0 : static_cast<long>(size / NODESIZE - 1);
   s.ok.assign(static_cast<size_t>(s.nodes), 0);

@@ -5,6 +5,8 @@
 // leaf chain (next links from the first leaf), and a scan of every other
 // node below nextnode that reads as a leaf. A record counts when all its
 // segments are there in sequence; what cannot be put together is told.
+// A journal of an interrupted write beside the file is applied to the
+// image first, as the next open would play it back.
 #pragma once
 
 #include <cstdint>

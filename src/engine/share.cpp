@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/journal.h"
 #include "engine/platform.h"
 
 using namespace fmt;
@@ -22,12 +23,26 @@ int16_t UPDCHECK(CFILE* f) {
   return 0;
 }
 
+// A journal beside the file while this user holds the file lock was left
+// by a user who died in the middle of a write: play it back before the file
+// is read, and forget every node cached from it.
+static int16_t hot_journal(CFILE* f) {
+  if (!plat::exists(JRNLNAME(f->fpath).c_str())) return 0;
+  int16_t r = JRNLRECOVER(f->handle, f->fpath);
+  if (r == 1) {
+    CLRBCB(f->handle);
+    f->nodes = file_nodes(f->handle);
+  }
+  return r < 0 ? r : 0;
+}
+
 // Takes the file lock byte for a section in shared mode.
 static int16_t take_flock(CFILE* f) {
   if (!shared(f) || f->flock != 'U') return 0;
   if (plat::lock_wait(f->handle, LOCKBYTE) != 0) return CFLOCKERR;
   f->flock = 'L';
-  int16_t r = UPDCHECK(f);
+  int16_t r = hot_journal(f);
+  if (r == 0) r = UPDCHECK(f);
   if (r) {
     plat::unlock(f->handle, LOCKBYTE);
     f->flock = 'U';
@@ -68,10 +83,17 @@ int16_t ENDWRIT(CFILE* f) {
   if (f->wnest != 0) return 0;
   if (!shared(f)) {
     plat::disk_reset();
-    return 0;
+    return JRNLCOMMIT(f);
   }
   int16_t keep = f->result;
   int16_t r = MUFLUSH(f);
+  // The file lock is released only on a file that is whole again: the
+  // journal is committed, or, when the flush failed, played back.
+  if (r == 0) r = JRNLCOMMIT(f);
+  if (r != 0) {
+    JRNLUNDO(f);
+    CLRBCB(f->handle);
+  }
   if (f->rnest == 0) {
     drop_flock(f);
     if (f->extended && r == 0) {
@@ -98,9 +120,14 @@ int16_t ENDOPEN(CFILE* f) {
   if (f->wnest > 0) f->wnest--;
   if (!shared(f)) {
     plat::disk_reset();
-    return 0;
+    return JRNLCOMMIT(f);
   }
   int16_t r = MUFLUSH(f);
+  if (r == 0) r = JRNLCOMMIT(f);
+  if (r != 0) {
+    JRNLUNDO(f);
+    CLRBCB(f->handle);
+  }
   drop_flock(f);
   return r;
 }
@@ -138,6 +165,7 @@ int16_t UPDDISK(CFILE* f) {
   if (SINGLE || plat::on_network(f->handle)) {
     plat::close(f->handle);
     int fd = plat::open_rw(f->fpath);
+    JRNLREFD(f->handle, fd);
     f->handle = static_cast<int16_t>(fd < 0 ? -1 : fd);
     if (fd < 0) return CNOTFOUND;
   } else if (plat::commit(f->handle) != 0 && !res) {

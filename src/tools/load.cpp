@@ -108,6 +108,16 @@ int cmd_load(int argc, char** argv) {
     if (open) return true;
     int rc;
     if (existed) {
+      // An open plays back a write a dead user left half done, so the copy
+      // starts from a whole file and no journal of the old one is left to
+      // be played onto the new one.
+      CFILE old{};
+      rc = COPEN(&old, name.c_str());
+      if (rc == COK) rc = CCLOSE(&old);
+      if (rc != COK) {
+        complain("cannot open " + path + ": " + result_text(rc));
+        return false;
+      }
       if (!copy_file(name, work, &why)) {
         complain(why);
         return false;
@@ -117,6 +127,7 @@ int cmd_load(int argc, char** argv) {
       rc = CCREATE(&f, work.c_str());
     }
     if (rc == COK) {
+      f.nojournal = 1;  // the copy takes the file's place only when whole
       rc = CSETFILE(&f, 0);
       if (rc != COK) CCLOSE(&f);
     }

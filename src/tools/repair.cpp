@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "engine/journal.h"
 #include "engine/platform.h"
 #include "engine/salvage.h"
 #include "tools/commands.h"
@@ -68,6 +69,7 @@ int cmd_repair(int argc, char** argv) {
   plat::remove(work.c_str());
   CFILE f{};
   rc = CCREATE(&f, work.c_str());
+  f.nojournal = 1;  // the new file takes the old one's place only when whole
   if (rc == COK) rc = CSETFILE(&f, 0);
   for (size_t i = 0; rc == COK && i < rep.records.size(); ++i) {
     const SalvRecord& r = rep.records[i];
@@ -92,6 +94,10 @@ int cmd_repair(int argc, char** argv) {
     complain("cannot put the repaired file in place of " + path + "; it is left as " + path + ".repair");
     return EXIT_INPUT;
   }
+  // A journal of an interrupted write belongs to the old file: it goes
+  // with FILE.bak, and must never be played back onto the new one.
+  const std::string jnl = JRNLNAME(name.c_str());
+  if (plat::exists(jnl.c_str())) std::rename(jnl.c_str(), JRNLNAME(bak.c_str()).c_str());
   std::printf("%s: %ld records recovered (%ld by the tree, %ld more along the leaf chain, %ld more "
               "by a scan of the leaves); the old file is %s.bak\n",
               path.c_str(), rep.from[0] + rep.from[1] + rep.from[2], rep.from[0], rep.from[1],

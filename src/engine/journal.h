@@ -1,0 +1,68 @@
+// Rollback journal (engine-internal): a kill at any moment leaves a file
+// that, after its next open, holds each record either as it was before the
+// interrupted operation or as that operation left it.
+//
+// Before a node or the header of the data file is overwritten for the first
+// time since the file was last consistent, its bytes as they are on disk go
+// to the journal, FILE.jnl beside the file: a header (magic, a nonce, the
+// file's length and its 1024-byte header block at the start) and one
+// record per node (number, bytes, checksum). The journal is written (and,
+// with JRNLSYNC, synced) before the data it covers. When the file is
+// consistent again - the end of a write section with no node of the file
+// left dirty in the cache and the header on disk current - the data file
+// is synced and the journal removed: that is the commit. The data file
+// itself only ever holds the bytes the format gives.
+//
+// A journal found beside a file is hot: its writer died before the commit.
+// The next open, and in shared mode the next user to take the file lock,
+// plays it back (writes the saved nodes and header block back, cuts the
+// file to its old length) and removes it. A journal whose header is torn
+// covers no write yet and is just removed; a torn last record likewise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+
+// 0 (the default): the journal is written before the data it covers and
+// removed after it, which a kill of the process at any moment survives (the
+// system keeps what was written). 1: each is also synced to the disk first,
+// so a power cut is survived too, at the price of two syncs per write
+// operation (bench/RESULTS.md). ZUL_JOURNAL_SYNC=1 in the environment sets 1.
+extern int JRNLSYNC;
+
+// The journal's name for a data file.
+std::string JRNLNAME(const char* fname);
+
+// The open file f journals its writes from now on (not with nojournal set,
+// nor in the single-user build).
+void JRNLATTACH(CFILE* f);
+// f's handle is about to close: with `commit`, commits a consistent epoch;
+// a journal still open stays for the next open to play back.
+void JRNLDETACH(CFILE* f, bool commit);
+// The file moved to a new handle (reopened after a commit of a grown file).
+void JRNLREFD(int oldfd, int newfd);
+
+// Node n (or the header block, n == -1) of the file on fd is about to be
+// written: saves its bytes first when the epoch has not yet. 0, or the
+// error that stops the write (the journal could not be written: -8 when
+// the disk is full, else -4).
+int16_t JRNLSAVE(int fd, int16_t n);
+
+// Commits f's epoch when the file is consistent on disk. 0 or -4.
+int16_t JRNLCOMMIT(CFILE* f);
+// Plays f's own open epoch back now (a shared user whose flush failed must
+// not leave the file half-written behind it): 0 or -4.
+int16_t JRNLUNDO(CFILE* f);
+
+// Plays back a hot journal of the file open on fd with name fname: 1 when
+// one was played back, 0 when there was none (or only a torn one, now
+// removed), -4 when playing it back failed.
+int16_t JRNLRECOVER(int fd, const char* fname);
+
+// Applies the hot journal of fname, if any, to an image of the file in
+// memory, as its next open would: for readers that must not change the
+// file (the check). True when a journal was applied.
+bool JRNLAPPLY(const char* fname, std::vector<uint8_t>& image);
