@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/screen.h"
-#include "sysinit/ansi.h"
+#include "data/ansi.h"
 
 // Every setting emptied (SCRRESET), then each terminal entry of ANSISET set.
 inline void SCRANSI() {

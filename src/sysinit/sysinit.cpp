@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "engine/cfile.h"
-#include "sysinit/ansi.h"
+#include "data/ansi.h"
 
 namespace {
 

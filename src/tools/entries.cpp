@@ -4,7 +4,7 @@
 
 #include "data/keys.h"
 #include "data/records.h"
-#include "sysinit/ansi.h"
+#include "data/ansi.h"
 
 std::string PACKFLDS(const std::vector<std::string>& values) {
   std::string data;
