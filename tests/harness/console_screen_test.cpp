@@ -84,17 +84,16 @@ TEST(Entry, DateTemplateCursorAndDisplay) {
   zt::Term t;
   run(t, {"menter", "  /  /", "6"}, "Date: ");
   EXPECT_TRUE(t.wait_row(21, "Date: __/__/__"));
-  EXPECT_EQ(t.cursor_col(), 6);
-  EXPECT_EQ(t.cursor_row(), 21);
+  EXPECT_TRUE(t.wait_cursor(6, 21));
   t.type("01");
   ASSERT_TRUE(t.wait_row(21, "Date: 01/__/__"));
-  EXPECT_EQ(t.cursor_col(), 9) << "the cursor moves over the slash";
+  EXPECT_TRUE(t.wait_cursor(9, 21)) << "the cursor moves over the slash";
   t.type("05");
   ASSERT_TRUE(t.wait_row(21, "Date: 01/05/__"));
-  EXPECT_EQ(t.cursor_col(), 12);
+  EXPECT_TRUE(t.wait_cursor(12, 21));
   t.press(zt::Backspace);
   ASSERT_TRUE(t.wait_row(21, "Date: 01/0_/__"));
-  EXPECT_EQ(t.cursor_col(), 10) << "back over the slash onto the fourth digit";
+  EXPECT_TRUE(t.wait_cursor(10, 21)) << "back over the slash onto the fourth digit";
   t.type("587");
   ASSERT_TRUE(t.wait_row(21, "Date: 01/05/87"));
   t.press(zt::Return);
@@ -105,10 +104,10 @@ TEST(Entry, FieldAtItsOwnPlaceWithStarsAndExtraPositions) {
   zt::Term t;
   run(t, {"enter", "(   )*", "5", "10", "6", "0"}, "Field: ");
   EXPECT_TRUE(t.wait_row(6, "          Field: (___) __"));
-  EXPECT_EQ(t.cursor_col(), 18);
+  EXPECT_TRUE(t.wait_cursor(18, 6));
   t.type("123");
   ASSERT_TRUE(t.wait_row(6, "          Field: (123) __"));
-  EXPECT_EQ(t.cursor_col(), 23) << "past ')' and the starred blank";
+  EXPECT_TRUE(t.wait_cursor(23, 6)) << "past ')' and the starred blank";
   t.type("45");
   t.press(zt::Return);
   EXPECT_TRUE(t.wait_row(12, "R=5 [12345]"));
@@ -138,24 +137,23 @@ TEST(Entry, CalculatorDisplayGrowsFromTheRight) {
   zt::Term t;
   run(t, {"fenter", "10", "2"}, "Amount: ");
   // 7 integer columns (8-14), '.' at 15, decimals at 16-17.
-  EXPECT_EQ(t.cursor_col(), 14);
+  EXPECT_TRUE(t.wait_cursor(14, 21));
   t.type("1234");
   ASSERT_TRUE(t.wait_row(21, "Amount:   1,234."));
-  EXPECT_EQ(t.cursor_col(), 14);
+  EXPECT_TRUE(t.wait_cursor(14, 21));
   t.type("567");
   ASSERT_TRUE(t.wait_row(21, "Amount: 123,456."));
   t.type(".");
-  t.settle(50);
-  EXPECT_EQ(t.cursor_col(), 16);
+  EXPECT_TRUE(t.wait_cursor(16, 21)) << "the point takes the cursor to the decimals";
   t.type("5");
   ASSERT_TRUE(t.wait_row(21, "Amount: 123,456.5"));
   t.press(zt::Backspace);
   ASSERT_TRUE(t.wait_row(21, "Amount: 123,456."));
-  EXPECT_EQ(t.cursor_col(), 16);
+  EXPECT_TRUE(t.wait_cursor(16, 21));
   t.press(zt::Backspace);
   t.press(zt::Backspace);
   ASSERT_TRUE(t.wait_row(21, "Amount:  12,345."));
-  EXPECT_EQ(t.cursor_col(), 14);
+  EXPECT_TRUE(t.wait_cursor(14, 21));
 }
 
 TEST(Choice, OneKeyChoices) {
@@ -198,10 +196,9 @@ TEST(Menu, LettersTwoPastTheLastItemAreAccepted) {
   EXPECT_EQ(t.row(5), "                      <C>  Item 3");
   EXPECT_EQ(t.row(6), "");
   EXPECT_EQ(t.reverse_text(0), "TEST MENU");
-  t.type("f");
-  t.settle(100);
-  EXPECT_EQ(t.row(12), "") << "F is three past the last item";
-  t.type("e");
+  // F is three past the last item: refused, the menu reads on, and E is the
+  // choice (were F taken, the driver would end with R=70 before reading E).
+  t.type("fe");
   EXPECT_TRUE(t.wait_row(12, "R=69"));
   EXPECT_EQ(t.row(21), "Enter Desired Choice or <Return> to End: E");
 }
@@ -303,7 +300,7 @@ TEST(Terminal, SecondStopSignalEndsABusyProgram) {
   zt::Term t;
   run(t, {"busy"}, "BUSY");
   t.kill(SIGTERM);
-  t.settle(200);
+  ASSERT_TRUE(t.wait_signal_taken(SIGTERM));
   EXPECT_TRUE(t.running());
   EXPECT_TRUE(raw(t.tty_modes()));
   t.kill(SIGTERM);

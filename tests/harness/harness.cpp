@@ -362,6 +362,89 @@ bool Term::running() {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult Term::wait_until(const std::function<bool()>& ready, const std::string& what,
+                                            int ms) {
+  auto end = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    pump(0);
+    if (ready()) return ::testing::AssertionSuccess();
+    bool alive = running();
+    if (!alive || ms_left(end) == 0) {
+      pump(0);
+      if (ready()) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << (alive ? "timed out" : "the program ended") << " waiting for "
+                                           << what << "\n"
+                                           << screen();
+    }
+    pump(std::min(20, ms_left(end)));
+  }
+}
+
+::testing::AssertionResult Term::wait_cursor(int col, int r, int ms) {
+  return wait_until([&] { return cursor_col() == col && cursor_row() == r; },
+                    "the cursor at column " + std::to_string(col) + ", row " + std::to_string(r), ms);
+}
+
+::testing::AssertionResult Term::wait_screen(const Snapshot& want, int ms) {
+  ::testing::AssertionResult res = wait_until([&] { return snapshot() == want; }, "the screen", ms);
+  if (res) return res;
+  const Snapshot now = snapshot();
+  std::ostringstream s;
+  for (size_t r = 0; r < want.rows.size() && r < now.rows.size(); ++r) {
+    if (now.rows[r] != want.rows[r])
+      s << "row " << r << " reads\n  \"" << now.rows[r] << "\"\nnot\n  \"" << want.rows[r] << "\"\n";
+    if (now.reversed[r] != want.reversed[r])
+      s << "reverse cells of row " << r << ": \"" << now.reversed[r] << "\", not \"" << want.reversed[r]
+        << "\"\n";
+  }
+  if (now.col != want.col || now.row != want.row)
+    s << "the cursor is at column " << now.col << ", row " << now.row << ", not column " << want.col
+      << ", row " << want.row << "\n";
+  return res << "\n" << s.str();
+}
+
+namespace {
+
+// A field of /proc/PID/status ("SigPnd:\t0000000000004000"), "" when missing.
+std::string status_field(const std::string& status, const std::string& name) {
+  size_t p = status.find("\n" + name + ":");
+  if (p == std::string::npos) return "";
+  p += name.size() + 2;
+  size_t e = status.find('\n', p);
+  std::string v = status.substr(p, e == std::string::npos ? std::string::npos : e - p);
+  size_t b = v.find_first_not_of(" \t");
+  return b == std::string::npos ? "" : v.substr(b);
+}
+
+}  // namespace
+
+::testing::AssertionResult Term::wait_signal_taken(int sig, int ms) {
+  const std::string file = "/proc/" + std::to_string(pid()) + "/status";
+  const unsigned long long bit = 1ULL << (sig - 1);
+  long long slept = -1;  // voluntary switches when the signal was seen taken
+  return wait_until(
+      [&] {
+        if (!running()) return true;
+        const std::string st = read_whole(file);
+        const long long now = std::atoll(status_field(st, "voluntary_ctxt_switches").c_str());
+        if (slept < 0) {
+          const unsigned long long pending = std::strtoull(status_field(st, "SigPnd").c_str(), nullptr, 16) |
+                                             std::strtoull(status_field(st, "ShdPnd").c_str(), nullptr, 16);
+          if (pending & bit) return false;
+          slept = now;
+        }
+        return now >= slept + 2;
+      },
+      "signal " + std::to_string(sig) + " to be taken", ms);
+}
+
+void Term::redraw() {
+  // The whole model blank but for a mark, with the cursor in its corner:
+  // nothing of this lasts once the program has drawn its screen.
+  scribble("\x1b[0m\x1b[2J\x1b[25;1H(waiting for the program to draw its screen again)");
+  type("\x0c");
+}
+
 bool Term::on_screen(const std::string& text) {
   for (int r = 0; r < ROWS; ++r) {
     std::string line = row(r);
@@ -468,6 +551,17 @@ int Term::cursor_row() {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return pos.row;
+}
+
+Snapshot Term::snapshot() {
+  Snapshot s;
+  for (int r = 0; r < ROWS; ++r) {
+    s.rows.push_back(row(r));
+    s.reversed.push_back(reverse_text(r));
+  }
+  s.col = cursor_col();
+  s.row = cursor_row();
+  return s;
 }
 
 int Term::exit_status() {

@@ -22,6 +22,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ constexpr int WAIT = 5000;  // default timeout of the waits, ms
 // Seconds a program started by the harness may run at most (an alarm kept
 // across exec): one left behind by a failed test ends by itself.
 constexpr unsigned CHILD_SECONDS = 120;
+
+// The whole screen as the terminal shows it: every row, its reverse cells
+// (as reverse_text gives them) and the cursor.
+struct Snapshot {
+  std::vector<std::string> rows, reversed;
+  int col = -1, row = -1;
+  bool operator==(const Snapshot&) const = default;
+};
 
 class Term {
  public:
@@ -90,6 +99,22 @@ class Term {
   ::testing::AssertionResult wait_text(const std::string& text, int ms = WAIT);
   ::testing::AssertionResult wait_row(int row, const std::string& text, int ms = WAIT);
   ::testing::AssertionResult wait_exit(int ms = WAIT);
+  // Waits until the cursor stands at the column and row.
+  ::testing::AssertionResult wait_cursor(int col, int row, int ms = WAIT);
+  // Waits until the screen is the snapshot; a timeout names the rows that differ.
+  ::testing::AssertionResult wait_screen(const Snapshot& want, int ms = WAIT);
+  // Waits until ready() holds, reading the program's output meanwhile; a
+  // timeout says what was awaited and shows the screen.
+  ::testing::AssertionResult wait_until(const std::function<bool()>& ready, const std::string& what,
+                                        int ms = WAIT);
+  // Waits until the program has taken the signal (it is no longer pending)
+  // and either runs on (it has slept twice since) or has ended.
+  ::testing::AssertionResult wait_signal_taken(int sig, int ms = WAIT);
+  // Garbles the screen model and types Ctrl-L. The program takes every key
+  // typed before first, then draws its whole screen again, so a wait for the
+  // screen after this sees what those keys did, even when they were to do
+  // nothing: for a program that draws its screen again on Ctrl-L.
+  void redraw();
   // Reads the program's output for ms (to let a screen settle).
   void settle(int ms = 100);
 
@@ -99,6 +124,7 @@ class Term {
   std::string reverse_text(int row);        // the row with non-reverse cells as blanks, trimmed
   int cursor_col();
   int cursor_row();
+  Snapshot snapshot();
 
   bool running();
   bool stopped();      // the program is stopped (suspended), not ended
