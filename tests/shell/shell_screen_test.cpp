@@ -101,8 +101,7 @@ void expect_menu(zt::Term& t, const char* second) {
 // The cursor is left on a line of its own below the screen, for the
 // shell's prompt.
 void expect_below(zt::Term& t) {
-  EXPECT_EQ(t.cursor_row(), 24);
-  EXPECT_EQ(t.cursor_col(), 0);
+  EXPECT_TRUE(t.wait_cursor(0, 24));
   EXPECT_EQ(t.row(24), "");
 }
 
@@ -139,12 +138,14 @@ TEST(MainMenu, FirstScreenRowByRow) {
   for (int c = 34; c <= 44; ++c) EXPECT_EQ(t.reverse(c, 0), c >= 35 && c <= 43) << "column " << c;
   for (int c = 51; c <= 55; ++c) EXPECT_EQ(t.reverse(c, 2), c >= 52 && c <= 54) << "column " << c;
   for (int c = 73; c <= 79; ++c) EXPECT_EQ(t.reverse(c, 2), c >= 74 && c <= 78) << "column " << c;
-  EXPECT_EQ(t.cursor_row(), 21);
-  EXPECT_EQ(t.cursor_col(), 44);
+  EXPECT_TRUE(t.wait_cursor(44, 21));
 
-  // '?' and the space bar choose nothing: the prompt comes back, the screen stays.
+  // '?' and the space bar choose nothing: the prompt comes back, the screen
+  // stays (the redraw comes once both keys are taken).
+  const zt::Snapshot menu = t.snapshot();
   t.type("? ");
-  t.settle(200);
+  t.redraw();
+  EXPECT_TRUE(t.wait_screen(menu));
   EXPECT_EQ(t.row(21), MAINQ);
   EXPECT_EQ(t.row(0), rows[0]);
   EXPECT_EQ(t.row(2), rows[2]);
@@ -211,8 +212,7 @@ TEST(StartUp, NoCurrentGroupEndsAtOnce) {
     if (c.addressed) {
       expect_below(t);
     } else {
-      EXPECT_EQ(t.cursor_row(), 1);
-      EXPECT_EQ(t.cursor_col(), 0);
+      EXPECT_TRUE(t.wait_cursor(0, 1));
     }
     EXPECT_EQ(t.has_file("chain.fle"), c.chain_kept);
     if (c.chain_kept) {
@@ -666,33 +666,12 @@ TEST(WaysOut, FailedWriteBackIsTold) {
 
 // The whole screen as the terminal shows it: every row, its reverse cells
 // and the cursor.
-struct Shot {
-  std::vector<std::string> rows, reversed;
-  int col = -1, row = -1;
-};
+using Shot = zt::Snapshot;
 
-Shot shot(zt::Term& t) {
-  Shot s;
-  for (int r = 0; r < 25; ++r) {
-    s.rows.push_back(t.row(r));
-    s.reversed.push_back(t.reverse_text(r));
-  }
-  s.col = t.cursor_col();
-  s.row = t.cursor_row();
-  return s;
-}
+Shot shot(zt::Term& t) { return t.snapshot(); }
 
-// Waits for the first row to come back, then compares row by row.
-void expect_shot(zt::Term& t, const Shot& want) {
-  ASSERT_TRUE(t.wait_row(0, want.rows[0]));
-  t.settle(150);
-  for (int r = 0; r < 25; ++r) {
-    EXPECT_EQ(t.row(r), want.rows[r]) << "row " << r;
-    EXPECT_EQ(t.reverse_text(r), want.reversed[r]) << "reverse cells of row " << r;
-  }
-  EXPECT_EQ(t.cursor_col(), want.col);
-  EXPECT_EQ(t.cursor_row(), want.row);
-}
+// Waits for the whole screen to come back; a timeout names the rows that differ.
+void expect_shot(zt::Term& t, const Shot& want) { EXPECT_TRUE(t.wait_screen(want)); }
 
 // Something else writes over the screen, and leaves reverse video on.
 const std::string GARBLE = "\x1b[2J\x1b[5;5Hsomething else\x1b[7m";
