@@ -43,8 +43,10 @@ std::string trimmed_centre(const std::string& text) {
 TEST(ReportScreen, DestinationLoopScreenPrinterAndReturn) {
   zt::Term t;
   start(t);
-  t.type("x");  // not a destination
-  t.settle();
+  const zt::Snapshot asked = t.snapshot();
+  t.type("x");  // not a destination: the prompt stays
+  t.redraw();
+  EXPECT_TRUE(t.wait_screen(asked));
   EXPECT_EQ(t.row(0), "");
 
   t.type("s");
@@ -102,10 +104,14 @@ TEST(ReportScreen, PauseThenSpaceGoesOn) {
   start(t);
   t.type("sS");
   ASSERT_TRUE(t.wait_text(PAUSE));
-  t.settle();
+  // The redraws come from the pause's own wait for a key: the screen stays.
+  const zt::Snapshot paused = t.snapshot();
+  t.redraw();
+  EXPECT_TRUE(t.wait_screen(paused));
   EXPECT_FALSE(t.screen().find("Block 1 line 1") != std::string::npos) << "paused before the first block";
   t.type("xq");  // ignored while paused
-  t.settle();
+  t.redraw();
+  EXPECT_TRUE(t.wait_screen(paused));
   EXPECT_FALSE(t.screen().find("Block") != std::string::npos) << t.screen();
   t.type(" ");
   ASSERT_TRUE(t.wait_text("END OF REPORT"));
@@ -140,9 +146,20 @@ TEST(ReportScreen, AnyOtherKeyStopsWithoutTheEnd) {
 TEST(ReportScreen, AStoppedPrinterRunIsStillClosed) {
   zt::Term t;
   start(t);
+  const zt::Snapshot asked = t.snapshot();
   t.type("px");
+  // Back at the prompt, the run over: the redraw comes from the prompt's
+  // wait and shows the screen as asked (the please-wait line aside).
+  t.redraw();
+  ASSERT_TRUE(t.wait_until(
+      [&] {
+        zt::Snapshot now = t.snapshot();
+        now.rows[23] = asked.rows[23];
+        now.reversed[23] = asked.reversed[23];
+        return now == asked;
+      },
+      "the prompt again"));
   ASSERT_TRUE(wait_file(t, "printer.out", [](const std::string& s) { return !s.empty(); }));
-  t.settle();
   std::string s = t.read_file("printer.out");
   EXPECT_TRUE(ends_with(s, RULE + "\r\n")) << "the heading only";
   EXPECT_EQ(s.find("END OF REPORT"), std::string::npos);
