@@ -61,7 +61,7 @@ struct Listing {
     if (LANDED(CFIND(&LEDFILE, LEDTOTAL, key, 0, data, ACTREADLEN), "locating account total",
                "Account", e.number))
       len = LEDFILE.datalen;
-    char caption[ACCAPLEN];
+    char caption[sizeof e.number + sizeof e.name + 3];
     std::snprintf(caption, sizeof caption, "%s - %s", e.number, e.name);
     FLDDESC f[14];
     f[0] = {'A', caption, 0, 0};
