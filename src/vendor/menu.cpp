@@ -1,6 +1,7 @@
 #include "vendor/menu.h"
 
 #include "console/menu.h"
+#include "vendor/ven1099.h"
 #include "vendor/venled.h"
 #include "vendor/venlists.h"
 
@@ -10,7 +11,7 @@ const MENUITEM ITEMS[] = {
     {"List of Vendors", nullptr, VENDOR},
     {"User Defined List of Vendors", nullptr, VENDORU},
     {"Ledger Card", nullptr, VENLED},
-    {"1099"},
+    {"1099", nullptr, VEN99},
     {"Labels", nullptr, VENLAB},
     {"Forms", nullptr, VENFORM},
 };
