@@ -5,7 +5,7 @@
 // Installations are written by `zuldata build` from fixtures/:
 //   residential.json  group A (Residential), chain A / 100 / 121588;
 //                     properties 10 (one tenant, two units, one owner),
-//                     100 (four tenants, four units, two owners) and 200
+//                     100 (five tenants, four units, two owners) and 200
 //                     (nothing in it); three vendors; item captions "Water",
 //                     "" and "Parking"
 // The printer sink is the file "printer.out"; its bytes are compared with
@@ -171,6 +171,76 @@ TEST(Lists, VendorsWrapIntoThreeLinesWithTotal) {
   answer(t, {{SELQ, "N"}});
   run_to(t, "P");
   EXPECT_EQ(t.read_file("printer.out"), golden("vendors.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// A user-defined tenant list with a range of each kind: text (an ending C
+// takes in Carter and Czerny), date (an empty date never passes), money (the
+// end bound included) and a phone (no test); two money fields totalled,
+// two per line.
+TEST(Lists, UserDefinedTenantListWithRangesAndTotals) {
+  zt::Term t;
+  enter_menu(t, "B");
+  t.type("B");
+  ASSERT_TRUE(t.wait_text(PRTFQ));
+  EXPECT_EQ(t.row(0).substr(0, 16), "1  - Unit Number");
+  EXPECT_EQ(t.row(19).substr(40), "40 - Received MTD");
+  answer(t, {{PRTFQ, "2\r"}, {SELTHISQ, "Y"}, {BEGQ, "B\r"}, {SAMEQ, "C\r"},
+             {PRTFQ, "17\r"}, {SELTHISQ, "Y"}, {BEGDQ, "010189\r"}, {SAMEDQ, "123189\r"},
+             {PRTFQ, "26\r"}, {SELTHISQ, "Y"}, {BEGQ + " $", "500\r"}, {SAMEQ + " $", "700\r"},
+             {TOTALQ, "Y"},
+             {PRTFQ, "6\r"}, {SELTHISQ, "Y"},
+             {PRTFQ, "22\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
+             {PRTFQ, RETURN}, {MULTIQ, "N"}, {UNITQ, "N"}});
+  EXPECT_TRUE(t.reverse(0, 1));  // Name chosen: shown in reverse video
+  EXPECT_FALSE(t.reverse(0, 2));
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("tenants_ranges.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// A number range from the start (0) to 1000, over properties 10 and 100 in
+// one listing: every unit after its "Prop Id:" line, the heading naming both
+// properties; unit 1 of property 10 is not mixed up with property 100.
+TEST(Lists, UserDefinedUnitListOverTwoProperties) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("G");
+  answer(t, {{PRTFQ, "1\r"}, {SELTHISQ, "N"},
+             {PRTFQ, "2\r"}, {SELTHISQ, "Y"}, {BEGQ, RETURN}, {LASTQ, "1000\r"}, {TOTALQ, "Y"},
+             {PRTFQ, "10\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
+             {PRTFQ, RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"},
+             {BATCHQ, "N"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("units_two_properties.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// A batch: one complete listing per listed property, in the order typed.
+TEST(Lists, OwnerListInABatch) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("H");
+  answer(t, {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "100\r10\r\r"}, {BATCHQ, "Y"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("owners_batch.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");  // put back after the batch
+  leave(t);
+}
+
+// The multiple-item list in unit order: the items without a caption in the
+// ledger have no column; the tenant's area is totalled.
+TEST(Lists, MultipleItemListInUnitOrder) {
+  zt::Term t;
+  enter_menu(t, "B");
+  t.type("C");
+  answer(t, {{SELQ, "N"}, {MULTIQ, "N"}, {UNITQ, "Y"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("multi_unit_order.prn"));
   end_report(t);
   leave(t);
 }
