@@ -1,14 +1,18 @@
 #include "tenant/tenwalk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/terminal.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/keys.h"
@@ -131,6 +135,80 @@ TEST_F(TenantFile, FieldsOfAShortRecordComeOutEmpty) {
   EXPECT_STREQ(FLD[TEN_LATEDUE], "");
   EXPECT_STREQ(FLD[TEN_SQFT], "");
   EXPECT_FALSE(TWNEXT(&w, false));
+}
+
+// The whole property: from the key text of the code, in unit or name order,
+// up to the first key of another property ("10" never takes "100"'s), the
+// entry number kept for the tenant's checks.
+TEST_F(TenantFile, WholePropertyWalkStopsAtTheNextPropertysKeys) {
+  tenant("10", 1, "3", "Cole, Cid");
+  tenant("10", 2, "1", "Baker, Ben");
+  tenant("100", 4, "1", "Aaron, Al");
+  tenant("1", 5, "9", "Zed, Zoe");
+  for (bool unitorder : {true, false}) {
+    TENWALK w;
+    TWWHOLE(&w, unitorder);
+    Names got;
+    std::vector<int32_t> numbers;
+    for (bool first = true; TWNEXT(&w, first); first = false) {
+      got.push_back(std::string(FLD[TEN_UNIT]) + " " + FLD[TEN_NAME]);
+      numbers.push_back(w.number);
+    }
+    EXPECT_EQ(got, (Names{"1 Baker, Ben", "3 Cole, Cid"}));
+    EXPECT_EQ(numbers, (std::vector<int32_t>{2, 1}));
+  }
+}
+
+// A unit entry whose tenant is gone is fatal in the whole-property walk
+// (the register and the recap would otherwise drop a billed tenant).
+TEST_F(TenantFile, WholePropertyWalkMissingTenantIsFatal) {
+  tenant("10", 8, "2", "Smith, Jane", {}, true);
+  const std::string out = dir + "/console.txt";
+  EXPECT_EXIT(
+      {
+        const int in = open("/dev/null", O_RDONLY);
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        CONATTACH(in, fd);
+        TENWALK w;
+        TWWHOLE(&w, true);
+        TWNEXT(&w, true);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Error in locating tenant record. PROP + Tenant = 10        Smith   J"),
+            std::string::npos)
+      << text.str();
+}
+
+// The checks of one tenant: by its entry number, from the first to the last
+// date, both included, in date order.
+TEST_F(TenantFile, ChecksOfOneTenantBetweenTwoDates) {
+  ASSERT_EQ(CCREATE(&ACHECKS, (dir + "/tchecksA.fle").c_str()), COK);
+  auto check = [](int32_t number, const char* date, const char* amount) {
+    char k[TCWKEYLEN + 1], p[PRPKLEN + 1], t[TENKLEN + 1], r[RECKLEN + 1], d[DATKLEN + 1];
+    MAKPRPKE(p, "10");
+    MAKTENKE(t, "Smith, John");
+    MAKRECKE(r, number);
+    MAKDATKE(d, date);
+    std::snprintf(k, sizeof k, "%s%s%s%s", p, t, r, d);
+    std::string data = std::string("") + '\0' + "" + '\0' + date + '\0' + amount + '\0';
+    ASSERT_EQ(CSAVE(&ACHECKS, CHKREC, k, 0, data.data(), static_cast<int>(data.size())), COK);
+  };
+  check(1, "053188", "1.00");
+  check(1, "060188", "2.00");
+  check(1, "061288", "3.00");
+  check(1, "061388", "4.00");
+  check(2, "060588", "5.00");  // the other tenant of the same name key
+  check(1, "010189", "6.00");  // a later year sorts after
+  TCHKWALK w;
+  TCWINIT(&w, "Smith, John", 1, "060188", "061288");
+  Names got;
+  for (bool first = true; TCWNEXT(&w, first); first = false) got.push_back(FLD[TCHK_AMOUNT]);
+  EXPECT_EQ(got, (Names{"2.00", "3.00"}));
+  CCLOSE(&ACHECKS);
 }
 
 }  // namespace
