@@ -8,7 +8,10 @@
 // utilities 150.00, insurance 1,200.00 in July only, late fees none), the
 // stored months July to February, and transactions of February and March in
 // all three journals; property 100 has a few March transactions of its own.
-// fixtures/nocash.json is the same without the "CASH" setting.
+// fixtures/nocash.json is the same without the "CASH" setting; the date
+// checks and the operating statement's column heading also use
+// fixtures/ledger.json (fiscal year from January, today 06/30/88), the page
+// breaks fixtures/long.json (a chart of 50 accounts).
 #include "session.h"
 
 namespace {
