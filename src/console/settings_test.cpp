@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "engine/cfile.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -22,18 +23,12 @@ struct Entry {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/settings-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    path = dir + "/system.fle";
     SCRRESET();
     CONCAPTURE(&out);
   }
   void TearDown() override {
     CONCAPTURE(nullptr);
     if (f.status == 'O') CCLOSE(&f);
-    unlink(path.c_str());
-    rmdir(dir.c_str());
     SCRRESET();
   }
   void make(const std::vector<Entry>& entries) {
@@ -47,7 +42,8 @@ class SettingsTest : public ::testing::Test {
   }
   static std::string z(const char* s) { return std::string(s) + '\0'; }
 
-  std::string dir, path, out;
+  zt::TempDir tmp{"settings"};
+  std::string dir = tmp.path(), path = tmp.file("system.fle"), out;
   CFILE f{};
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "support/tempdir.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -101,13 +102,6 @@ Bytes systemfile() {
 
 class SysinitTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/sysinit_testXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs sysinit in the test directory; returns its exit status and output.
   int run(std::string* out = nullptr, rlim_t fsize = RLIM_INFINITY,
           const std::vector<std::string>& args = {}, std::string* err = nullptr) {
@@ -147,7 +141,8 @@ class SysinitTest : public ::testing::Test {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
 
-  fs::path dir;
+  zt::TempDir tmp{"sysinit_test"};
+  fs::path dir = tmp.path();
 };
 
 TEST_F(SysinitTest, EmptyDirectoryGetsBothFilesByteForByte) {

@@ -21,6 +21,7 @@
 #include "tools/capacity.h"
 #include "tools/commands.h"
 #include "tools/install.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -66,9 +67,6 @@ long long cents(const std::string& s) {
 class Synth : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/synth-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    top = tmpl;
     small.groups = 2;
     small.properties = 3;
     small.units = 6;
@@ -77,7 +75,6 @@ class Synth : public ::testing::Test {
     small.transactions = 51;  // an odd count: one entry of three legs
     small.seed = 7;
   }
-  void TearDown() override { std::system(("rm -rf '" + top + "'").c_str()); }
 
   // Writes an installation into top/name; the file names written.
   std::vector<std::string> make(const std::string& name, const SYNTHOPT& o) {
@@ -89,7 +86,8 @@ class Synth : public ::testing::Test {
     return names;
   }
 
-  std::string top;
+  zt::TempDir tmp{"synth-test"};
+  std::string top = tmp.path();
   SYNTHOPT small;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ struct Outcome {
 
 class Zuldata : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zuldata-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
   // Runs zuldata with the arguments (shell words) in the test directory,
   // standard input from the text.
   Outcome run(const std::string& args, const std::string& input = "") {
@@ -60,7 +54,8 @@ class Zuldata : public ::testing::Test {
     return r;
   }
 
-  std::string dir;
+  zt::TempDir tmp{"zuldata-test"};
+  std::string dir = tmp.path();
 };
 
 // Lines of several record types, long and multi-segment data, a key of 99

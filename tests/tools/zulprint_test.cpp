@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/cp437.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -188,13 +189,6 @@ struct Outcome {
 
 class Zulprint : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zulprint-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
   Outcome run(const std::string& args) {
     // At most a minute: a zulprint that hangs fails its test, not the run.
     const std::string cmd = "cd '" + dir + "' && timeout 60 '" ZULPRINT_BIN "' " + args + " 2>.err";
@@ -202,7 +196,8 @@ class Zulprint : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/.err")};
   }
 
-  std::string dir;
+  zt::TempDir tmp{"zulprint-test"};
+  std::string dir = tmp.path();
 };
 
 // Two reports one after the other, as the printer sink appends them: one of
