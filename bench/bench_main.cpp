@@ -393,8 +393,13 @@ int main(int argc, char** argv) {
 
   const Side sqlite{"sqlite", ".db", [] { return SQLITESTORE(); }};
 #ifdef ZUL_BENCH_ENGINE
+  // Policy 3 writes every node at once, as the report program does: the
+  // cost of the rollback journal shows there, against the same load without
+  // it and with it synced to the disk.
   const std::vector<Side> loaders = {{"ours_p0", ".fle", [] { return ENGINESTORE(0); }},
                                      {"ours_p3", ".fle", [] { return ENGINESTORE(3); }},
+                                     {"ours_p3_nojournal", ".fle", [] { return ENGINESTORE(3, Journal::Off); }},
+                                     {"ours_p3_synced", ".fle", [] { return ENGINESTORE(3, Journal::Synced); }},
                                      sqlite};
   const Side ours{"ours", ".fle", [] { return ENGINESTORE(0); }};
   const std::vector<Side> readers = {ours, sqlite};
@@ -422,6 +427,10 @@ int main(int argc, char** argv) {
       const char* what = order == Order::Ascending ? "load, ascending order" : "load, random order";
       rows.push_back({std::string(what) + " (policy 0)", s.records, op + "/ours_p0" + n, op + "/sqlite" + n});
       rows.push_back({std::string(what) + " (policy 3)", s.records, op + "/ours_p3" + n, op + "/sqlite" + n});
+      rows.push_back({std::string(what) + " (policy 3, no journal)", s.records, op + "/ours_p3_nojournal" + n,
+                      op + "/sqlite" + n});
+      rows.push_back({std::string(what) + " (policy 3, journal synced)", s.records, op + "/ours_p3_synced" + n,
+                      op + "/sqlite" + n});
     }
     for (bool missing : {false, true}) {
       const std::string op = missing ? "find_missing" : "find";

@@ -2,6 +2,7 @@
 #include "engine_store.h"
 
 #include "engine/cfile.h"
+#include "engine/journal.h"
 
 namespace bench {
 namespace {
@@ -12,7 +13,7 @@ std::string failure(const char* what, const std::string& file, int code) {
 
 class EngineStore final : public Store {
  public:
-  explicit EngineStore(int policy) : policy_(policy) {}
+  EngineStore(int policy, Journal journal) : policy_(policy), journal_(journal) {}
   ~EngineStore() override { CLOSE(); }
 
   std::string LOAD(const std::string& file, const Workload& w, Order order) override {
@@ -21,6 +22,9 @@ class EngineStore final : public Store {
     int16_t rc = CCREATE(&f, file.c_str());
     if (rc != COK) return failure("CCREATE", file, rc);
     rc = CSETFILE(&f, policy_);
+    f.nojournal = journal_ == Journal::Off ? 1 : 0;
+    const int sync = JRNLSYNC;
+    JRNLSYNC = journal_ == Journal::Synced ? 1 : 0;
     std::string err = rc == COK ? "" : failure("CSETFILE", file, rc);
     for (size_t i = 0; err.empty() && i < w.recs.size(); ++i) {
       const Record& r = w.recs[order == Order::Ascending ? i : w.random[i]];
@@ -28,6 +32,7 @@ class EngineStore final : public Store {
       if (rc != COK) err = failure("CDUPADD", file, rc) + " at record " + std::to_string(i);
     }
     rc = CCLOSE(&f);
+    JRNLSYNC = sync;
     if (err.empty() && rc != COK) err = failure("CCLOSE", file, rc);
     return err;
   }
@@ -68,12 +73,15 @@ class EngineStore final : public Store {
 
  private:
   int policy_;
+  Journal journal_;
   CFILE f_{};
   bool open_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> ENGINESTORE(int policy) { return std::make_unique<EngineStore>(policy); }
+std::unique_ptr<Store> ENGINESTORE(int policy, Journal journal) {
+  return std::make_unique<EngineStore>(policy, journal);
+}
 
 }  // namespace bench
