@@ -22,103 +22,30 @@
 // cut (report lines are blank-padded to the line width); a form feed is a
 // line of its own. The comparison cuts the printed lines the same way and
 // checks that every line ends with CR LF.
-#include <gtest/gtest.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "harness/harness.h"
+#include "session.h"
 
 namespace {
 
-const std::string FIXTURES = FIN_FIXTURES;
-const std::string GOLDEN = FIN_GOLDEN;
-const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
-const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
-const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+using fin::Answer;
+using fin::DESTQ;
+using fin::MAINQ;
+using fin::MENUQ;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The sink's bytes as lines with trailing blanks cut; "" when a line does
-// not end with CR LF.
-std::string normal(const std::string& bytes) {
-  std::string out;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find("\r\n", at);
-    if (end == std::string::npos) return "<line without CR LF: " + bytes.substr(at) + ">";
-    std::string line = bytes.substr(at, end - at);
-    size_t last = line.find_last_not_of(' ');
-    out += (last == std::string::npos ? "" : line.substr(0, last + 1)) + "\n";
-    at = end + 2;
-  }
-  return out;
-}
-
-struct Answer {
-  std::string prompt;  // waited for on the screen ("" types at once)
-  std::string keys;
-};
-
-class Statements : public ::testing::Test {
+class Statements : public fin::Session {
  protected:
-  zt::Term t;
+  Statements() : Session(FIN_FIXTURES, FIN_GOLDEN) {}
   // Builds the installation; remove names a file of it to delete before
   // zulrep starts ("" none).
   void start(const std::string& fixture, const std::string& remove = "") {
-    zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
-    ASSERT_EQ(p.status, 0) << p.err;
+    build(fixture);
     if (!remove.empty()) {
       ASSERT_EQ(std::remove((t.dir() + "/" + remove).c_str()), 0) << remove;
     }
-    t.setenv("ZULREP_PRINTER", "printer.out");
-    t.start(ZULREP);
-    ASSERT_TRUE(t.wait_text(MAINQ));
-  }
-  void answer(const std::vector<Answer>& answers) {
-    for (const auto& a : answers) {
-      if (!a.prompt.empty()) {
-        ASSERT_TRUE(t.wait_text(a.prompt));
-      }
-      t.type(a.keys);
-    }
-  }
-  // Waits until the sink holds `reports` complete reports (each ends with the
-  // end block and a form feed).
-  void wait_printed(int reports = 1) {
-    for (int waited = 0; waited < 10000; waited += 50) {
-      std::string s = t.read_file("printer.out");
-      size_t n = 0, at = 0;
-      while ((at = s.find("END OF REPORT", at)) != std::string::npos) ++n, ++at;
-      if (static_cast<int>(n) >= reports && s.size() >= 3 && s.compare(s.size() - 3, 3, "\f\r\n") == 0) {
-        return;
-      }
-      t.settle(50);
-    }
-    FAIL() << "the report did not finish:\n" << t.screen();
-  }
-  // Return at the destination prompt and at each menu up to the main menu, then out.
-  void leave(int menus) {
-    ASSERT_TRUE(t.wait_text(DESTQ));
-    t.press(zt::Return);
-    for (int i = 0; i < menus; ++i) {
-      ASSERT_TRUE(t.wait_text(MENUQ));
-      t.press(zt::Return);
-    }
-    ASSERT_TRUE(t.wait_text(MAINQ));
-    t.press(zt::Return);
-    ASSERT_TRUE(t.wait_exit());
-  }
-  void expect_golden(const std::string& name) {
-    EXPECT_EQ(normal(t.read_file("printer.out")), slurp(GOLDEN + "/" + name)) << name;
+    launch();
   }
 };
 
