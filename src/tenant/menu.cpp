@@ -4,8 +4,11 @@
 #include "data/state.h"
 #include "current/current.h"
 #include "tenant/billreg.h"
+#include "tenant/leasexp.h"
+#include "tenant/rentinc.h"
 #include "tenant/rentrecp.h"
 #include "tenant/rentroll.h"
+#include "tenant/secdep.h"
 #include "tenant/tenbill.h"
 #include "tenant/tenexp.h"
 #include "tenant/tenlate.h"
@@ -25,9 +28,9 @@ const MENUITEM ITEMS[] = {
     {"Exception Report", nullptr, TENEXP},
     {"Rent Recap", "Fee Recap", RENTRECP},
     {"Labels", nullptr, TENLAB},
-    {"Security Deposits"},
-    {"Lease Expiration"},
-    {"Rent Increases", "Fee Adjustments"},
+    {"Security Deposits", nullptr, SECDEP},
+    {"Lease Expiration", nullptr, LEASEXP},
+    {"Rent Increases", "Fee Adjustments", RENTINC},
     {"Billing", nullptr, TENBILL},
     {"Billing Register", nullptr, BILLREG},
     {"Forms", nullptr, TENFORM},

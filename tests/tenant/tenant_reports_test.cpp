@@ -636,4 +636,46 @@ TEST(Billing, CondominiumMembersWithoutMessage) {
   leave(t);
 }
 
+// ---- Lease expiration, rent increases, security deposits -------------------
+
+// The generator's lists with the preset choices, property 100 in name
+// order: only the three (four) preset columns, the records of the range,
+// the deposits totalled; a tenant without the date is never in the period.
+TEST(TenantLists, PresetColumnsAndRanges) {
+  const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
+  const struct {
+    std::string letter, title;
+    Answers answers;
+    std::string file;
+  } cases[] = {
+      {"J", "LEASE EXPIRATION",
+       {{BEGDATEQ, RETURN}, {ENDDATEQ, "073188" + RETURN}, {MULTIQ, "N"}, {UNITQ, "N"}},
+       "lease_expiration.prn"},
+      {"K", "RENT INCREASES",
+       {{BEGDATEQ, RETURN}, {ENDDATEQ, "073188" + RETURN}, {MULTIQ, "N"}, {UNITQ, "N"}},
+       "rent_increases.prn"},
+      // An empty beginning and unit 105 as the end: the units up to 105,
+      // compared on their first characters; the subtitle as typed.
+      {"I", "SECURITY DEPOSITS",
+       {{"Enter beginning unit number or <Return> for first:", RETURN},
+        {"Enter ending unit number or <Return> for last:", "105" + RETURN},
+        {MULTIQ, "N"},
+        {UNITQ, "N"}},
+       "security_deposits.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    t.type(c.letter);
+    ASSERT_TRUE(t.wait_text(c.answers[0].first));
+    EXPECT_EQ(t.reverse_text(0), c.title);
+    answer(t, c.answers);
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
 }  // namespace

@@ -128,9 +128,8 @@ TEST(TenantMenu, TenantWordingLettersWithoutEntryAndReturn) {
                "Lease Expiration", "Rent Increases", "Billing", "Billing Register", "Forms",
                "Tenant File Listing", "Set Current Property"});
   EXPECT_EQ(t.row(19), "");
-  // Q and R are accepted keys without an entry; an entry without its report
-  // comes straight back; both show the menu again.
-  for (const char* key : {"Q", "R", "I"}) {
+  // Q and R are accepted keys without an entry: the menu stays.
+  for (const char* key : {"Q", "R"}) {
     t.type(key);
     ASSERT_TRUE(t.wait_row(21, MENUQ));
     EXPECT_EQ(t.row(3), menu_row('A', "Rent Roll"));
