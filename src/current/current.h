@@ -20,6 +20,9 @@ void SETTYPE(int letter);          // PROPTYPE = TRANSTYP(letter)
 void SETGROUP(const char* id);
 int GRPEXIST(const char* id);      // 1 when "system.fle" holds the group record of id
 int PRPEXIST(CFILE* f, const char* id);  // 1 when the property file of f holds the id
+// The building square footage of property id in PROP; 0 without its record.
+// An engine failure goes to DSPCERR.
+double PRPSQFT(const char* id);
 
 // Closes PROP and opens the current group's property file into it (mode 3);
 // the engine's result.

@@ -7,9 +7,10 @@
 #include "console/messages.h"
 #include "data/fields.h"
 #include "data/files.h"
+#include "data/records.h"
 #include "data/state.h"
 #include "current/current.h"
-#include "current/lookup.h"
+#include "console/found.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ int PRPEXIST(CFILE* f, const char* id) {
   const int rc = CHKPROP(f, id);
   if (LOOKFAIL(rc)) DSPCERR("locating property", "Property", id, rc);
   return rc == COK ? 1 : 0;
+}
+
+double PRPSQFT(const char* id) {
+  char buf[512 + 1] = {};
+  if (!LOOKUP(CFIND(&PROP, PROPREC, id, 0, buf, 512), "reading property file", "Property", id))
+    return 0.0;
+  return ATOF(GETFIELD(buf, PRP_BLDGSQFT, PROP.datalen));
 }
 
 int OPENPROP() {

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/terminal.h"
+#include "data/records.h"
+#include "engine/damage.h"
 #include "data/files.h"
 #include "data/state.h"
 #include "current/current.h"
@@ -133,6 +139,38 @@ TEST_F(Groups, SetDigitWithoutGroupAsksNothing) {
   CURGROUP = 'n';
   EXPECT_EQ(SETDIGIT(), -1);
   EXPECT_EQ(screen_, "");
+}
+
+// The square footage of a property: its field, 0 without a record; a
+// property file the engine cannot search ends the program, it does not read
+// as a building of no size.
+TEST_F(Groups, SquareFootageOfAProperty) {
+  ASSERT_EQ(CCREATE(&PROP, "proprtyA.fle"), COK);
+  std::string rec;
+  for (int f = 1; f <= PRP_BLDGSQFT; ++f) rec += std::string(f == PRP_BLDGSQFT ? "5000" : "x") + '\0';
+  ASSERT_EQ(CSAVE(&PROP, PROPREC, "10", 0, rec.data(), static_cast<int>(rec.size())), COK);
+  EXPECT_DOUBLE_EQ(PRPSQFT("10"), 5000.0);
+  EXPECT_DOUBLE_EQ(PRPSQFT("20"), 0.0);
+  ASSERT_EQ(CCLOSE(&PROP), COK);
+  EXPECT_DOUBLE_EQ(PRPSQFT("10"), 0.0) << "a file that is not open reads as one without records";
+
+  ASSERT_TRUE(DAMAGE("proprtyA.fle"));
+  ASSERT_EQ(COPEN(&PROP, "proprtyA.fle"), COK);
+  const std::string out = dir_ + "/fatal.txt";
+  EXPECT_EXIT(
+      {
+        CONCAPTURE(nullptr);
+        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        PRPSQFT("10");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  CCLOSE(&PROP);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Error in reading property file. Property = 10. Error = -30"), std::string::npos)
+      << text.str();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "output/destination.h"
 #include "output/templates.h"
 #include "current/current.h"
-#include "current/lookup.h"
+#include "console/found.h"
 
 namespace {
 

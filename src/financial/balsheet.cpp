@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/files.h"
@@ -148,7 +149,8 @@ struct Sheet {
 int FINDEARN(char* account) {
   char buf[20 + 1] = {};
   account[0] = '\0';
-  if (CFIND(&LEDFILE, LEDSET, "EARN", 0, buf, 20) != COK) return 1;
+  if (!LOOKUP(CFIND(&LEDFILE, LEDSET, "EARN", 0, buf, 20), "locating setting", "Key", "EARN"))
+    return 1;
   std::snprintf(account, EARNLEN, "%s", GETFIELD(buf, 1, LEDFILE.datalen));
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "engine/cfile.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 
 int FINDCASH(char* account) {
   char buf[CASHLEN + 1] = {};

@@ -13,7 +13,7 @@
 #include "financial/entries.h"
 #include "financial/finrun.h"
 #include "ledger/accounts.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "output/heading.h"
 #include "report/headings.h"
 #include "report/proplist.h"

@@ -13,6 +13,7 @@
 #include "console/menu.h"
 #include "console/keys.h"
 #include "console/messages.h"
+#include "current/current.h"
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -24,7 +25,7 @@
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
 #include "report/headings.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "output/dateentry.h"
 #include "data/dates.h"
 #include "output/destination.h"
@@ -155,11 +156,7 @@ struct Oper {
     if (two()) base.b = COVERED(frame, [&](const char* p) { return income(col2(), p); });
     sqft = 0;
     if (sqfoot == 'Y')
-      sqft = COVERED(frame, [](const char* p) {
-        char buf[512 + 1] = {};
-        if (CFIND(&PROP, PROPREC, p, 0, buf, 512) != COK) return 0.0;
-        return ATOF(GETFIELD(buf, PRP_BLDGSQFT, PROP.datalen));
-      });
+      sqft = COVERED(frame, PRPSQFT);
   }
 
   // The extra figure of an amount in a column: percentage of the column's

@@ -14,7 +14,7 @@
 #include "financial/finrun.h"
 #include "financial/qcash.h"
 #include "ledger/amounts.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "output/heading.h"
 #include "output/onscreen.h"
 #include "report/headings.h"

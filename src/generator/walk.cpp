@@ -9,7 +9,7 @@
 #include "data/keys.h"
 #include "data/state.h"
 #include "engine/cfile.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "report/proplist.h"
 #include "current/status.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
@@ -96,7 +97,8 @@ const char* TOTFIELD(const ACDAT& in, int n) {
 void MAKEANAM(CFILE* ledger, const char* account, char* out) {
   char buf[128 + 1] = {};
   const char* name = "";
-  if (CFIND(ledger, LEDACCT, account, 0, buf, 128) == COK) name = GETFIELD(buf, ACC_NAME, ledger->datalen);
+  if (LOOKUP(CFIND(ledger, LEDACCT, account, 0, buf, 128), "locating account", "Account", account))
+    name = GETFIELD(buf, ACC_NAME, ledger->datalen);
   std::snprintf(out, ACCAPLEN, "%s %s", account, name);
 }
 

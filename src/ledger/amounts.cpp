@@ -12,7 +12,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/transactions.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "data/dates.h"
 
 char LASTYEAR = 0;

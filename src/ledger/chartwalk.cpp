@@ -5,7 +5,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "engine/cfile.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 
 namespace {
 constexpr int WALKREADLEN = 128;

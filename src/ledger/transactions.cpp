@@ -10,7 +10,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "data/dates.h"
 
 namespace {

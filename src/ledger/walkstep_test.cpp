@@ -1,7 +1,9 @@
 // A walk that meets an engine failure (here a control block that is not
 // open, -3) ends the program through DSPCERR with the failing step named,
-// instead of ending early as if the data had run out.
-#include "ledger/walkstep.h"
+// instead of ending early as if the data had run out. So does a single
+// lookup on a file the engine cannot search (-30), instead of reading as a
+// missing record.
+#include "console/found.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "engine/cfile.h"
+#include "engine/damage.h"
+#include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"
 #include "report/proplist.h"
@@ -85,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
                    GETFTRAN(&TRANS, "10", "4000", "060188", "063088", buf);
                  },
                  "Error in finding tran. Account = 4000. Error = -3"},
+        FailCase{"AccountName",
+                 [](Files& f) {
+                   const std::string name = f.dir() + "/ledger.fle";
+                   CCLOSE(&LEDFILE);
+                   DAMAGE(name.c_str());
+                   COPEN(&LEDFILE, name.c_str());
+                   char caption[ACCAPLEN];
+                   MAKEANAM(&LEDFILE, "4000", caption);
+                 },
+                 "Error in locating account. Account = 4000. Error = -30"},
         FailCase{"AllProperties",
                  [](Files&) {
                    PROPCOUN = -1;  // the property file was never opened

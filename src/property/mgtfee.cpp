@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
@@ -52,13 +53,11 @@ bool open() {
 // The record of PROPERTY into PREC; false when there is none.
 bool property(int* len) {
   std::memset(PREC, 0, sizeof PREC);
-  const int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PREC, CMAXDATA);
-  if (rc == COK || rc == CNEARNUM) {
+  if (LOOKUP(CFIND(&PROP, PROPREC, PROPERTY, 0, PREC, CMAXDATA), "reading property file", "Property",
+             PROPERTY)) {
     *len = PROP.datalen;
     return true;
   }
-  if (rc != CNEARKEY && rc != CNOTFOUND && rc != CNOTOPEN)
-    DSPCERR("reading property file", "Property", PROPERTY, rc);
   *len = 0;
   return false;
 }

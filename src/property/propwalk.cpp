@@ -6,7 +6,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "data/files.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 
 namespace {
 

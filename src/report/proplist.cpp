@@ -10,7 +10,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "current/current.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 
 char PROPLIST[PROPLMAX][PROPLSIZE];
 int16_t PROPCOUN = 0;

@@ -13,7 +13,7 @@
 #include "data/dates.h"
 #include "current/current.h"
 #include "current/locks.h"
-#include "current/lookup.h"
+#include "console/found.h"
 #include "shell/zulrep.h"
 
 namespace {

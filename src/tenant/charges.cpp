@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/found.h"
 #include "console/convert.h"
 #include "console/fatal.h"
 #include "data/fields.h"
@@ -27,15 +28,10 @@ int PRPLEN = 0;
 }  // namespace
 
 void PRPLOAD() {
-  int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PRPREC, CMAXDATA);
-  if (rc == COK || rc == CNEARNUM) {
+  const int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PRPREC, CMAXDATA);
+  PRPLEN = 0;  // a property without a record has no items
+  if (LOOKUP(rc, "reading property file", "Property", PROPERTY))
     PRPLEN = PROP.datalen < 0 ? 0 : PROP.datalen > CMAXDATA ? CMAXDATA : PROP.datalen;
-  } else if (rc == CNEARKEY || rc == CNOTFOUND) {
-    PRPLEN = 0;  // a property without a record has no items
-  } else {
-    PRPLEN = 0;
-    DSPCERR("reading property file", "Property", PROPERTY, rc);
-  }
   GETPMUL(PRPREC, PRPLEN);
 }
 

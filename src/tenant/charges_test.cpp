@@ -1,12 +1,22 @@
 #include "tenant/charges.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/terminal.h"
 #include "data/fields.h"
+#include "data/files.h"
+#include "data/state.h"
+#include "engine/damage.h"
 #include "data/records.h"
 
 namespace {
@@ -117,6 +127,52 @@ TEST_F(Charges, MonthdueSumsRentOtherFeesAndTheItemsThatApply) {
     for (int i = 0; i < MULTICNT; ++i) set(TEN_MULTI(i + 1), c.items[i]);
     EXPECT_DOUBLE_EQ(MONTHDUE(), c.want) << c.rent << " " << c.other;
   }
+}
+
+// The property record read once per property: its items; none without a
+// record or without a property file; a property file the engine cannot
+// search ends the program instead of giving a property without items.
+TEST(PropertyRecord, ReadOrFatal) {
+  char dir[] = "/tmp/zul-prpload-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string name = std::string(dir) + "/proprty.fle";
+  DATARESET();
+  ASSERT_EQ(CCREATE(&PROP, name.c_str()), COK);
+  std::vector<std::string> f(37);
+  f[PRP_MULTI2 - 1] = "25";
+  const std::string rec = pack(f);
+  ASSERT_EQ(CSAVE(&PROP, PROPREC, "10", 0, rec.data(), static_cast<int>(rec.size())), COK);
+  std::strcpy(PROPERTY, "10");
+  PRPLOAD();
+  EXPECT_DOUBLE_EQ(PMUL[1], 25);
+  std::strcpy(PROPERTY, "20");
+  PRPLOAD();
+  EXPECT_DOUBLE_EQ(PMUL[1], 0) << "no record: no items";
+  ASSERT_EQ(CCLOSE(&PROP), COK);
+  std::strcpy(PROPERTY, "10");
+  PRPLOAD();
+  EXPECT_DOUBLE_EQ(PMUL[1], 0) << "no property file: no items";
+
+  ASSERT_TRUE(DAMAGE(name.c_str()));
+  ASSERT_EQ(COPEN(&PROP, name.c_str()), COK);
+  const std::string out = std::string(dir) + "/fatal.txt";
+  EXPECT_EXIT(
+      {
+        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        PRPLOAD();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  CCLOSE(&PROP);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Error in reading property file. Property = 10. Error = -30"),
+            std::string::npos)
+      << text.str();
+  PROPERTY[0] = '\0';
+  CHGRESET();
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace

@@ -93,14 +93,7 @@ bool options() {
 
 // At the start of each property: its multiple-item amounts and the walk.
 void property() {
-  static char rec[CMAXDATA];
-  int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, rec, CMAXDATA);
-  if (rc == COK || rc == CNEARNUM)
-    GETPMUL(rec, PROP.datalen);
-  else if (rc == CNEARKEY || rc == CNOTFOUND || rc == CNOTOPEN)
-    GETPMUL(nullptr, 0);  // a property without a record has no items
-  else
-    DSPCERR("reading property file", "Property", PROPERTY, rc);
+  PRPLOAD();
   TWINIT(&WALK, UNITORD, BEGIN, END);
 }
 

@@ -8,7 +8,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 #include "current/status.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "engine/cfile.h"
-#include "ledger/walkstep.h"
+#include "console/found.h"
 
 const char VENLAST[VENKLEN + 1] = "\x7f\x7f\x7f\x7f\x7f";
 
