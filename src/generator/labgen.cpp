@@ -112,7 +112,9 @@ int RCONPRT() {
 void FORMGEN(CFILE* file, const char* base, int n, int mergen) {
   std::FILE* form = GETFORM();
   if (form == nullptr) {
+    // Shown until a key is pressed: the menu clears the message rows.
     DSPMESG("Unable to continue.");
+    ENTRET();
     return;
   }
   GENRUN run(file, base, n, "FORM GENERATOR");

@@ -10,7 +10,8 @@
 //   headings, page breaks, form feeds or END OF REPORT.
 //
 // FORMGEN(file, base, n, mergen): the form-letter run.
-//   GETFORM (form.h); without a form "Unable to continue." and back. Then as
+//   GETFORM (form.h); without a form "Unable to continue." until a key is
+//   pressed, and back. Then as
 //   the label run, screen title "FORM GENERATOR", and the destination
 //   question "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return>
 //   to end: " (RCONPRT). F asks "Enter file to print to: " until the name

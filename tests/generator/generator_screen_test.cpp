@@ -245,4 +245,141 @@ TEST(Lists, MultipleItemListInUnitOrder) {
   leave(t);
 }
 
+// ---- Labels ----------------------------------------------------------------
+
+// Each style: tenants of every property (unit "*" has no unit text),
+// vendors selected on their payments, owners of two properties (without
+// Address 2 the text moves up and the label is still six lines).
+TEST(Labels, EachStyle) {
+  const struct {
+    std::string menu, entry;
+    Answers answers;
+    std::string dest, file;
+  } cases[] = {
+      {"B", "H", {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "Y"}, {UNITQ, "N"}}, "C",
+       "tenant_labels.prn"},
+      {"C", "E",
+       {{SELQ, "Y"}, {SELFQ, "8\r"}, {BEGQ + " $", "1\r"}, {SAMEQ + " $", "9999\r"},
+        {SELFQ, RETURN}},
+       "P", "vendor_labels.prn"},
+      {"D", "K", {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}, "C",
+       "owner_labels.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, c.menu);
+    t.type(c.entry);
+    answer(t, c.answers);
+    run_to(t, c.dest);
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
+    end_report(t);
+    leave(t);
+  }
+}
+
+// ---- Form letters ----------------------------------------------------------
+
+// Every marker kind: fields, '~' overlays that keep the text after them in
+// its column, arithmetic with constants and fields, "@@", "~@", "@D", "~D",
+// and markers that are none ("@x", "@0", "@41" past the catalogue); the
+// form's own form feed is the only page break.
+TEST(Forms, TenantLetterWithEveryMarker) {
+  zt::Term t;
+  build(t, "residential.json");
+  t.write_file("letter.frm",
+               "@D\r\n"
+               "Dear @2,\r\n"
+               "Your rent of @26 rises to @26*N1.05 (@26+25-N5.50) on @17.\r\n"
+               "Deposit held: ~22          | unit ~1  |\r\n"
+               "Write to us @@ Maple: ~@ @x @0 @41 ~D------|\r\n"
+               "\f");
+  t.setenv("ZULREP_PRINTER", "printer.out");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("B");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  t.type("N");
+  answer(t, {{FORMQ, "nothing\r"}});
+  ASSERT_TRUE(t.wait_text("Form not found. Please re-enter or <Return> to quit"));
+  answer(t, {{FORMQ, "letter.frm\r"}});
+  ASSERT_TRUE(t.wait_text(SELQ));
+  EXPECT_EQ(t.reverse_text(0), "FORM GENERATOR");
+  answer(t, {{SELQ, "Y"}, {SELFQ, "1\r"}, {BEGQ, "101\r"}, {SAMEQ, "104\r"}, {SELFQ, RETURN},
+             {MULTIQ, "N"}, {UNITQ, "N"}});
+  run_to(t, "P", FDESTQ);
+  EXPECT_EQ(t.read_file("printer.out"), golden("tenant_letters.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// The file destination: a name with '.' is asked again; the file holds the
+// merged form exactly (LF line ends stay LF); a second run empties it first.
+TEST(Forms, OwnerFormToAFile) {
+  zt::Term t;
+  build(t, "residential.json");
+  t.write_file("share.frm", "To @1, @4 @5: your share is @8%.\n");
+  t.write_file("owners", "old text that goes\n");
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("D");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  t.type("L");
+  answer(t, {{FORMQ, "share.frm\r"}, {SELQ, "N"}, {MULTIQ, "N"}});
+  const std::string want =
+      "To Lee, Kim, Decatur, IL 62521: your share is 40%.\n"
+      "To Maple Trust, Springfield, IL 62705: your share is 60%.\n";
+  for (int run = 0; run < 2; ++run) {
+    answer(t, {{FDESTQ, "F"}, {"Enter file to print to:", "owners.txt\r"},
+               {"Enter file to print to:", "owners\r"}});
+    ASSERT_TRUE(t.wait_row(21, FDESTQ));
+    EXPECT_EQ(t.read_file("owners"), want);
+  }
+  end_report(t);
+  leave(t);
+}
+
+// A form no one would write: a line of 500 characters with a marker inside
+// and an '@' at its end, control and high bytes, a '~' before the line end,
+// a last line without a line feed and a Ctrl-Z with text after it. To a
+// file it comes out byte for byte; on the screen the program goes on as
+// usual.
+TEST(Forms, OddFormFile) {
+  zt::Term t;
+  build(t, "residential.json");
+  const std::string form = std::string(250, 'A') + "@2" + std::string(248, 'B') + "@\n" +
+                           "\x01\x02\xff\xfe\x1b[2J@1~\n" + "tail @2" + "\x1a" + "ignored @2\n";
+  t.write_file("odd", form);
+  t.start(ZULREP);
+  ASSERT_TRUE(t.wait_row(21, MAINQ));
+  t.type("C");
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  t.type("F");
+  answer(t, {{FORMQ, "odd\r"}, {SELQ, "N"}, {FDESTQ, "F"}, {"Enter file to print to:", "out\r"}});
+  ASSERT_TRUE(t.wait_row(21, FDESTQ));
+  std::string want;
+  for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
+           {"AC1", "Acme Plumbing"}, {"EL2", "Bright Electric"}, {"GR3", "Green Lawns"}})
+    want += std::string(250, 'A') + name + std::string(248, 'B') + "@\n" + "\x01\x02\xff\xfe\x1b[2J" +
+            id + "~\n" + "tail " + name;
+  EXPECT_EQ(t.read_file("out"), want);
+  t.type("S");
+  ASSERT_TRUE(t.wait_row(21, FDESTQ));
+  EXPECT_TRUE(t.wait_text("tail Green Lawns"));
+  end_report(t);
+  leave(t);
+}
+
+// No form: "Unable to continue." and back in the menu.
+TEST(Forms, NoFormNoRun) {
+  zt::Term t;
+  enter_menu(t, "C");
+  t.type("F");
+  answer(t, {{FORMQ, "missing\r"}, {FORMQ, RETURN}});
+  ASSERT_TRUE(t.wait_row(23, "Unable to continue."));
+  answer(t, {{"Press <Return> to continue:", RETURN}});
+  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  leave(t);
+}
+
 }  // namespace
