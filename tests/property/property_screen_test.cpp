@@ -11,7 +11,8 @@
 //                    121588; PM1 4100 and PM2 4300; terms "4.5% of gross
 //                    plus $75" (10), "6%" (100), "$250 flat" (200) and "see
 //                    contract" (300); stored totals, January and February,
-//                    March transactions of 10; owners of 10 and 100
+//                    March transactions of 10; owners of 10, 100, 200 (13)
+//                    and 300 (12)
 //   fees_total.json  the same without PM1-PM9: fees on the total income
 //   fees_fiscal7.json  fiscal year from July: the stored months July and
 //                    August, September transactions of 10
@@ -185,12 +186,21 @@ TEST(MgtFeeReport, Reports) {
 
 // ---- Owner profit -------------------------------------------------------------
 
-// A profit of 10,000.00 split by interest: 33 % gets 3,300.00; the owners of
-// 10 and of 100 each under their own property.
-TEST(OwnerProfit, SharesOfTwoProperties) {
-  run({"TwoProperties", "fees.json", "M",
+TEST(OwnerProfit, Reports) {
+  const Case runs[] = {
+      // A profit of 10,000.00 split by interest: 33 % gets 3,300.00; the
+      // owners of 10 and of 100 each under their own property.
+      {"TwoProperties", "fees.json", "M",
        {{PROFITQ, "10000.00" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}}, "P",
-       "ownrep_10_100.prn"});
+       "ownrep_10_100.prn"},
+      // 13 owners of 200: the page is broken before the owner that would
+      // take it past 56 lines; 12 owners of 300 leave 49 lines, not more than
+      // the 50 that would give the end a page of its own.
+      {"PageBreaks", "fees.json", "M",
+       {{PROFITQ, "10000" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "200\r300\r\r"}}, "P",
+       "ownrep_200_300_pages.prn"},
+  };
+  for (const auto& r : runs) run(r);
 }
 
 }  // namespace
