@@ -179,7 +179,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"BudgetFiguresBreakOnThePrinter", "AI", {NO_LIST}, 'P', 1,
                            "budget_figures_pages.txt", 1, "long.json"},
                       Case{"ButNotOnContinuousPaper", "AI", {NO_LIST}, 'C', 1,
-                           "budget_figures_continuous.txt", 1, "long.json"}),
+                           "budget_figures_continuous.txt", 1, "long.json"},
+                      // fixtures/glpages.json: two accounts of 30 June
+                      // transactions each; the second account's 11th
+                      // transaction starts page 2.
+                      Case{"GeneralLedgerBreaksBetweenTransactions", "AEA",
+                           {{ENDQ, "\r"}, {FIRSTQ, "\r"}, {LASTQ, "\r"}, NO_LIST}, 'P', 2,
+                           "genled_pages.txt", 1, "glpages.json"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Every property's cash balance and their total, under the current
