@@ -24,7 +24,6 @@
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"
-#include "report/proplist.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
 
@@ -98,13 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    char caption[ACCAPLEN];
                    MAKEANAM(&LEDFILE, "4000", caption);
                  },
-                 "Error in locating account. Account = 4000. Error = -30"},
-        FailCase{"AllProperties",
-                 [](Files&) {
-                   PROPCOUN = -1;  // the property file was never opened
-                   PROPWALK([](const char*) { return 0; });
-                 },
-                 "Error in reading property file. Error = -3"}),
+                 "Error in locating account. Account = 4000. Error = -30"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -118,6 +119,26 @@ TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
     PROPWALK([&](const char* code) { seen.push_back(std::string(code) + "=" + PROPERTY); return 0; });
     EXPECT_EQ(seen, (std::vector<std::string>{"10=10"}));
   }
+}
+
+TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
+  const std::string out = testing::TempDir() + "propwalk_" + std::to_string(getpid()) + ".txt";
+  EXPECT_EXIT(
+      {
+        // No keys to read: the fatal message's key wait ends the program.
+        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        DATARESET();
+        PROPCOUN = -1;  // the property file was never opened
+        PROPWALK([](const char*) { return 0; });
+        std::exit(0);  // the walk ended quietly
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Error in reading property file. Error = -3"), std::string::npos)
+      << text.str();
+  std::remove(out.c_str());
 }
 
 // A line centred in 80 columns: the text at (80 - length) / 2.
