@@ -42,10 +42,12 @@ const std::string ENDDATEQ = "Enter ending date or <Return> for todays date:";
 const std::string PROFITQ = "Enter Profit:";
 const std::string RETURN = "\r";
 
-// Starts zulrep on the installation and enters the property menu.
-void enter_menu(zt::Term& t, const std::string& fixture) {
+// Starts zulrep on the installation (without the named file of its data
+// directory) and enters the property menu.
+void enter_menu(zt::Term& t, const std::string& fixture, const std::string& remove = "") {
   zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
   ASSERT_EQ(p.status, 0) << p.err;
+  if (!remove.empty()) ASSERT_EQ(std::remove((t.dir() + "/data/" + remove).c_str()), 0) << remove;
   t.setenv("ZULREP_PRINTER", "printer.out");
   t.start(ZULREP);
   ASSERT_TRUE(t.wait_row(21, MAINQ));
@@ -112,12 +114,13 @@ struct Case {
   std::string fixture, letter;
   Answers answers;
   std::string dest, file;
+  std::string remove = "";  // a file of the data directory removed first
 };
 
 void run(const Case& c) {
   SCOPED_TRACE(c.name);
   zt::Term t;
-  enter_menu(t, c.fixture);
+  enter_menu(t, c.fixture, c.remove);
   t.type(c.letter);
   answer(t, c.answers);
   run_to(t, c.dest);
@@ -150,6 +153,9 @@ TEST(VacancyReports, Reports) {
       // total 0.00.
       {"LossAllProperties", "units.json", "E",
        {{ENDDATEQ, "121688" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "Y"}}, "C", "unitloss_all.prn"},
+      // Without the unit file the current property's report is empty.
+      {"VacantWithoutUnitFile", "units.json", "D", {{MULTIQ, "N"}}, "P", "unitvac_no_file.prn",
+       "unitA.fle"},
   };
   for (const auto& r : runs) run(r);
 }
