@@ -8,6 +8,7 @@
 //                     100 (five tenants, four units, two owners) and 200
 //                     (nothing in it); three vendors; item captions "Water",
 //                     "" and "Parking"
+//   pages.json        group A, property 20 alone with 26 tenants: page breaks
 // The printer sink is the file "printer.out"; its bytes are compared with
 // golden/<name>.prn, written by hand from the generator's rules (line ends
 // as LF there, CR LF in the sink).
@@ -380,6 +381,91 @@ TEST(Forms, NoFormNoRun) {
   answer(t, {{"Press <Return> to continue:", RETURN}});
   ASSERT_TRUE(t.wait_row(21, MENUQ));
   leave(t);
+}
+
+// A property without units: its headings, the titles and totals of zeros;
+// the one property typed is current for the run and put back afterwards.
+TEST(Lists, UnitListOfAPropertyWithoutUnits) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("C");
+  answer(t, {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "200\r\r"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("units_none.prn"));
+  end_report(t);
+  EXPECT_EQ(t.row(2).substr(58), "       Property  100");
+  leave(t);
+}
+
+// ---- Preset lists, the property file, pages ---------------------------------
+
+// Future vacancies: the unit list with its columns and its date range preset,
+// over all properties in one listing, the period in the subtitle.
+TEST(Lists, FutureVacancies) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("F");
+  answer(t, {{"Enter beginning date or <Return> for todays date:", "010189\r"},
+             {"Enter ending date or <Return> for todays date:", "013189\r"},
+             {MULTIQ, "Y"}, {ALLQ, "Y"}, {BATCHQ, "N"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("future_units.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// The property file is one pass over the whole file, headed by the current
+// property; a number range and two totals.
+TEST(Lists, UserDefinedPropertyList) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("B");
+  answer(t, {{PRTFQ, "1\r"}, {SELTHISQ, "N"}, {PRTFQ, "2\r"}, {SELTHISQ, "N"},
+             {PRTFQ, "14\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
+             {PRTFQ, "16\r"}, {SELTHISQ, "Y"}, {BEGQ, "2\r"}, {SAMEQ, "4\r"}, {TOTALQ, "Y"},
+             {PRTFQ, RETURN}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("properties.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// A record starts a new page when it would end past line 60.
+TEST(Lists, PrinterPages) {
+  zt::Term t;
+  enter_menu(t, "B", "pages.json");
+  t.type("B");
+  answer(t, {{PRTFQ, "2\r"}, {SELTHISQ, "N"}, {PRTFQ, "26\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
+             {PRTFQ, RETURN}, {MULTIQ, "N"}, {UNITQ, "N"}});
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("tenant_pages.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// ---- Files that are missing --------------------------------------------------
+
+// A missing unit file is told and the run goes back to the menu; a ledger
+// gone since start-up stops the property list (its item captions would be
+// stale).
+TEST(Missing, FilesAreToldAndTheRunReturns) {
+  const struct {
+    std::string file, entry, message;
+  } cases[] = {
+      {"unitA.fle", "C", "Files not found on data drive. Use <I> in Main Menu to set."},
+      {"ledgerA.fle", "A", ">> Ledger file not found. Cannot continue!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    zt::Term t;
+    enter_menu(t, "D");
+    ASSERT_EQ(std::remove((t.dir() + "/data/" + c.file).c_str()), 0);
+    t.type(c.entry);
+    ASSERT_TRUE(t.wait_text(c.message));
+    answer(t, {{"Press <Return> to continue:", RETURN}});
+    ASSERT_TRUE(t.wait_row(21, MENUQ));
+    leave(t);
+  }
 }
 
 }  // namespace
