@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/keys.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
@@ -100,7 +101,7 @@ int RCONPRT() {
       INCHAR();  // the second code of a special key
       continue;
     }
-    if (c == 13) return 13;
+    if (c == RETURN) return RETURN;
     if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
     if (c == 'S' || c == 'P' || c == 'C' || c == 'F') {
       OUTCHAR(c);

@@ -62,7 +62,6 @@ bool property(int* len) {
   return false;
 }
 
-void money(double value, char* text) { FTOA(value, text, 2); }
 
 void body(REPOUT& o) {
   double mtd = 0, ytd = 0;
@@ -83,25 +82,25 @@ void body(REPOUT& o) {
   o.print("");
 
   char t1[FTOASIZE], t2[FTOASIZE], pct[FTOASIZE + 1];
-  money(mtd, t1);
-  money(ytd, t2);
+  MONEY(mtd, t1);
+  MONEY(ytd, t2);
   FLDDESC inc[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
   o.line("MTD Income: @                                      YTD Income: @", inc);
   o.print("");
 
   FTOA(fee.percent, pct, 2);
   std::strcat(pct, "%");
-  money(fee.mtdfee, t1);
-  money(fee.ytdfee, t2);
+  MONEY(fee.mtdfee, t1);
+  MONEY(fee.ytdfee, t2);
   FLDDESC pf[4] = {{'A', pct, 0, 0}, {'$', t1, 14, 2}, {'A', pct, 0, 0}, {'$', t2, 14, 2}};
   o.line("@           @                                      @           @", pf);
-  money(fee.fixed, t1);
-  money(fee.ytdfixed, t2);
+  MONEY(fee.fixed, t1);
+  MONEY(fee.ytdfixed, t2);
   FLDDESC ff[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
   o.line("Fixed Fee:  @                                      Fixed Fee:  @", ff);
   o.print("            --------------                                     --------------");
-  money(fee.mtdtotal, t1);
-  money(fee.ytdtotal, t2);
+  MONEY(fee.mtdtotal, t1);
+  MONEY(fee.ytdtotal, t2);
   FLDDESC tf[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
   o.line("MTD Fees:   @                                      YTD Fees:   @", tf);
 }

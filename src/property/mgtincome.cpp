@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/templates.h"
 #include "console/convert.h"
 #include "console/fatal.h"
 #include "data/files.h"
@@ -57,7 +58,7 @@ MGTFEES FEECALC(const char* terms, double mtd, double ytd, int months) {
   f.mtdfee = mtd * f.percent / 100;
   f.ytdfee = ytd * f.percent / 100;
   char cents[FTOASIZE];
-  FTOA(f.fixed * months, cents, 2);
+  MONEY(f.fixed * months, cents);
   f.ytdfixed = ATOF(cents);
   f.mtdtotal = f.mtdfee + f.fixed;
   f.ytdtotal = f.ytdfee + f.ytdfixed;

@@ -35,7 +35,7 @@ void UNITLOSS() {
     const double loss = VACLOSS(FLD[UNIT_POTRENT], FLD[UNIT_VACATED], ENDDATE);
     TOTAL += loss;
     char text[FTOASIZE];
-    FTOA(loss, text, 2);
+    MONEY(loss, text);
     FLDDESC f[4] = {{'A', FLD[UNIT_NUMBER], 0, 0},
                     {'D', FLD[UNIT_VACATED], 0, 0},
                     {'$', FLD[UNIT_POTRENT], 14, 2},
@@ -44,7 +44,7 @@ void UNITLOSS() {
   };
   u.finish = [](REPOUT& o) {
     char text[FTOASIZE];
-    FTOA(TOTAL, text, 2);
+    MONEY(TOTAL, text);
     FLDDESC f[1] = {{'$', text, 14, 2}};
     o.print("                                                                 --------------");
     o.line("                                                     Total Loss: @", f);
