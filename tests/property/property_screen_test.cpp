@@ -47,7 +47,9 @@ const std::string RETURN = "\r";
 void enter_menu(zt::Term& t, const std::string& fixture, const std::string& remove = "") {
   zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
   ASSERT_EQ(p.status, 0) << p.err;
-  if (!remove.empty()) ASSERT_EQ(std::remove((t.dir() + "/data/" + remove).c_str()), 0) << remove;
+  if (!remove.empty()) {
+    ASSERT_EQ(std::remove((t.dir() + "/data/" + remove).c_str()), 0) << remove;
+  }
   t.setenv("ZULREP_PRINTER", "printer.out");
   t.start(ZULREP);
   ASSERT_TRUE(t.wait_row(21, MAINQ));
