@@ -566,6 +566,51 @@ TEST(Billing, ShortLayoutWithTheSavedMessage) {
   }
 }
 
+// Only late billings with a minimum of 20 days: the days count as in the
+// delinquency report, late fees due included (Adams 28, Clark 42; the
+// others are 11 days late or less).
+TEST(Billing, OnlyLateBillings) {
+  zt::Term t;
+  enter_menu(t, "reports.json");
+  EXPECT_EQ(report(t, "L",
+                   {{BEGTENQ, RETURN},
+                    {ENDTENQ, RETURN},
+                    {LATEONLYQ, "Y"},
+                    {BILLMONTHQ, "Y"},
+                    {DIFFMSGQ, "N"},
+                    {DAYSQ, "20" + RETURN},
+                    {MULTIQ, "N"}}),
+            golden("bill_only_late.prn"));
+  leave(t);
+}
+
+// A file a report needs is missing: a message, a key, back to the menu,
+// nothing printed.
+TEST(TenantReports, MissingFiles) {
+  const struct {
+    std::string letter, file, message;
+  } cases[] = {
+      {"L", "ledgerA.fle", "Error in opening ledger file. Can't continue."},
+      {"G", "tchecksA.fle", "Files not found on data drive. Use <I> in Main Menu to set."},
+      {"D", "tchecksA.fle", "Files not found on data drive. Use <I> in Main Menu to set."},
+      {"F", "unitA.fle", "Files not found on data drive. Use <I> in Main Menu to set."},
+      {"E", "tenantA.fle", "Files not found on data drive. Use <I> in Main Menu to set."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter + " " + c.file);
+    zt::Term t;
+    enter_menu(t, "reports.json");
+    ASSERT_EQ(std::remove((t.dir() + "/data/" + c.file).c_str()), 0);
+    t.type(c.letter);
+    ASSERT_TRUE(t.wait_text(c.message));
+    ASSERT_TRUE(t.wait_row(21, "Press <Return> to continue:"));
+    t.press(zt::Return);
+    ASSERT_TRUE(t.wait_row(21, MENUQ));
+    EXPECT_FALSE(t.has_file("printer.out"));
+    leave(t);
+  }
+}
+
 // The long layout, two tenants billed for next month (the unposted one
 // with last month's charges too), a different message used and not saved.
 TEST(Billing, LongLayoutDifferentMessageNotSaved) {
