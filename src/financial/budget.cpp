@@ -76,9 +76,6 @@ struct Group {
   Fig total, subtotal, income;
 };
 
-// Money text with 2 decimals; a negative zero prints as zero.
-void money(double amount, char* text) { MONEY(amount + 0.0, text); }
-
 struct Budget {
   REPFRAME frame;
   ENTRYQ q;
@@ -151,9 +148,9 @@ struct Budget {
     FLDDESC f[9];
     f[0] = {'A', caption, 0, 0};
     for (int k = 0; k < kind->groups; ++k) {
-      money(figs[k].actual, text[k][0]);
-      money(figs[k].budget, text[k][1]);
-      money(figs[k].budget - figs[k].actual, text[k][2]);
+      MONEY(figs[k].actual, text[k][0]);
+      MONEY(figs[k].budget, text[k][1]);
+      MONEY(figs[k].budget - figs[k].actual, text[k][2]);
       if (figs[k].budget == 0)
         std::snprintf(text[k][3], FTOASIZE, "0");
       else
@@ -196,7 +193,7 @@ struct Budget {
   // and the closing block print the same figures.
   void netincome(REPOUT& o) {
     char caption[ACCAPLEN];
-    std::snprintf(caption, sizeof caption, "%*sNET INCOME:", LEDDIGIT + 1, "");
+    ACCAPTN("", "NET INCOME:", 'N', caption);
     Fig net[2];
     for (int k = 0; k < kind->groups; ++k)
       net[k] = {g[k].income.actual - g[k].total.actual, g[k].income.budget - g[k].total.budget};
@@ -205,7 +202,7 @@ struct Budget {
 
   void format(const ENTRY& e, REPOUT& o) {
     char caption[ACCAPLEN];
-    std::snprintf(caption, sizeof caption, "%*s%s", LEDDIGIT + 1, "", e.name);
+    ACCAPTN(e.number, e.name, 'N', caption);
     Fig figs[2];
     switch (e.role) {
       case 'H': {

@@ -31,8 +31,6 @@ constexpr const char* LINE = "@         @                      @    @           
 // The records of one statement, in order.
 enum Part { DEBITS, DEBITTOTAL, CREDITS, CREDITTOTAL, DONE };
 
-void money(double amount, char* text) { MONEY(amount + 0.0, text); }
-
 struct CashFlow {
   REPFRAME frame;
   char cash[CASHLEN + 1] = {};
@@ -105,7 +103,7 @@ struct CashFlow {
       const char* journal = GETFIELD(buf, TRN_JOURNAL, len);
       const bool vendor = std::strncmp(journal, "CD", 2) == 0;
       const double amount = ATOF(GETFIELD(buf, TRN_AMOUNT, len));
-      money(amount, text);
+      MONEY(amount, text);
       const FLDDESC amt{'$', text, 13, 2}, none{'A', "", 0, 0};
       FLDDESC f[5] = {{'D', GETFIELD(buf, TRN_DATE, len), 0, 0},
                       {'A', GETFIELD(buf, vendor ? TRN_VENDOR : TRN_DESC, len), 0, 0},
@@ -116,16 +114,16 @@ struct CashFlow {
       (part == DEBITS ? debits : credits) += amount;
     } else if (part == DEBITTOTAL) {
       o.print("                                      -------------");
-      money(debits, text);
+      MONEY(debits, text);
       FLDDESC f[1] = {{'$', text, 13, 2}};
       o.line("                   Total Debits:      @", f);
     } else {
       o.print("                                                      -------------");
-      money(credits, text);
+      MONEY(credits, text);
       FLDDESC f[1] = {{'$', text, 13, 2}};
       o.line("                                    Total Credits:    @", f);
       o.print("");
-      money(debits - credits, text);
+      MONEY(debits - credits, text);
       o.line("                     TOTAL CHANGE: @", f);
     }
   }

@@ -91,8 +91,6 @@ struct Sums {
   double v[4] = {};
 };
 
-void money(double amount, char* text) { MONEY(amount + 0.0, text); }
-
 struct Ledger {
   REPFRAME frame;
   const Layout* lay = nullptr;
@@ -174,7 +172,7 @@ struct Ledger {
     Sums& sums = sign == 1 ? debit : credit;
     char caption[ACCAPLEN], text[FTOASIZE];
     MAKEANAM(&LEDFILE, acct, caption);
-    money(beginning, text);
+    MONEY(beginning, text);
     FLDDESC head[2] = {{'A', caption, 0, 0}, {'$', text, 13, 2}};
     fill(o, lay->account, head, 2);
     sums.v[0] += beginning;
@@ -189,7 +187,7 @@ struct Ledger {
       const char* amount = GETFIELD(buf, TRN_AMOUNT, len);
       const double value = ATOF(amount);
       char amt[FTOASIZE];
-      money(value, amt);
+      MONEY(value, amt);
       const FLDDESC amtf{'$', amt, 13, 2}, none{'A', "", 0, 0};
       if (wide()) {
         // A credit paid out of cash disbursements names its vendor.
@@ -210,7 +208,7 @@ struct Ledger {
       balance += value * sign * flag;
     }
     o.print(lay->rule);
-    money(balance, text);
+    MONEY(balance, text);
     FLDDESC f[1] = {{'$', text, 13, 2}};
     fill(o, lay->balance, f, 1);
     sums.v[3] += balance;
@@ -225,8 +223,8 @@ struct Ledger {
     o.print(lay->totalshead);
     for (int k = 0; k < 4; ++k) {
       char d[FTOASIZE], c[FTOASIZE];
-      money(debit.v[k], d);
-      money(credit.v[k], c);
+      MONEY(debit.v[k], d);
+      MONEY(credit.v[k], c);
       FLDDESC f[2] = {{'$', d, 14, 2}, {'$', c, 14, 2}};
       fill(o, lay->totals[k], f, 2);
     }
