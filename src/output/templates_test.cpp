@@ -185,6 +185,7 @@ TEST(Money, TwoDecimalsAndNeverMinusZero) {
       {-1.1 + 1.0 + 0.1, "0.00"},  // a tiny negative remainder
       {-0.004, "0.00"},
       {0, "0.00"},
+      {-0.0, "0.00"},  // a negative zero
       {-0.01, "-0.01"},
       {842.5, "842.50"},
       {-650.1, "-650.10"},
