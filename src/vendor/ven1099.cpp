@@ -86,5 +86,9 @@ void VEN99() {
   INITMGR();
   // The form may name entries up to 14; the field lists show the vendor's 9.
   FORMGEN(&VENFILE, "vendor", VENRFLDS, MGRLAST);
-  for (int k = MGRFIRST; k <= MGRLAST; ++k) FLD[k][0] = '\0';
+  // Released after the run: no later catalogue or record sees the payer.
+  for (int k = MGRFIRST; k <= MGRLAST; ++k) {
+    RFLDS[k].caption = "";
+    FLD[k][0] = '\0';
+  }
 }

@@ -7,7 +7,8 @@
 // "MGRADDR", "MGRCITY", "MGRID", fields 11-14 of every vendor record, which
 // the form run leaves alone since it unpacks only the vendor's 10 fields).
 // They are typed, or taken from the current property's record; the tax id
-// is always typed. After the run fields 11-14 are emptied again.
+// is always typed. After the run fields 11-14 are emptied again and the
+// four entries lose their captions.
 #pragma once
 
 constexpr int MGTIDLEN = 20;     // MGTID: at most 19 characters typed
