@@ -52,7 +52,9 @@ void OWNLAB() {
 
 void OWNFORM() {
   INITORS();
-  FORMGEN(&OWNFILE, "owner", 8);
+  // Every field of the catalogue can be merged, also the tax id, which the
+  // selection list (8 entries) does not offer.
+  FORMGEN(&OWNFILE, "owner", 8, OWNRFLDS);
 }
 
 void FUTURUN() {

@@ -38,5 +38,7 @@ void TENLAB() {
 
 void TENFORM() {
   INITTENR();
-  FORMGEN(&TENFILE, "tenant", 39);
+  // Every field of the catalogue can be merged, also Received MTD, which
+  // the selection list (39 entries) does not offer.
+  FORMGEN(&TENFILE, "tenant", 39, TENRFLDS);
 }

@@ -316,10 +316,11 @@ TEST(Forms, TenantLetterWithEveryMarker) {
 
 // The file destination: a name with '.' is asked again; the file holds the
 // merged form exactly (LF line ends stay LF); a second run empties it first.
+// The tax id (entry 9) merges although the selection list stops at 8.
 TEST(Forms, OwnerFormToAFile) {
   zt::Term t;
   build(t, "residential.json");
-  t.write_file("share.frm", "To @1, @4 @5: your share is @8%.\n");
+  t.write_file("share.frm", "To @1, @4 @5: your share is @8% (@9).\n");
   t.write_file("owners", "old text that goes\n");
   t.start(ZULREP);
   ASSERT_TRUE(t.wait_row(21, MAINQ));
@@ -328,8 +329,8 @@ TEST(Forms, OwnerFormToAFile) {
   t.type("L");
   answer(t, {{FORMQ, "share.frm\r"}, {SELQ, "N"}, {MULTIQ, "N"}});
   const std::string want =
-      "To Lee, Kim, Decatur, IL 62521: your share is 40%.\n"
-      "To Maple Trust, Springfield, IL 62705: your share is 60%.\n";
+      "To Lee, Kim, Decatur, IL 62521: your share is 40% ().\n"
+      "To Maple Trust, Springfield, IL 62705: your share is 60% (37-7654321).\n";
   for (int run = 0; run < 2; ++run) {
     answer(t, {{FDESTQ, "F"}, {"Enter file to print to:", "owners.txt\r"},
                {"Enter file to print to:", "owners\r"}});
