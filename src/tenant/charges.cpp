@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/dates.h"
+#include "generator/catalog.h"
 #include "output/templates.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
@@ -68,34 +69,9 @@ LATENESS LATECALC(bool latefees) {
   return l;
 }
 
-int GETMULTI(char caps[MULTICNT][MULTISLOT]) {
-  for (int i = 0; i < MULTICNT; ++i) caps[i][0] = '\0';
-  char name[NAMELEN];
-  MAKENAME(name, "ledger", CURGROUP);
-  if (COPENSET(&LEDFILE, name, 3) != 0) return -1;
-  for (int i = 0; i < MULTICNT; ++i) {
-    char key[8] = "MULTI1";
-    key[5] = static_cast<char>('1' + i);
-    char buf[MULTIREAD];
-    int rc = CFIND(&LEDFILE, LEDLABEL, key, 0, buf, MULTIREAD);
-    if (rc == COK || rc == CNEARNUM) {
-      int n = LEDFILE.datalen;
-      if (n < 0) n = 0;
-      if (n > MULTIREAD) n = MULTIREAD;
-      int k = 0;
-      while (k < n && buf[k] != '\0') {
-        caps[i][k] = buf[k];
-        ++k;
-      }
-      caps[i][k] = '\0';
-    } else if (rc != CNEARKEY && rc != CNOTFOUND) {
-      CCLOSE(&LEDFILE);
-      DSPCERR("reading ledger file", "Key", key, rc);
-    }
-  }
-  CCLOSE(&LEDFILE);
-  return 0;
-}
+// The generator reads the same captions for its catalogues: one reader.
+static_assert(MULTICNT == MLABCNT && MULTISLOT == MLABLEN && MULTIREAD == MLABREAD);
+int GETMULTI(char caps[MULTICNT][MULTISLOT]) { return READMLAB(caps); }
 
 void ITEMLINE(char* line, const char* caption, double amount) {
   constexpr int CAPTEND = 27;  // column of the caption's last character
