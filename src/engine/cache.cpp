@@ -364,8 +364,21 @@ int16_t BFLUSH(int handle, CFILE*) {
 
 bool DIRTYNODES(int handle) {
   if (BUILT <= 0) return false;
-  for (int b = DIRTY; b >= 0; b = BCBS[b].dnext)
-    if (BCBS[b].dirty && BCBS[b].owner == handle) return true;
+  // Blocks written since they were listed leave the list on the way, so
+  // the walk stays as short as the dirty blocks are few.
+  int* p = &DIRTY;
+  while (*p >= 0) {
+    BCB& k = BCBS[*p];
+    if (!k.dirty) {
+      int b = *p;
+      *p = k.dnext;
+      BCBS[b].dnext = -1;
+      BCBS[b].listed = false;
+      continue;
+    }
+    if (k.owner == handle) return true;
+    p = &k.dnext;
+  }
   return false;
 }
 
