@@ -1,5 +1,5 @@
-// zulrep end to end: the property report menu, the vacant-unit and
-// vacancy-loss reports, the management fees and the owner profit report.
+// zulrep end to end: the vacant-unit and vacancy-loss reports, the
+// management fees and the owner profit report.
 //
 // Installations are written by `zuldata build` from fixtures/:
 //   units.json       group A, chain A / 100 / 121588; properties 10 (seven

@@ -1,4 +1,4 @@
-// zulrep end to end: the vendor report menu and the vendor ledger card.
+// zulrep end to end: the vendor ledger card and the 1099 forms.
 //
 // fixtures/vendors.json: group A (Residential), chain A / 100 / 121588.
 // Vendors A (Acme Plumbing), B (Brown Electric), B1 (Bolt Hardware), C (City
