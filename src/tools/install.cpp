@@ -116,6 +116,8 @@ bool DATAWRITER::create(const std::string& name, int policy, std::string* why) {
   f_ = CFILE{};
   int rc = CCREATE(&f_, name.c_str());
   open_ = rc == COK;
+  // A file being filled from nothing has no old state worth a journal.
+  f_.nojournal = 1;
   if (rc == COK) rc = CSETFILE(&f_, policy);
   if (rc != COK) {
     *why = "creating " + name + ": " + result_text(rc);
