@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/screen.h"
+#include "console/found.h"
 #include "engine/cfile.h"
 
 namespace {
@@ -35,7 +36,7 @@ const NumSetting NUMBERS[] = {
     {"offcol", &OFFCOL},   {"offrow", &OFFROW},
 };
 
-bool exact(int16_t r) { return r == COK || r == CNEARNUM; }
+bool exact(int16_t r) { return LOOKHIT(r); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"
@@ -91,8 +92,7 @@ int READMLAB(char caps[MLABCNT][MLABLEN]) {
     key[5] = static_cast<char>('1' + i);
     char buf[MLABREAD];
     std::memset(buf, 0, sizeof buf);
-    const int rc = CFIND(&LEDFILE, LEDLABEL, key, 0, buf, MLABREAD);
-    if (rc == COK || rc == CNEARNUM) {
+    if (LOOKUP(CFIND(&LEDFILE, LEDLABEL, key, 0, buf, MLABREAD), "reading ledger file", "Key", key)) {
       int n = LEDFILE.datalen;
       if (n < 0) n = 0;
       if (n > MLABREAD) n = MLABREAD;
@@ -102,9 +102,6 @@ int READMLAB(char caps[MLABCNT][MLABLEN]) {
         ++k;
       }
       caps[i][k] = '\0';
-    } else if (rc != CNEARKEY && rc != CNOTFOUND) {
-      CCLOSE(&LEDFILE);
-      DSPCERR("reading ledger file", "Key", key, rc);
     }
   }
   CCLOSE(&LEDFILE);

@@ -77,13 +77,10 @@ bool getrec(CFILE* f, bool propflag, bool first, const char* prop) {
       return true;
     }
     const int32_t number = f->number;
-    rc = CFIND(f, 1, ref, number, REC, RRECSIZE);
-    if (rc == COK) {
+    if (LANDED(CFIND(f, 1, ref, number, REC, RRECSIZE), "reading file", "Key", ref)) {
       unpack(f);
       return true;
     }
-    if (rc != CNEARNUM && rc != CNEARKEY && rc != CNOTFOUND)
-      DSPCERR("reading file", "Key", ref, rc);
     // An index entry without its record: go on with the next one.
   }
 }

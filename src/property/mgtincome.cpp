@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "output/templates.h"
 #include "console/convert.h"
 #include "console/fatal.h"
@@ -25,13 +26,11 @@ void GETPMDEF() {
     if (LEDFILE.status != 'O') continue;
     char key[4];
     std::snprintf(key, sizeof key, "PM%d", k + 1);
-    const int rc = CFIND(&LEDFILE, LEDSET, key, 0, slot, PMSLOTLEN - 1);
-    if (rc == COK || rc == CNEARNUM) {
+    if (LOOKUP(CFIND(&LEDFILE, LEDSET, key, 0, slot, PMSLOTLEN - 1), "reading management accounts",
+               "Key", key))
       slot[PMSLOTLEN - 1] = '\0';
-    } else {
+    else
       std::memset(slot, 0, PMSLOTLEN);
-      if (rc != CNEARKEY && rc != CNOTFOUND) DSPCERR("reading management accounts", "Key", key, rc);
-    }
     if (slot[0] != '\0') PMDEF = true;
   }
 }

@@ -10,7 +10,6 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/dates.h"
-#include "generator/catalog.h"
 #include "output/templates.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
@@ -68,10 +67,6 @@ LATENESS LATECALC(bool latefees) {
   }
   return l;
 }
-
-// The generator reads the same captions for its catalogues: one reader.
-static_assert(MULTICNT == MLABCNT && MULTISLOT == MLABLEN && MULTIREAD == MLABREAD);
-int GETMULTI(char caps[MULTICNT][MULTISLOT]) { return READMLAB(caps); }
 
 void ITEMLINE(char* line, const char* caption, double amount) {
   constexpr int CAPTEND = 27;  // column of the caption's last character

@@ -16,8 +16,6 @@
 #pragma once
 
 constexpr int MULTICNT = 5;   // multiple items per property
-constexpr int MULTIREAD = 27; // bytes of a caption read from the ledger file
-constexpr int MULTISLOT = 30; // bytes of a caption slot
 
 // The amounts of the property being reported, loaded by GETPMUL at the
 // start of each property: PMUL[i] is item i + 1, PSQF the rentable area.
@@ -43,13 +41,6 @@ double ITEMAMT(const char* s, int index);
 // The tenant in FLD: Base Rent (26) + Other Fees (27) + ITEMAMT of every
 // item whose text (52 ... 56) is not empty.
 double MONTHDUE();
-
-// Reads the five captions ("MULTI1" ... "MULTI5", type 12) from the current
-// group's ledger file into caps, each at most MULTIREAD characters and
-// terminated; a missing caption is empty. The ledger file is opened into
-// LEDFILE and closed again. 0 done; -1 when the ledger file cannot be opened
-// (caps are then all empty). An engine failure while reading goes to DSPCERR.
-int GETMULTI(char caps[MULTICNT][MULTISLOT]);
 
 // How late the tenant in FLD is, as of SYSDATE:
 //   balance   Current Balance (31), plus MONTHDUE when the month's charges

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "generator/catalog.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
@@ -30,7 +31,7 @@ bool UNITORD = false;              // unit order, else name order
 char BEGIN[TENRANGE + 1] = "";     // beginning unit or tenant, "" for the first
 char END[TENRANGE + 1] = "";       // ending one; LAST characters for the last
 bool CURMONTH = false;             // report for the current month
-char CAPS[MULTICNT][MULTISLOT];    // the multiple items' captions
+char CAPS[MLABCNT][MLABLEN];    // the multiple items' captions
 char SUBTITLE[LINESIZE] = "";      // the centred range line of the heading
 
 TENWALK WALK;
@@ -74,7 +75,7 @@ void unitrange() {
 bool options() {
   TENTITLE("RENT ROLL", "FEES ROLL");
   if (TENOPEN() != 0) return false;
-  if (GETMULTI(CAPS) != 0) {
+  if (READMLAB(CAPS) != 0) {
     DSPMESG("Error in opening ledger file. Can't continue.");
     ENTRET();
     return false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
+#include "generator/catalog.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
@@ -37,7 +39,7 @@ char END[TENRANGE + 1] = "";
 bool ONLYLATE = false;
 int MINIMUM = 0;
 bool CURMONTH = false;
-char CAPS[MULTICNT][MULTISLOT];  // the multiple items' captions
+char CAPS[MLABCNT][MLABLEN];  // the multiple items' captions
 char MSG[MSGLINES][MSGLINE];     // the message as stored
 TENWALK WALK;
 
@@ -45,7 +47,7 @@ TENWALK WALK;
 STYLE billtype() {
   char text[STYLELEN + 1] = "";
   int rc = CFIND(&SYSTEM, SYSSET, "BILLTYPE", 0, text, STYLELEN);
-  if (rc != COK && rc != CNEARNUM) return SHORT;
+  if (!LOOKHIT(rc)) return SHORT;
   int n = SYSTEM.datalen < 0 ? 0 : SYSTEM.datalen > STYLELEN ? STYLELEN : SYSTEM.datalen;
   text[n] = '\0';
   if (std::strcmp(text, "SHORT") == 0) return SHORT;
@@ -65,11 +67,9 @@ void showmsg() {
 // The saved message, or a new one typed (and saved when the user says so).
 void message() {
   std::memset(MSG, 0, sizeof MSG);
-  int rc = CFIND(&TENFILE, TENMSG, "MESSAGE", 0, MSG, sizeof MSG);
-  if (rc != COK && rc != CNEARNUM) {
+  if (!LOOKUP(CFIND(&TENFILE, TENMSG, "MESSAGE", 0, MSG, sizeof MSG), "reading billing message", "Key",
+              "MESSAGE"))
     std::memset(MSG, 0, sizeof MSG);
-    if (rc != CNEARKEY && rc != CNOTFOUND) DSPCERR("reading billing message", "Key", "MESSAGE", rc);
-  }
   for (auto& line : MSG) line[MSGTEXT] = '\0';  // every line ends inside its slot
   if (MSG[0][0] != '\0') {
     showmsg();
@@ -89,7 +89,7 @@ void message() {
   }
   CLRMSG();
   if (YESNO("Do you want to save this message (Y/N)? ") == 'Y') {
-    rc = CSAVE(&TENFILE, TENMSG, "MESSAGE", 0, MSG, sizeof MSG);
+    const int rc = CSAVE(&TENFILE, TENMSG, "MESSAGE", 0, MSG, sizeof MSG);
     if (rc != COK) DSPCERR("saving billing message", "Key", "MESSAGE", rc);
   }
   showmsg();
@@ -98,7 +98,7 @@ void message() {
 bool options() {
   TENTITLE("TENANT BILLING", "MEMBER BILLING");
   if (TENOPEN() != 0) return false;
-  if (GETMULTI(CAPS) != 0) {
+  if (READMLAB(CAPS) != 0) {
     DSPMESG("Error in opening ledger file. Can't continue.");
     ENTRET();
     return false;

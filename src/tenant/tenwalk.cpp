@@ -94,8 +94,7 @@ bool TWNEXT(TENWALK* w, bool first) {
       return true;
     }
     if (w->whole) DSPCERR("locating tenant record", "PROP + Tenant", ref, rc);
-    if (rc != CNEARNUM && rc != CNEARKEY && rc != CNOTFOUND)
-      DSPCERR("reading tenant file", "Key", ref, rc);
+    LANDED(rc, "reading tenant file", "Key", ref);
     // An index entry without its tenant: go on with the next unit.
   }
 }

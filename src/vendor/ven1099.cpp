@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/found.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"
@@ -43,9 +44,12 @@ void typed() {
 // from its management fields.
 void fromproperty() {
   std::memset(MGTDATA, 0, sizeof MGTDATA);
-  const int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, MGTDATA, MGTDATALEN - 1);
-  if (rc != COK && rc != CNEARNUM) DSPCERR("Getting Management Data", "", "", rc);
-  const int len = PROP.datalen;
+  // A property without its record has no management data; a record longer
+  // than the buffer is read only as far as it goes.
+  int len = 0;
+  if (LOOKUP(CFIND(&PROP, PROPREC, PROPERTY, 0, MGTDATA, MGTDATALEN - 1), "Getting Management Data",
+             "", ""))
+    len = PROP.datalen < 0 ? 0 : PROP.datalen > MGTDATALEN - 1 ? MGTDATALEN - 1 : PROP.datalen;
   std::snprintf(MGTNAME, sizeof MGTNAME, "%s", GETFIELD(MGTDATA, PRP_MGTCO, len));
   std::snprintf(MGTADDR, sizeof MGTADDR, "%s", GETFIELD(MGTDATA, PRP_MGTADDR, len));
   std::snprintf(CITY, sizeof CITY, "%s %s", GETFIELD(MGTDATA, PRP_MGTCITY, len),
