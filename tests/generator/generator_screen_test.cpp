@@ -9,6 +9,7 @@
 //                     (nothing in it); three vendors; item captions "Water",
 //                     "" and "Parking"
 //   pages.json        group A, property 20 alone with 26 tenants: page breaks
+//   condo.json        group B (Condominium), property C1 with two members
 // The printer sink is the file "printer.out"; its bytes are compared with
 // golden/<name>.prn, written by hand from the generator's rules (line ends
 // as LF there, CR LF in the sink).
@@ -242,6 +243,31 @@ TEST(Lists, MultipleItemListInUnitOrder) {
   answer(t, {{SELQ, "N"}, {MULTIQ, "N"}, {UNITQ, "Y"}});
   run_to(t, "C");
   EXPECT_EQ(t.read_file("printer.out"), golden("multi_unit_order.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// In a condominium group the member wording: the titles, the occupant's
+// captions beginning with Tenant, the fee captions.
+TEST(Lists, MemberListInACondominiumGroup) {
+  zt::Term t;
+  enter_menu(t, "B", "condo.json");
+  t.type("B");
+  ASSERT_TRUE(t.wait_text(PRTFQ));
+  EXPECT_EQ(t.row(8).substr(0, 16), "9  - Tenant Name");
+  EXPECT_EQ(t.row(5).substr(40), "26 - Base Fee");
+  answer(t, {{PRTFQ, "9\r"}, {SELTHISQ, "N"}, {PRTFQ, "18\r"}, {SELTHISQ, "N"},
+             {PRTFQ, "26\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"}, {PRTFQ, RETURN}, {MULTIQ, "N"},
+             {UNITQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("members.prn"));
+  end_report(t);
+  // The labels keep their title.
+  t.type("H");
+  ASSERT_TRUE(t.wait_text(SELQ));
+  EXPECT_EQ(t.reverse_text(0), "TENANT LABELS");
+  t.type("N");
+  answer(t, {{MULTIQ, "N"}, {UNITQ, "N"}});
   end_report(t);
   leave(t);
 }
