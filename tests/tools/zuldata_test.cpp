@@ -2,6 +2,7 @@
 // fresh directory and looks at its exit status, output and files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,18 @@ bool exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
+
+// A pipe whose ends close when it goes out of scope.
+struct Pipe {
+  int fd[2] = {-1, -1};
+  Pipe() {
+    if (pipe(fd) != 0) fd[0] = fd[1] = -1;
+  }
+  ~Pipe() {
+    for (int e : fd)
+      if (e >= 0) close(e);
+  }
+};
 
 struct Outcome {
   int status;
@@ -470,6 +483,40 @@ TEST_F(Zuldata, SynthSummaryLine) {
     EXPECT_EQ(line.substr(0, c.starts.size()), c.starts) << r.out;
     std::system(("rm -rf '" + dir + "/inst'").c_str());
   }
+}
+
+// zuldata check reads a file while holding its file lock byte, as a
+// shared user's operation does; a file whose lock stays taken (a user in
+// the middle of a long operation) is told to be in use, not checked.
+TEST_F(Zuldata, CheckOfAFileWhoseLockStaysTakenSaysItIsInUse) {
+  ASSERT_EQ(run("load f.fle", many_lines(20)).status, 0);
+  Pipe held;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(30);
+    const int fd = open((dir + "/f.fle").c_str(), O_RDWR);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 1;
+    l.l_len = 1;
+    if (fd < 0 || fcntl(fd, F_OFD_SETLK, &l) != 0) _exit(91);
+    if (write(held.fd[1], "x", 1) != 1) _exit(92);
+    pause();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(held.fd[0], &c, 1), 1);
+  Outcome chk = run("check f.fle");
+  EXPECT_EQ(chk.status, 2);
+  EXPECT_EQ(chk.err, "zuldata: f.fle is in use: shared users keep its file lock held; try again later\n");
+  EXPECT_EQ(chk.out, "");
+  kill(pid, SIGKILL);
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  chk = run("check f.fle");
+  EXPECT_EQ(chk.status, 0) << chk.out << chk.err;
 }
 
 TEST_F(Zuldata, ArgumentsAndHelp) {
