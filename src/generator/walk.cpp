@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "console/fatal.h"
+#include "console/found.h"
+#include "current/status.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/keys.h"
 #include "data/state.h"
 #include "engine/cfile.h"
-#include "console/found.h"
 #include "report/proplist.h"
-#include "current/status.h"
 
 int RUNITORD = 'N';
 
