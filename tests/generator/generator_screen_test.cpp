@@ -343,6 +343,8 @@ TEST(Forms, TenantLetterWithEveryMarker) {
 // The file destination: a name with '.' is asked again; the file holds the
 // merged form exactly (LF line ends stay LF); a second run empties it first.
 // The tax id (entry 9) merges although the selection list stops at 8.
+// No name, or a name the file cannot be made under, asks for the
+// destination again.
 TEST(Forms, OwnerFormToAFile) {
   zt::Term t;
   build(t, "residential.json");
@@ -363,6 +365,14 @@ TEST(Forms, OwnerFormToAFile) {
     ASSERT_TRUE(t.wait_row(21, FDESTQ));
     EXPECT_EQ(t.read_file("owners"), want);
   }
+  // No name, or a file that cannot be made (the data directory): back to the
+  // destination question, nothing written.
+  answer(t, {{FDESTQ, "F"}, {"Enter file to print to:", RETURN}});
+  ASSERT_TRUE(t.wait_row(21, FDESTQ));
+  t.type("F");
+  answer(t, {{"Enter file to print to:", "data\r"}});
+  ASSERT_TRUE(t.wait_text("Cannot create file data: Is a directory"));
+  ASSERT_TRUE(t.wait_row(21, FDESTQ));
   end_report(t);
   leave(t);
 }
