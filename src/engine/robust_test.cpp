@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -264,4 +265,41 @@ TEST(Robust, FailedWritesLeaveTheFileAsItWas) {
     EXPECT_TRUE(valid(name));
     EXPECT_EQ(without_counter(read_all(name)), before);
   }
+}
+
+// A file put in place of another by a rename (as zuldata load does) while a
+// shared open of it waited for the file lock: the open goes to the new
+// file, never to the old one that no name leads to any more.
+TEST(Robust, SharedOpenThatWaitedForAReplacedFileOpensTheNewOne) {
+  TempDir dir;
+  const std::string name = filled(dir, "a.fle", 3);
+  std::string fresh = dir.file("b.fle");
+  {
+    CFILE f = fresh_block();
+    ASSERT_EQ(CCREATE(&f, fresh.c_str()), 0);
+    ASSERT_EQ(CDUPADD(&f, 2, "NEW", 0, "n", 1), 0);
+    ASSERT_EQ(CCLOSE(&f), 0);
+  }
+  const int guard = plat::open_rw(name.c_str());
+  ASSERT_GE(guard, 0);
+  ASSERT_EQ(plat::lock_try(guard, LOCKBYTE), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(30);
+    CFILE f = fresh_block();
+    if (MOPEN(&f, name.c_str(), 'S') != 0 || f.mode != 'S') _exit(91);
+    char buf[8];
+    int16_t r = CFIND(&f, 2, "NEW", 0, buf, sizeof buf);
+    CCLOSE(&f);
+    _exit(r == 0 ? 0 : 1);
+  }
+  usleep(300000);  // the open is waiting for the lock by now
+  ASSERT_EQ(std::rename(fresh.c_str(), name.c_str()), 0);
+  plat::unlock(guard, LOCKBYTE);
+  plat::close(guard);
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << "the open worked on the replaced file";
 }
