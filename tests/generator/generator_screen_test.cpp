@@ -234,6 +234,19 @@ TEST(Lists, OwnerListInABatch) {
   leave(t);
 }
 
+// A key pressed during one listing of a batch ends that listing only: the
+// next property's listing follows in full.
+TEST(Lists, StopEndsOnlyThatListingOfABatch) {
+  zt::Term t;
+  enter_menu(t, "D");
+  t.type("H");
+  answer(t, {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "100\r10\r\r"}, {BATCHQ, "Y"}});
+  run_to(t, "CX");
+  EXPECT_EQ(t.read_file("printer.out"), golden("owners_batch_stopped.prn"));
+  end_report(t);
+  leave(t);
+}
+
 // The multiple-item list in unit order: the items without a caption in the
 // ledger have no column; the tenant's area is totalled.
 TEST(Lists, MultipleItemListInUnitOrder) {
