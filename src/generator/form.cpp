@@ -1,5 +1,7 @@
 #include "generator/form.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "console/convert.h"
@@ -188,7 +190,10 @@ std::FILE* GETFORM() {
   char name[FORMNAMEMAX + 1] = "";
   MENTER("Enter name of form to merge with: ", "", name, 20);
   while (name[0] != '\0') {
-    std::FILE* f = std::fopen(name, "rb");
+    // Only a plain file: a directory reads as nothing, a device or a pipe
+    // could block or never end.
+    struct stat st;
+    std::FILE* f = ::stat(name, &st) == 0 && S_ISREG(st.st_mode) ? std::fopen(name, "rb") : nullptr;
     if (f != nullptr) {
       CLRMSG();
       return f;

@@ -59,7 +59,8 @@ std::string FMERGE(const std::string& line, RFLD* cat, int n);
 int GETLINE(std::FILE* form, std::string& line);
 
 // Asks "Enter name of form to merge with: " (20 characters) and opens the
-// file for reading, unchanged bytes; while it cannot be opened, shows
+// file for reading, unchanged bytes; while it is no plain file that can be
+// opened (a directory, a device or a pipe is refused), shows
 // "Form not found. Please re-enter or <Return> to quit" and asks again (40
 // characters). nullptr for an empty answer.
 std::FILE* GETFORM();

@@ -155,6 +155,13 @@ TEST_F(Form, AskingForTheForm) {
   std::fclose(f);
   keys("missing\r\r");
   EXPECT_EQ(GETFORM(), nullptr);
+  // A directory and a device are no forms.
+  for (const char* name : {".", "/dev/zero"}) {
+    out.clear();
+    keys(std::string(name) + "\r\r");
+    EXPECT_EQ(GETFORM(), nullptr) << name;
+    EXPECT_NE(out.find("Form not found."), std::string::npos) << name;
+  }
   keys("\r");
   EXPECT_EQ(GETFORM(), nullptr);
 }
