@@ -60,7 +60,8 @@ void MAKQMTH(char* out, const char* date) {
   } else {
     while (m >= f + 3) f += 3;
   }
-  std::snprintf(out, 3, "%02d", f);
+  // f is a month, 1 to 12: two digits.
+  std::snprintf(out, 3, "%02u", static_cast<unsigned>(f) % 100u);
 }
 
 double YTMAMOUN(CFILE* ledger, const char* property, const char* account, const char* month) {

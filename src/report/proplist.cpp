@@ -22,7 +22,10 @@ void PROPLRESET() {
 
 namespace {
 
-void put_code(char* slot, const char* code) { std::snprintf(slot, PROPLSIZE, "%s", code); }
+// At most PROPLSIZE - 1 bytes of the code, then its terminator.
+void put_code(char* slot, const char* code) {
+  std::snprintf(slot, PROPLSIZE, "%.*s", PROPLSIZE - 1, code);
+}
 
 // Visits the covered properties: the property file in key order for -1,
 // else the list (one entry for count 1). The file walk finds its place

@@ -200,7 +200,7 @@ void amounts(REPOUT& o) {
 void messageblock(REPOUT& o) {
   for (int i = 0; i < MSGLINES && MSG[i][0] != '\0'; ++i) {
     char line[MSGLINE + 3];
-    std::snprintf(line, sizeof line, "   %s", MSG[i]);
+    std::snprintf(line, sizeof line, "   %.*s", MSGLINE - 1, MSG[i]);
     o.print(line);
   }
 }
