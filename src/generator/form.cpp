@@ -107,7 +107,7 @@ bool marker(const std::string& line, std::size_t i, RFLD* cat, int n, std::strin
 }
 
 // The bytes the screen gets for text: a line feed not after a carriage
-// return becomes CR LF; other control bytes and DEL become blanks.
+// return becomes CR LF; other control bytes (C0, DEL, C1) become blanks.
 void toscreen(const std::string& text) {
   char prev = '\0';
   for (char ch : text) {
@@ -117,7 +117,7 @@ void toscreen(const std::string& text) {
       OUTCHAR('\n');
     } else if (ch == '\r' || ch == '\t') {
       OUTCHAR(u);
-    } else if (u < 32 || u == 127) {
+    } else if (u < 32 || (u >= 127 && u < 160)) {  // C0, DEL and the C1 controls
       OUTCHAR(' ');
     } else {
       OUTCHAR(u);

@@ -126,9 +126,9 @@ TEST_F(Form, EveryRecordGetsTheWholeForm) {
 }
 
 TEST_F(Form, ScreenGetsLineStartsAndNoControlBytes) {
-  std::FILE* f = formfile("A @1\nB\r\nC\x1b[2J\x07\t.\x7f\n");
+  std::FILE* f = formfile("A @1\nB\r\nC\x1b[2J\x07\t.\x7f\x9b" "2J\xa0\xc4\n");
   PRTFREC(cat, 30, 'S', f);
-  EXPECT_EQ(out, "A 104\r\nB\r\nC [2J \t. \r\n");
+  EXPECT_EQ(out, "A 104\r\nB\r\nC [2J \t.  2J\xa0\xc4\r\n");
   std::fclose(f);
 }
 
