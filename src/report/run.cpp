@@ -64,7 +64,11 @@ int REPBODY(const REPFRAME& r, char dest) {
   if (r.next) {
     for (bool first = true; r.next(first); first = false) {
       int stop = REPSTOP();
-      if (stop != 0) return stop;
+      if (stop != 0) {
+        // Stopped: the message line is cleared as at the end of a whole run.
+        if (printer(dest)) CLRMSG();
+        return stop;
+      }
       o.need(PAGELINES - r.threshold);
       if (r.block) r.block(o);
     }

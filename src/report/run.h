@@ -37,8 +37,8 @@
 // REPBODY(frame, dest), one complete report to dest:
 //   REPOUT o(dest, wide, contheads), heading set; o.start() prints page 1's
 //   for each record (next(true), then next(false) until it answers false):
-//     REPSTOP: a stop ends the report at once, without footing; the stop
-//              code is returned
+//     REPSTOP: a stop ends the report at once, without footing ('P'/'C':
+//              the message line cleared); the stop code is returned
 //     page check: o.lines() > threshold where the output breaks pages
 //              ('P', or 'C' with contheads): footing, next page, heading
 //     block(o)  the check is made once per block, so a block is never split

@@ -159,6 +159,7 @@ TEST(ReportScreen, AStoppedPrinterRunIsStillClosed) {
         return now == asked;
       },
       "the prompt again"));
+  EXPECT_EQ(t.row(23), "") << "the please-wait message is cleared, as after a whole run";
   ASSERT_TRUE(wait_file(t, "printer.out", [](const std::string& s) { return !s.empty(); }));
   std::string s = t.read_file("printer.out");
   EXPECT_TRUE(ends_with(s, RULE + "\r\n")) << "the heading only";
