@@ -6,6 +6,7 @@
 #include "console/entry.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "console/script.h"
 #include "console/terminal.h"
 
 const char* COMPANY = "Corvelle";
@@ -15,6 +16,7 @@ namespace {
 void (*tailfn)() = nullptr;
 void (*afterfn)() = nullptr;
 bool intail = false;
+bool fatal = false;  // the end is a fatal error or a lost terminal, not the program's own
 
 constexpr int LINEMAX = 79;  // columns the error line may take on row 23
 
@@ -24,7 +26,10 @@ const char* text(const char* s) { return s != nullptr ? s : ""; }
 
 void SETTAIL(void (*tail)()) {
   tailfn = tail;
-  CONLOST([] { ZULEND(); });
+  CONLOST([] {
+    fatal = true;
+    ZULEND();
+  });
 }
 
 void SETAFTER(void (*after)()) { afterfn = after; }
@@ -48,7 +53,7 @@ void ZULEND() {
     afterfn = nullptr;
     fn();
   }
-  std::exit(1);
+  std::exit(SCRIPTEXIT(!fatal));
 }
 
 void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int code) {
@@ -60,6 +65,7 @@ void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int co
     std::snprintf(line, sizeof line, "Error in %s. Error = %d", text(what), code);
   // One row and no more: a longer line would wrap onto row 24 and scroll.
   line[LINEMAX] = '\0';
+  fatal = true;
   BEEP();
   CLRMSG();
   EN_REV();

@@ -5,7 +5,9 @@
 // registered at start-up (write the chain entries back, close the files)
 // once, puts the cursor on a new line below the screen (row 24, CR LF),
 // restores the terminal, runs the function registered to tell on
-// stderr what the tail could not do, and ends the process with status 1.
+// stderr what the tail could not do, and ends the process with status 1
+// (a script run that used its whole script and ended through neither the
+// fatal error nor a lost terminal: 0, script.h).
 #pragma once
 
 // The maker's name in the fatal-error message. Owned by the program shell,

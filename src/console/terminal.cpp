@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "console/screen.h"
+#include "console/script.h"
 #include "console/shadow.h"
 
 int16_t ZULCURX = 0;
@@ -159,6 +160,7 @@ bool fits(int* cols, int* rows) {
 // Draws the screen again from the shadow, or, on a terminal too small for
 // it, the one line saying the size needed.
 void redraw() {
+  if (SCRIPTON()) return;  // a script run shows nothing
   int cols = 0, rows = 0;
   tiny = !fits(&cols, &rows);
   std::string out;
@@ -436,7 +438,9 @@ int escape_sequence() {
 
 void OUTCHAR(int c) {
   SHFEED(c & 0xff);
-  if (capture != nullptr) {
+  if (SCRIPTON()) {
+    SCRIPTOUT(c & 0xff);  // shown nowhere: the shadow has it
+  } else if (capture != nullptr) {
     capture->push_back(static_cast<char>(c));
   } else {
     if (olen >= sizeof obuf) CONFLUSH();
@@ -455,6 +459,12 @@ int INCHAR() {
   Reading reading;
   CONFLUSH();
   if (stop_asked()) {
+    terminal_lost();
+    return 13;
+  }
+  if (SCRIPTON()) {  // the keys of the script (script.h)
+    const int c = SCRIPTKEY();
+    if (c >= 0) return c;
     terminal_lost();
     return 13;
   }
@@ -493,6 +503,11 @@ int INCHAR() {
 int CON_STS() {
   Reading reading;
   CONFLUSH();
+  if (SCRIPTON()) {  // a script types only where a key is waited for
+    if (!stop_asked()) return 0;
+    terminal_lost();
+    return 1;
+  }
   for (;;) {
     service();
     if (stop_asked()) {
@@ -516,7 +531,28 @@ int CON_STS() {
   }
 }
 
+namespace {
+
+void install_handlers() {
+  static bool registered = false;
+  if (registered) return;
+  std::atexit(on_exit_restore);
+  if (pipe2(stoppipe, O_CLOEXEC | O_NONBLOCK) != 0) stoppipe[0] = stoppipe[1] = -1;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, on_stop_request);
+  for (int sig : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) install(sig, on_fatal_signal);
+  install(SIGTSTP, on_stop_signal);
+  install(SIGCONT, on_continue);
+  install(SIGWINCH, on_resize);
+  registered = true;
+}
+
+}  // namespace
+
 void CONSTART(const char* program) {
+  if (SCRIPTON()) {  // no terminal needed, none touched; a stop signal still ends through the tail
+    install_handlers();
+    return;
+  }
   if (!isatty(0)) {
     std::fprintf(stderr, "%s: standard input is not a terminal\n",
                  program != nullptr ? program : "zulrep");
@@ -541,17 +577,7 @@ void CONSTART(const char* program) {
   rawmode.c_cc[VMIN] = 1;
   rawmode.c_cc[VTIME] = 0;
 
-  static bool registered = false;
-  if (!registered) {
-    std::atexit(on_exit_restore);
-    if (pipe2(stoppipe, O_CLOEXEC | O_NONBLOCK) != 0) stoppipe[0] = stoppipe[1] = -1;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) install(sig, on_stop_request);
-    for (int sig : {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) install(sig, on_fatal_signal);
-    install(SIGTSTP, on_stop_signal);
-    install(SIGCONT, on_continue);
-    install(SIGWINCH, on_resize);
-    registered = true;
-  }
+  install_handlers();
   if (tcsetattr(infd, TCSAFLUSH, &rawmode) == 0) rawon = 1;
   // On a small terminal the line saying the size needed comes with the
   // first look for a key, once the settings are loaded.

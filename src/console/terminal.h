@@ -41,6 +41,11 @@
 //
 // Output is queued and written in one piece before every key is read, when
 // CON_STS looks for a key, by CONFLUSH and at exit.
+//
+// With a script loaded (script.h) none of the terminal is used: CONSTART
+// needs no terminal and leaves the modes alone, OUTCHAR keeps the screen in
+// the shadow only, INCHAR takes its keys from the script and CON_STS sees
+// no key waiting; a stop signal still ends the program through its tail.
 #pragma once
 
 #include <cstdint>

@@ -3,12 +3,17 @@
 #include <cstring>
 
 const char ZULUSAGE[] =
-    "usage: zulrep [--date MMDDYY] | --help | --version\n"
+    "usage: zulrep [--date MMDDYY] [--script FILE|-] | --help | --version\n"
     "Shows the report menus of the current group and property. Run it in the\n"
     "directory that holds system.fle and chain.fle: sysinit makes fresh ones,\n"
     "zuldata build DIR FILE a whole installation.\n"
     "  --date MMDDYY  run on this date instead of the one in chain.fle (it is\n"
     "                 written back there with the group and property)\n"
+    "  --script FILE  run unattended: each line of FILE (- standard input) is\n"
+    "                 PROMPT|ANSWER, the prompt as the screen shows it and the\n"
+    "                 keys to type there (<Return>, <Esc> ... name keys); nothing\n"
+    "                 is shown, and a prompt the script does not expect ends the\n"
+    "                 run (status 0 only when the script ran to its end)\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "Keys: Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C ends the\n"
@@ -25,7 +30,8 @@ bool is_alone(const char* arg) {
 }
 
 bool is_option(const char* arg) {
-  return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
+  return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0 ||
+         std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
 }
 
 ZULARGS bad(const std::string& why) {
@@ -42,10 +48,14 @@ std::string quoted(const char* s) { return std::string("\"") + s + "\""; }
 ZULARGS GETARGS(int argc, char** argv) {
   ZULARGS a;
   bool dated = false;
+  bool scripted = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     // --help and --version stand alone: whatever comes with them is wrong.
-    if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) || (dated && is_option(arg)))
+    const bool isdate = std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
+    const bool isscript = std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
+    if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) ||
+        (dated && isdate) || (scripted && isscript))
       return bad(std::string(is_option(arg) ? "unexpected" : "unknown") + " argument " + quoted(arg));
     if (std::strcmp(arg, "--help") == 0) {
       a.what = ZULARGS::HELP;
@@ -60,6 +70,15 @@ ZULARGS GETARGS(int argc, char** argv) {
       if (!GOODATE(date)) return bad("--date " + quoted(date) + " is not a date MMDDYY");
       std::memcpy(a.date, date, DATESIZE);
       dated = true;
+    } else if (isscript) {
+      const char* file = arg[8] == '=' ? arg + 9 : nullptr;
+      if (file == nullptr) {
+        if (i + 1 >= argc) return bad("--script needs a file (- for standard input)");
+        file = argv[++i];
+      }
+      if (*file == '\0') return bad("--script needs a file (- for standard input)");
+      a.script = file;
+      scripted = true;
     } else {
       return bad("unknown argument " + quoted(arg));
     }

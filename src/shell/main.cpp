@@ -8,6 +8,7 @@
 #include "console/fatal.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "console/script.h"
 #include "console/terminal.h"
 #include "data/files.h"
 #include "data/state.h"
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
       break;
   }
   if (!files_present()) return 1;
+  if (!args.script.empty()) {
+    std::string why;
+    if (!SCRIPTLOAD(args.script, &why)) {
+      std::fprintf(stderr, "zulrep: %s\n", why.c_str());
+      return 2;
+    }
+  }
 
   CONSTART("zulrep");
   SETTAIL(SHUTDOWN);

@@ -1,0 +1,267 @@
+#include "console/script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/screen.h"
+#include "console/shadow.h"
+#include "console/terminal.h"
+
+namespace {
+
+struct LINE {
+  int number = 0;          // line number in the file, from 1
+  std::string prompt;      // trimmed
+  std::string answer;      // trimmed, as written (for messages)
+  std::vector<int> keys;   // the key codes to hand out; a special key is 0, code
+};
+
+bool on = false;
+bool failed = false;
+std::string name;          // how messages name the script
+std::vector<LINE> lines;
+int cur = -1;              // the line whose keys are being typed
+size_t pos = 0;            // next key of that line
+size_t keystart = 0;       // where the key last handed out begins in keys
+bool watching = false;     // a whole key was handed out: is anything drawn before the next?
+bool midspecial = false;   // the 0 of a special key was handed out, its code comes next
+long outcount = 0;         // bytes written since
+std::string outbytes;      // the first of them
+std::string seenprompt;    // the prompt the current line was checked against
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+struct KEYNAME {
+  const char* name;
+  int first;
+  int second;  // -1: a key of one code
+};
+
+const KEYNAME NAMES[] = {
+    {"return", 13, -1}, {"enter", 13, -1}, {"esc", 27, -1}, {"backspace", 8, -1},
+    {"tab", 9, -1}, {"space", ' ', -1}, {"lt", '<', -1},
+    {"f1", 0, KEYF1}, {"f2", 0, KEYF2}, {"f3", 0, KEYF3}, {"f4", 0, KEYF4},
+    {"f5", 0, KEYF5}, {"f6", 0, KEYF6}, {"f7", 0, KEYF7}, {"f8", 0, KEYF8},
+    {"f9", 0, KEYF9}, {"f10", 0, KEYF10}, {"f11", 0, KEYF11}, {"f12", 0, KEYF12},
+    {"up", 0, KEYUP}, {"down", 0, KEYDOWN}, {"left", 0, KEYLEFT}, {"right", 0, KEYRIGHT},
+    {"home", 0, KEYHOME}, {"end", 0, KEYEND}, {"pgup", 0, KEYPGUP}, {"pgdn", 0, KEYPGDN},
+    {"ins", 0, KEYINS}, {"del", 0, KEYDEL},
+};
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The keys of an answer; false with why set on a '<' that names no key.
+bool parse_answer(const std::string& text, std::vector<int>* keys, std::string* why) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '<') {
+      keys->push_back(c);
+      continue;
+    }
+    const size_t close = text.find('>', i + 1);
+    const KEYNAME* found = nullptr;
+    if (close != std::string::npos) {
+      const std::string n = lower(text.substr(i + 1, close - i - 1));
+      for (const KEYNAME& k : NAMES)
+        if (n == k.name) found = &k;
+    }
+    if (found == nullptr) {
+      *why = "\"" + text.substr(i, close == std::string::npos ? std::string::npos : close - i + 1) +
+             "\" names no key (a '<' is typed as <lt>)";
+      return false;
+    }
+    keys->push_back(found->first);
+    if (found->second >= 0) keys->push_back(found->second);
+    i = close;
+  }
+  return true;
+}
+
+// The row the cursor stands on, from column 0 up to the cursor, trimmed.
+std::string prompt_seen() {
+  const int row = SHROW();
+  const int end = SHCOL() < SHCOLS ? SHCOL() : SHCOLS;
+  std::string s;
+  for (int c = 0; c < end; ++c) s += static_cast<char>(SHGET(c, row).ch);
+  return trim(s);
+}
+
+std::string row_text(int row) {
+  std::string s;
+  for (int c = 0; c < SHCOLS; ++c) s += static_cast<char>(SHGET(c, row).ch);
+  return trim(s);
+}
+
+std::string quote(const std::string& s) { return "\"" + s + "\""; }
+
+// How a key handed out is written in the script.
+std::string key_text(const LINE& l, size_t at) {
+  const int c = l.keys[at];
+  if (c == 0 && at + 1 < l.keys.size()) {
+    for (const KEYNAME& k : NAMES)
+      if (k.first == 0 && k.second == l.keys[at + 1]) return std::string("<") + k.name + ">";
+  }
+  for (const KEYNAME& k : NAMES)
+    if (k.second < 0 && k.first == c && c != ' ' && c != '<') return std::string("<") + k.name + ">";
+  return std::string(1, static_cast<char>(c));
+}
+
+void fail(const std::string& msg) {
+  failed = true;
+  std::fprintf(stderr, "zulrep: script %s%s\n", name.c_str(), msg.c_str());
+  std::fflush(stderr);
+}
+
+std::string at_line(int number) { return " line " + std::to_string(number) + ": "; }
+
+// Whether the bytes written since the last key show that it changed
+// nothing: none at all, or only the bell.
+bool refused() {
+  if (outcount == 0) return true;
+  const size_t bl = std::strlen(BELL);
+  if (bl == 0 || static_cast<size_t>(outcount) != outbytes.size() || outbytes.size() % bl != 0)
+    return false;
+  for (size_t i = 0; i < outbytes.size(); i += bl)
+    if (outbytes.compare(i, bl, BELL) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool SCRIPTLOAD(const std::string& path, std::string* why) {
+  SCRIPTRESET();
+  std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  const std::string shown = path == "-" ? "standard input" : path;
+  if (f == nullptr) {
+    *why = "cannot read the script " + shown + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool bad = std::ferror(f) != 0;
+  if (f != stdin) std::fclose(f);
+  if (bad) {
+    *why = "cannot read the script " + shown;
+    return false;
+  }
+  std::vector<LINE> got;
+  int number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(at, nl - at);
+    at = nl + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (trim(line).empty() || line[0] == '#') continue;
+    const std::string where = "script " + shown + at_line(number);
+    const size_t bar = line.find('|');
+    if (bar == std::string::npos) {
+      *why = where + "no '|' between the prompt and the answer";
+      return false;
+    }
+    LINE l;
+    l.number = number;
+    l.prompt = trim(line.substr(0, bar));
+    l.answer = trim(line.substr(bar + 1));
+    if (l.answer.empty()) {
+      *why = where + "no answer after the '|' (Return is <Return>)";
+      return false;
+    }
+    std::string fault;
+    if (!parse_answer(l.answer, &l.keys, &fault)) {
+      *why = where + fault;
+      return false;
+    }
+    got.push_back(std::move(l));
+  }
+  lines = std::move(got);
+  name = shown;
+  on = true;
+  return true;
+}
+
+bool SCRIPTON() { return on; }
+
+void SCRIPTRESET() {
+  on = failed = watching = midspecial = false;
+  lines.clear();
+  name.clear();
+  cur = -1;
+  pos = keystart = 0;
+  outcount = 0;
+  outbytes.clear();
+  seenprompt.clear();
+}
+
+void SCRIPTOUT(int c) {
+  ++outcount;
+  if (outbytes.size() < 64) outbytes += static_cast<char>(c);
+}
+
+int SCRIPTKEY() {
+  if (!on || failed) return -1;
+  if (watching && refused()) {
+    const LINE& l = lines[static_cast<size_t>(cur)];
+    fail(at_line(l.number) + "the key " + quote(key_text(l, keystart)) + " of the answer " +
+         quote(l.answer) + " was refused at the prompt " + quote(seenprompt));
+    return -1;
+  }
+  if (cur < 0 || pos >= lines[static_cast<size_t>(cur)].keys.size()) {
+    const std::string seen = prompt_seen();
+    if (static_cast<size_t>(cur + 1) >= lines.size()) {
+      fail(lines.empty() ? " holds no line, and the screen asks " + quote(seen)
+                         : " ended after line " + std::to_string(lines.back().number) +
+                               " while the screen asks " + quote(seen));
+      return -1;
+    }
+    ++cur;
+    pos = 0;
+    const LINE& l = lines[static_cast<size_t>(cur)];
+    if (seen != l.prompt) {
+      std::string msg = at_line(l.number) + "the screen asks " + quote(seen) +
+                        ", the script expects " + quote(l.prompt);
+      const std::string message = row_text(23);
+      if (!message.empty()) msg += " (message: " + quote(message) + ")";
+      fail(msg);
+      return -1;
+    }
+    seenprompt = seen;
+  }
+  const LINE& l = lines[static_cast<size_t>(cur)];
+  // A special key comes as 0 and its code; the code is handed out by the
+  // next call, before which nothing needs to be drawn.
+  if (!midspecial) keystart = pos;
+  const int c = l.keys[pos++];
+  midspecial = c == 0 && !midspecial && pos < l.keys.size();
+  watching = !midspecial;
+  outcount = 0;
+  outbytes.clear();
+  return c;
+}
+
+int SCRIPTEXIT(bool normal) {
+  if (!on) return 1;
+  if (failed) return 1;
+  const size_t next = cur < 0 ? 0
+                      : pos < lines[static_cast<size_t>(cur)].keys.size() ? static_cast<size_t>(cur)
+                                                                           : static_cast<size_t>(cur) + 1;
+  if (next < lines.size()) {
+    fail(at_line(lines[next].number) + "not used: the program ended before it");
+    return 1;
+  }
+  return normal ? 0 : 1;
+}

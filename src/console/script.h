@@ -1,0 +1,51 @@
+// Unattended runs: the keys come from a script instead of the keyboard.
+//
+// A script is a text file of lines
+//
+//   PROMPT|ANSWER
+//
+// PROMPT is the text the screen shows when the program waits for a key: the
+// row the cursor stands on, from column 0 up to the cursor. ANSWER is what
+// is typed there. The line splits at its first '|'; blanks at either end of
+// the prompt and of the answer do not count. In the answer every character
+// is typed as it is, and these names in angle brackets (any case) type one
+// key: <Return> (or <Enter>), <Esc>, <Backspace>, <Tab>, <Space>, <lt> (a
+// '<'), <F1> ... <F12>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>,
+// <PgUp>, <PgDn>, <Ins>, <Del>; any other '<' is a fault of the script.
+// Empty lines and lines beginning with '#' are skipped; a CR before the
+// line end is dropped.
+//
+// While a script runs, the console (terminal.h) shows nothing and needs no
+// terminal: the key reader takes the answers' keys one by one, and the
+// screen writer keeps the screen in the shadow only, where the prompts are
+// read. The run ends, with a message on standard error naming the script
+// line and the prompt seen, when
+//   - the prompt the program waits at is not the script line's,
+//   - a key of an answer changed nothing on the screen (the field refused
+//     it: no byte but the bell was written before the next key was asked),
+//   - the script has no line left while the program waits for a key,
+//   - the program ends before every line was used;
+// the key reader then answers Return until the program's tail (ZULEND)
+// ends it with status 1. Only a script used to its end by a program that
+// ended through its normal tail gives status 0 (SCRIPTEXIT).
+#pragma once
+
+#include <string>
+
+// Reads and checks the script at path ("-": standard input) and turns the
+// script mode on. False, with why set (the place and the fault), when it
+// cannot be read or a line is not of the form above.
+bool SCRIPTLOAD(const std::string& path, std::string* why);
+bool SCRIPTON();  // a script is loaded
+// Script mode off, nothing loaded (tests).
+void SCRIPTRESET();
+
+// The key reader's source in script mode: the next key of the script, after
+// the prompt check; -1 when the run is to end (the fault is told).
+int SCRIPTKEY();
+// Every byte the screen writer is given, so a refused key can be told.
+void SCRIPTOUT(int c);
+// The exit status of a program ending now: 1 outside script mode; in it 0
+// when normal (the program's own end, not a fatal error or a stop) and
+// every line of the script was used, else 1 (lines left unused are told).
+int SCRIPTEXIT(bool normal);
