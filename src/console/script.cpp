@@ -29,7 +29,6 @@ bool watching = false;     // a whole key was handed out: is anything drawn befo
 bool midspecial = false;   // the 0 of a special key was handed out, its code comes next
 long outcount = 0;         // bytes written since
 std::string outbytes;      // the first of them
-std::string seenprompt;    // the prompt the current line was checked against
 
 std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
@@ -204,7 +203,6 @@ void SCRIPTRESET() {
   pos = keystart = 0;
   outcount = 0;
   outbytes.clear();
-  seenprompt.clear();
 }
 
 void SCRIPTOUT(int c) {
@@ -217,7 +215,7 @@ int SCRIPTKEY() {
   if (watching && refused()) {
     const LINE& l = lines[static_cast<size_t>(cur)];
     fail(at_line(l.number) + "the key " + quote(key_text(l, keystart)) + " of the answer " +
-         quote(l.answer) + " was refused at the prompt " + quote(seenprompt));
+         quote(l.answer) + " was refused at the prompt " + quote(prompt_seen()));
     return -1;
   }
   if (cur < 0 || pos >= lines[static_cast<size_t>(cur)].keys.size()) {
@@ -239,7 +237,6 @@ int SCRIPTKEY() {
       fail(msg);
       return -1;
     }
-    seenprompt = seen;
   }
   const LINE& l = lines[static_cast<size_t>(cur)];
   // A special key comes as 0 and its code; the code is handed out by the

@@ -1,0 +1,116 @@
+// The script mode of the console: which keys an answer types, when a key
+// counts as refused, and the exit status at the end.
+#include "console/script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/ansitest.h"
+#include "console/screen.h"
+#include "console/shadow.h"
+#include "console/terminal.h"
+
+namespace {
+
+bool lost = false;
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SCRANSI();
+    SHRESET();
+    lost = false;
+    CONLOST([] { lost = true; });
+  }
+  void TearDown() override {
+    SCRIPTRESET();
+    CONLOST(nullptr);
+  }
+  // Loads the script text through a file.
+  void load(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "script_test.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    std::string why;
+    ASSERT_TRUE(SCRIPTLOAD(path, &why)) << why;
+    std::remove(path.c_str());
+  }
+  // Shows the prompt on a fresh row 21 as the prompt operations do.
+  void ask(const char* prompt) {
+    EN_PSCR(0, 21);
+    OUTSTR(prompt);
+  }
+};
+
+TEST_F(Script, AnswersTypeTheirCharactersAndNamedKeys) {
+  const struct {
+    std::string line;
+    std::vector<int> keys;
+  } cases[] = {
+      {"Name: |Smith, John<Return>", {'S', 'm', 'i', 't', 'h', ',', ' ', 'J', 'o', 'h', 'n', 13}},
+      {"Name:|  <Space>a b<space>  ", {' ', 'a', ' ', 'b', ' '}},
+      {"Name:|<lt>x|y>", {'<', 'x', '|', 'y', '>'}},
+      {"Name:|<ESC><enter><Backspace><Tab>", {27, 13, 8, 9}},
+      {"Name:|<F1><f12><Up><PgDn><Del>", {0, KEYF1, 0, KEYF12, 0, KEYUP, 0, KEYPGDN, 0, KEYDEL}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    load("# comment\n\n" + c.line + "\r\n");
+    ask("Name: ");
+    std::vector<int> got;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      got.push_back(INCHAR());
+      if (got.back() != 0) OUTCHAR('*');  // the field takes each whole key
+    }
+    EXPECT_EQ(got, c.keys) << c.line;
+    EXPECT_FALSE(lost) << c.line;
+    EXPECT_EQ(SCRIPTEXIT(true), 0) << c.line;
+    TearDown();
+  }
+}
+
+// A key after which only the bell was written changed nothing: refused.
+TEST_F(Script, KeyAnsweredOnlyWithTheBellIsRefused) {
+  load("Amount:|1x\n");
+  ask("Amount: ");
+  EXPECT_EQ(INCHAR(), '1');
+  OUTCHAR('1');
+  EXPECT_EQ(INCHAR(), 'x');
+  BEEP();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(INCHAR(), 13);  // the run ends: Return from here on
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(lost);
+  EXPECT_NE(err.find("line 1: the key \"x\" of the answer \"1x\" was refused at the prompt \"Amount: 1\""),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(SCRIPTEXIT(true), 1);
+}
+
+TEST_F(Script, ExitStatusZeroOnlyForAWholeScriptAndTheNormalEnd) {
+  const struct {
+    int keys_taken;
+    bool normal;
+    int status;
+  } cases[] = {{2, true, 0}, {2, false, 1}, {1, true, 1}, {0, true, 1}};
+  for (const auto& c : cases) {
+    SetUp();
+    load("A:|x\nB:|y\n");
+    for (int i = 0; i < c.keys_taken; ++i) {
+      ask(i == 0 ? "A: " : "B: ");
+      INCHAR();
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SCRIPTEXIT(c.normal), c.status) << c.keys_taken << c.normal;
+    ::testing::internal::GetCapturedStderr();
+    TearDown();
+  }
+  EXPECT_EQ(SCRIPTEXIT(true), 1) << "without a script the program's status stays 1";
+}
+
+}  // namespace

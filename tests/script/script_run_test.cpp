@@ -1,0 +1,241 @@
+// zulrep --script end to end, on the demo installation (demo/demo.json:
+// group A, property 100, 12/15/88).
+//
+// A report played from a script prints what the same keys print at the
+// screen harness: each run below goes once through the harness (waiting
+// for every prompt on row 21 before typing its answer) and once through
+// `zulrep --script` with no terminal at all (a new session, standard input
+// a file, standard output a file that must stay empty), and the printer
+// files of the two must be the same bytes. The faults of a script (a prompt
+// the script does not expect, a key the field refuses, a script that ends
+// too soon, lines left over) each end the run with status 1 and a message
+// naming the script line and the prompt seen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace {
+
+const std::string DEMO = DEMO_JSON;
+const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
+const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
+const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
+
+// One script line: the prompt and the answer as the script writes them.
+using Line = std::pair<std::string, std::string>;
+using Script = std::vector<Line>;
+
+// The rent roll of property 100 in unit order, this month, to the printer.
+const Script RENTROLL = {
+    {MAINQ, "B"},
+    {MENUQ, "A"},
+    {UNITQ, "Y"},
+    {"Enter beginning unit number or <Return> for first:", "<Return>"},
+    {"Enter ending unit number or <Return> for last:", "<Return>"},
+    {"Do you want report for the current month (Y/N)?", "Y"},
+    {"Do you want a multiple property report (Y/N)?", "N"},
+    {DESTQ, "P"},
+    {DESTQ, "<Return>"},
+    {MENUQ, "<Return>"},
+    {MAINQ, "<Return>"},
+};
+
+// The operating statement of property 100 with account numbers and
+// percentages, month and year to date, up to today.
+const Script OPERATING = {
+    {MAINQ, "A"},
+    {MENUQ, "A"},
+    {MENUQ, "A"},
+    {MENUQ, "C"},
+    {"Enter Report Type:", "A"},
+    {"Do you want a multiple property report (Y/N)?", "N"},
+    {"Enter ending date or <Return> for todays date:", "<Return>"},
+    {DESTQ, "P"},
+    {DESTQ, "<Return>"},
+    {MENUQ, "<Return>"},
+    {MENUQ, "<Return>"},
+    {MAINQ, "<Return>"},
+};
+
+std::string text_of(const Script& s) {
+  std::string out = "# written by the test\n";
+  for (const auto& [prompt, answer] : s) out += prompt + "|" + answer + "\n";
+  return out;
+}
+
+// The keys an answer stands for (the names the scripts above use).
+std::string keys_of(std::string answer) {
+  const std::string ret = "<Return>";
+  for (size_t at; (at = answer.find(ret)) != std::string::npos;) answer.replace(at, ret.size(), "\r");
+  return answer;
+}
+
+void build(const std::string& dir) {
+  zt::Plain p = zt::run_plain(ZULDATA, {"build", dir, DEMO}, dir);
+  ASSERT_EQ(p.status, 0) << p.err;
+}
+
+// The printer file of the run at the screen harness: every prompt waited
+// for at the start of row 21 before its answer is typed, and after a report sent to the
+// printer its last line in the printer file and the destination question
+// back before anything more is typed (a key typed during the run would stop it).
+std::string at_screen(const Script& s) {
+  zt::Term t;
+  build(t.dir());
+  t.setenv("ZULREP_PRINTER", "PRN");
+  t.start(ZULREP);
+  for (const auto& [prompt, answer] : s) {
+    const std::string& want = prompt;
+    EXPECT_TRUE(t.wait_until([&] { return t.row(21).rfind(want, 0) == 0; }, "row 21 starting " + want));
+    t.type(keys_of(answer));
+    if (prompt == DESTQ && answer == "P") {
+      EXPECT_TRUE(t.wait_until(
+          [&] { return t.read_file("PRN").find("END OF REPORT") != std::string::npos; },
+          "the report in the printer file"));
+      EXPECT_TRUE(t.wait_row(21, DESTQ));
+    }
+  }
+  EXPECT_TRUE(t.wait_exit());
+  EXPECT_EQ(t.exit_status(), 1);
+  return t.read_file("PRN");
+}
+
+// A script run without a terminal: the installation in a directory of its
+// own (a Term only for its directory), the script in a file or on stdin.
+struct Unattended {
+  zt::Plain p;
+  std::string printed;
+  std::string chain;
+};
+
+Unattended scripted(const std::string& script, bool on_stdin, std::vector<std::string> args = {}) {
+  zt::Term t;  // its directory; nothing is started on its terminal
+  build(t.dir());
+  Unattended u;
+  args.push_back("--script");
+  if (on_stdin) {
+    args.push_back("-");
+    u.p = zt::run_plain(ZULREP, args, t.dir(), script);
+  } else {
+    t.write_file("run.script", script);
+    args.push_back("run.script");
+    u.p = zt::run_plain(ZULREP, args, t.dir());
+  }
+  u.printed = t.read_file("PRN");
+  u.chain = t.read_file("chain.fle");
+  return u;
+}
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ::unsetenv("ZULREP_PRINTER"); }  // PRN in the run's directory
+};
+
+TEST_F(ScriptRun, RentRollFromAFilePrintsWhatTheScreenRunPrints) {
+  const std::string screen = at_screen(RENTROLL);
+  ASSERT_NE(screen.find("R E N T   R O L L"), std::string::npos) << screen;
+  const Unattended u = scripted(text_of(RENTROLL), false);
+  EXPECT_EQ(u.p.status, 0) << u.p.err;
+  EXPECT_EQ(u.p.err, "");
+  EXPECT_EQ(u.p.out, "") << "nothing is shown";
+  EXPECT_EQ(u.printed, screen);
+}
+
+TEST_F(ScriptRun, OperatingStatementFromStandardInputPrintsWhatTheScreenRunPrints) {
+  const std::string screen = at_screen(OPERATING);
+  ASSERT_NE(screen.find("O P E R A T I N G   S T A T E M E N T"), std::string::npos) << screen;
+  const Unattended u = scripted(text_of(OPERATING), true);
+  EXPECT_EQ(u.p.status, 0) << u.p.err;
+  EXPECT_EQ(u.p.err, "");
+  EXPECT_EQ(u.p.out, "") << "nothing is shown";
+  EXPECT_EQ(u.printed, screen);
+}
+
+// The rent roll's script with one fault each.
+struct Fault {
+  const char* name;
+  Script script;
+  std::string message;  // standard error, whole
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+Script with_line(Script s, size_t at, const Line& line) {
+  s[at] = line;
+  return s;
+}
+Script first(const Script& s, size_t n) { return Script(s.begin(), s.begin() + static_cast<long>(n)); }
+Script plus(Script s, const Line& line) {
+  s.push_back(line);
+  return s;
+}
+
+// Script lines are numbered from 2: the file starts with a comment.
+const std::vector<Fault> FAULTS = {
+    {"WrongPrompt", with_line(RENTROLL, 2, {"Do you want the report in name order (Y/N):?", "Y"}),
+     "zulrep: script run.script line 4: the screen asks \"" + UNITQ +
+         "\", the script expects \"Do you want the report in name order (Y/N):?\"\n"},
+    {"YesNoRefusesAnotherLetter", with_line(RENTROLL, 2, {UNITQ, "X"}),
+     "zulrep: script run.script line 4: the key \"X\" of the answer \"X\" was refused at the prompt \"" +
+         UNITQ + "\"\n"},
+    {"MenuRefusesALetterBeyondItsItems", with_line(RENTROLL, 1, {MENUQ, "Z"}),
+     "zulrep: script run.script line 3: the key \"Z\" of the answer \"Z\" was refused at the prompt \"" +
+         MENUQ + "\"\n"},
+    // The answer's first key enters the rent roll, whose first question
+    // refuses the second.
+    {"SecondKeyOfAnAnswerRefused", with_line(RENTROLL, 1, {MENUQ, "AZ"}),
+     "zulrep: script run.script line 3: the key \"Z\" of the answer \"AZ\" was refused at the prompt \"" +
+         UNITQ + "\"\n"},
+    {"ScriptEndsWhileAPromptWaits", first(RENTROLL, 5),
+     "zulrep: script run.script ended after line 6 while the screen asks \"Do you want report for "
+     "the current month (Y/N)?\"\n"},
+    {"LinesLeftWhenTheProgramEnds", plus(RENTROLL, {MAINQ, "B"}),
+     "zulrep: script run.script line 13: not used: the program ended before it\n"},
+};
+
+class ScriptFault : public ScriptRun, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ScriptFault, EndsTheRunWithTheLineAndThePrompt) {
+  const Unattended u = scripted(text_of(GetParam().script), false, {"--date", "010289"});
+  EXPECT_EQ(u.p.status, 1);
+  EXPECT_EQ(u.p.err, GetParam().message);
+  EXPECT_EQ(u.p.out, "");
+  // The run still ends through the tail: the date of the run is written back.
+  EXPECT_NE(u.chain.find("010289"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault, ::testing::ValuesIn(FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A script that cannot be used is refused before the program starts: status
+// 2, the place and the fault, nothing written.
+TEST_F(ScriptRun, MalformedScriptIsRefusedBeforeTheStart) {
+  const struct {
+    std::string text, message;
+  } cases[] = {
+      {MAINQ + " B\n", "zulrep: script run.script line 1: no '|' between the prompt and the answer\n"},
+      {"# x\n" + MAINQ + "|  \n", "zulrep: script run.script line 2: no answer after the '|' (Return is <Return>)\n"},
+      {MAINQ + "|B<Retrun>\n",
+       "zulrep: script run.script line 1: \"<Retrun>\" names no key (a '<' is typed as <lt>)\n"},
+  };
+  for (const auto& c : cases) {
+    zt::Term t;
+    build(t.dir());
+    const std::string before = t.read_file("chain.fle");
+    t.write_file("run.script", c.text);
+    zt::Plain p = zt::run_plain(ZULREP, {"--script", "run.script"}, t.dir());
+    EXPECT_EQ(p.status, 2) << c.text;
+    EXPECT_EQ(p.err, c.message) << c.text;
+    EXPECT_EQ(t.read_file("chain.fle"), before) << c.text;
+  }
+}
+
+}  // namespace
