@@ -19,6 +19,7 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "current/current.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ TEST_F(Groups, SquareFootageOfAProperty) {
   const std::string out = dir_ + "/fatal.txt";
   EXPECT_EXIT(
       {
+        zt::deadline();
         CONCAPTURE(nullptr);
         CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
         PRPSQFT("10");

@@ -14,6 +14,7 @@
 #include "data/files.h"
 #include "engine/damage.h"
 #include "ledger/testfiles.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(EarningsAccount, SettingMissingOrUnreadable) {
       testing::TempDir() + "balsheet_earn_" + std::to_string(getpid()) + ".txt";
   EXPECT_EXIT(
       {
+        zt::deadline();
         const int in = open("/dev/null", O_RDONLY);
         CONATTACH(in, open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
         Files f;

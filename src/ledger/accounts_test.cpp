@@ -14,6 +14,7 @@
 #include "ledger/amounts.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST(Accounts, CombinedBufferAndCaption) {
 TEST(AccountsDeath, MissingTotalRecordIsFatal) {
   EXPECT_EXIT(
       {
+        zt::deadline();
         // No keys to read: the fatal message's key wait ends the program.
         int null = open("/dev/null", O_RDWR);
         CONATTACH(null, null);

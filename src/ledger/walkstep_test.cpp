@@ -26,6 +26,7 @@
 #include "ledger/chartwalk.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
   std::remove(out.c_str());
   EXPECT_EXIT(
       {
+        zt::deadline();
         // No keys to read: the fatal message's key wait ends the program.
         const int in = open("/dev/null", O_RDONLY);
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -20,6 +20,7 @@
 #include "ledger/testfiles.h"
 #include "data/dates.h"
 #include "output/printer.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
   const std::string out = testing::TempDir() + "propwalk_" + std::to_string(getpid()) + ".txt";
   EXPECT_EXIT(
       {
+        zt::deadline();
         // No keys to read: the fatal message's key wait ends the program.
         CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
         DATARESET();

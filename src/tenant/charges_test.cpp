@@ -18,6 +18,7 @@
 #include "data/state.h"
 #include "engine/damage.h"
 #include "data/records.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ TEST(PropertyRecord, ReadOrFatal) {
   const std::string out = std::string(dir) + "/fatal.txt";
   EXPECT_EXIT(
       {
+        zt::deadline();
         CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
         PRPLOAD();
         std::exit(0);

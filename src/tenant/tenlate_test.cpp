@@ -20,6 +20,7 @@
 #include "engine/cfile.h"
 #include "data/dates.h"
 #include "tenant/charges.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ TEST(LateSave, FailedRewriteIsFatal) {
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   EXPECT_EXIT(
       {
+        zt::deadline();
         const int in = open("/dev/null", O_RDONLY);
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         CONATTACH(in, fd);

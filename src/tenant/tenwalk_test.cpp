@@ -18,6 +18,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "support/deadline.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ TEST_F(TenantFile, WholePropertyWalkMissingTenantIsFatal) {
   const std::string out = dir + "/console.txt";
   EXPECT_EXIT(
       {
+        zt::deadline();
         const int in = open("/dev/null", O_RDONLY);
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         CONATTACH(in, fd);
