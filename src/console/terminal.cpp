@@ -12,9 +12,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/charset.h"
 #include "console/screen.h"
 #include "console/script.h"
 #include "console/shadow.h"
+#include "data/cp437.h"
 
 int16_t ZULCURX = 0;
 int16_t ZULCURY = 0;
@@ -22,6 +24,7 @@ int16_t ZULCURY = 0;
 namespace {
 
 constexpr int ESCWAIT = 50;   // ms to wait after ESC for the rest of a sequence
+constexpr int U8WAIT = 100;   // ms to wait for the rest of a key typed as UTF-8
 
 int infd = 0;
 int outfd = 1;
@@ -176,7 +179,7 @@ void redraw() {
       out = "\r\n";
     }
     out += line;
-  } else if (!SHPAINT(out)) {
+  } else if (!SHPAINT(out, CSCELL)) {
     return;  // the settings cannot address the cursor: nothing to redraw with
   }
   send_raw(out);
@@ -434,17 +437,58 @@ int escape_sequence() {
   return letterkey(c);
 }
 
+// A key typed as UTF-8 that begins with the byte first (0x80 or above): its
+// PC byte, or -1 when it is refused with the bell: malformed, cut short (the
+// rest not there within U8WAIT, or the terminal gone), or a character the PC
+// set has no byte for. A byte that breaks the sequence and starts something
+// new is read again; the continuation bytes left of a malformed key that are
+// already there go with it, so one key is one bell.
+int utf8_key(int first) {
+  U8DEC dec;
+  int r = U8FEED(dec, static_cast<unsigned char>(first));
+  while (r == U8MORE) {
+    const int c = rawbyte(U8WAIT);
+    if (c < 0) {
+      r = U8BAD;
+      break;
+    }
+    r = U8FEED(dec, static_cast<unsigned char>(c));
+    if (r == U8AGAIN) unread = c;
+  }
+  if (r >= 0) {
+    const int pc = UNICP437(static_cast<char32_t>(r));
+    if (pc >= 0) return pc;
+  } else if (r == U8BAD) {
+    for (int c; !stop_asked() && (c = rawbyte(0)) >= 0;) {
+      if (c < 0x80 || c > 0xBF) {
+        unread = c;
+        break;
+      }
+    }
+  }
+  BEEP();
+  CONFLUSH();
+  return -1;
+}
+
 }  // namespace
 
 void OUTCHAR(int c) {
-  SHFEED(c & 0xff);
+  const auto b = static_cast<unsigned char>(c & 0xff);
+  // A cell's byte goes out in the terminal's character set; the bytes of a
+  // control sequence go out as they are.
+  const bool cell = SHFEED(b);
   if (SCRIPTON()) {
-    SCRIPTOUT(c & 0xff);  // shown nowhere: the shadow has it
+    SCRIPTOUT(b);  // shown nowhere: the shadow has it
+  } else if (cell && TERMUTF8 && b >= 0x80) {
+    std::string bytes;
+    CSCELL(bytes, b);
+    send_raw(bytes);
   } else if (capture != nullptr) {
-    capture->push_back(static_cast<char>(c));
+    capture->push_back(static_cast<char>(b));
   } else {
     if (olen >= sizeof obuf) CONFLUSH();
-    obuf[olen] = static_cast<char>(c);
+    obuf[olen] = static_cast<char>(b);
     olen = olen + 1;
   }
   ZULCURX = static_cast<int16_t>(ZULCURX + 1);
@@ -483,6 +527,15 @@ int INCHAR() {
       redraw();
       continue;
     }
+    if (TERMUTF8 && c >= 0x80) {
+      const int k = utf8_key(c);
+      if (stop_asked()) {
+        terminal_lost();
+        return 13;
+      }
+      if (k >= 0) return k;
+      continue;  // refused: wait for the next key
+    }
     if (c == 127) return 8;
     if (c == 10) return 13;
     if (c != 27) return c;
@@ -515,14 +568,30 @@ int CON_STS() {
       return 1;  // the handler came back: INCHAR answers Return
     }
     if (tiny) return 0;  // keys wait until the screen can be shown
-    if (pending >= 0 || unread >= 0) return 1;
-    struct pollfd p = {infd, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0 || p.revents == 0) return 0;
-    if (!(p.revents & POLLIN)) return 1;  // gone: INCHAR tells it
-    // The byte is kept for INCHAR; a Ctrl-L is done here and is no key.
-    unsigned char c;
-    ssize_t n = read(infd, &c, 1);
-    if (n != 1) return n < 0 && (errno == EINTR || errno == EAGAIN) ? 0 : 1;
+    if (pending >= 0) return 1;
+    int c = unread;
+    if (c >= 0 && !(TERMUTF8 && c >= 0x80)) return 1;
+    if (c < 0) {
+      struct pollfd p = {infd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0 || p.revents == 0) return 0;
+      if (!(p.revents & POLLIN)) return 1;  // gone: INCHAR tells it
+      unsigned char b;
+      ssize_t n = read(infd, &b, 1);
+      if (n != 1) return n < 0 && (errno == EINTR || errno == EAGAIN) ? 0 : 1;
+      c = b;
+    }
+    unread = -1;
+    // The key is kept for INCHAR: a byte as it came, a key typed as UTF-8
+    // as its PC byte. A Ctrl-L is done here and is no key, nor is a UTF-8
+    // key refused.
+    if (TERMUTF8 && c >= 0x80) {
+      const int k = utf8_key(c);
+      if (k >= 0) {
+        pending = k;
+        return 1;
+      }
+      continue;
+    }
     if (c != 12) {
       unread = c;
       return 1;
@@ -558,6 +627,14 @@ void CONSTART(const char* program) {
                  program != nullptr ? program : "zulrep");
     std::exit(1);
   }
+  const int charset = CSCHOOSE(std::getenv("ZULREP_CHARSET"), std::getenv("LC_ALL"),
+                              std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (charset == CSBAD) {
+    std::fprintf(stderr, "%s: ZULREP_CHARSET=%s: the terminal's character set is cp437 or utf-8\n",
+                 program != nullptr ? program : "zulrep", std::getenv("ZULREP_CHARSET"));
+    std::exit(1);
+  }
+  TERMUTF8 = charset == CSUTF8;
   infd = 0;
   outfd = 1;
   if (tcgetattr(infd, &saved) != 0) {

@@ -27,17 +27,23 @@
 // (CON_STS answers 0), and the screen comes back when the terminal is large
 // enough. Bytes go out in this order: OUTCHAR -> shadow -> queue -> terminal;
 // a redraw queues the shadow's bytes (SHPAINT) directly. The queue is the
-// one place where bytes reach the terminal; a translation for the
-// terminal's character set belongs where OUTCHAR queues a byte the shadow
-// drew as a cell (SHFEED answers true) and in SHPAINT's cell writer, never
-// on the bytes of control sequences. The shadow (SHGET, SHCOL, SHROW) is
-// also what a program reading its own screen looks at.
+// one place where bytes reach the terminal. On a terminal that speaks UTF-8
+// (charset.h, chosen by CONSTART) a byte 0x80-0xFF the shadow drew as a cell
+// (SHFEED answers true) is queued, and written by a redraw, as the UTF-8 of
+// its PC character; the bytes of control sequences, the shadow and the
+// capture of the tests (which gets what the terminal would) hold PC bytes
+// and stay as they are. The shadow (SHGET, SHCOL, SHROW) is also what a
+// program reading its own screen looks at.
 //
 // Keys: printable bytes and control codes as they come, Return as 13 (LF too),
 // Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a
 // sequence by a 50 ms wait). Cursor, editing and function keys, in their CSI
 // and SS3 forms with or without modifiers, arrive as 0 followed by the PC scan
-// code below; unknown sequences are swallowed whole.
+// code below; unknown sequences are swallowed whole. On a UTF-8 terminal a
+// character typed outside ASCII is one key, its PC byte (0x80-0xFF); one the
+// PC set has no byte for, a malformed sequence and one cut short (its rest
+// not there within 100 ms) are no key: the bell rings and the next key is
+// read. Elsewhere bytes 0x80-0xFF are keys as they come.
 //
 // Output is queued and written in one piece before every key is read, when
 // CON_STS looks for a key, by CONFLUSH and at exit.
@@ -73,8 +79,9 @@ void OUTSTR(const char* text);  // OUTCHAR for each byte up to the terminator
 int CON_STS();
 void CONFLUSH();              // writes the queued output now
 
-// Start-up: standard input must be a terminal, otherwise a message naming the
-// program goes to stderr and the process ends with status 1, nothing drawn.
+// Start-up: standard input must be a terminal and ZULREP_CHARSET, when set,
+// cp437 or utf-8, otherwise a message naming the program goes to stderr and
+// the process ends with status 1, nothing drawn. Chooses the character set.
 // Enters raw mode and installs the restoring exit handler and signal handlers.
 void CONSTART(const char* program);
 // Writes queued output and leaves raw mode; safe to call more than once.

@@ -21,6 +21,8 @@ const char ZULUSAGE[] =
     "Environment:\n"
     "  ZULREP_PRINTER  where printer output goes: a file to append to, or\n"
     "                  |command to pipe it to (default: the file PRN here)\n"
+    "  ZULREP_CHARSET  the terminal's character set: cp437 or utf-8 (default:\n"
+    "                  utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8)\n"
     "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n";
 
 namespace {

@@ -98,6 +98,27 @@ int ms_left(Clock::time_point end) {
   return d > 0 ? static_cast<int>(d) : 0;
 }
 
+// The UTF-8 form of a cell's character.
+std::string utf8_of(uint32_t ch) {
+  std::string s;
+  if (ch < 0x80) {
+    s += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    s += static_cast<char>(0xC0 | (ch >> 6));
+    s += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    s += static_cast<char>(0xE0 | (ch >> 12));
+    s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (ch >> 18));
+    s += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return s;
+}
+
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -306,8 +327,13 @@ void Term::pump(int ms) {
 }
 
 // Each byte is one cell: bytes 128-255 go to libvterm as the private-use
-// characters U+E080 ... U+E0FF, and row() turns them back into bytes.
+// characters U+E080 ... U+E0FF, and row() turns them back into bytes. On a
+// UTF-8 screen the bytes go to libvterm as they are.
 void Term::feed(const char* buf, size_t n) {
+  if (utf8_) {
+    if (vt_ != nullptr) vterm_input_write(vt_, buf, n);
+    return;
+  }
   std::string fed;
   for (size_t i = 0; i < n; ++i) {
     auto b = static_cast<unsigned char>(buf[i]);
@@ -447,8 +473,7 @@ void Term::redraw() {
 
 bool Term::on_screen(const std::string& text) {
   for (int r = 0; r < ROWS; ++r) {
-    std::string line = row(r);
-    line.resize(COLS, ' ');  // a text may end in blanks
+    std::string line = padded(r);  // a text may end in blanks
     if (line.find(text) != std::string::npos) return true;
   }
   return false;
@@ -490,9 +515,9 @@ bool Term::on_screen(const std::string& text) {
   }
 }
 
-std::string Term::row(int r) {
-  std::string s;
-  if (vs_ == nullptr || r < 0 || r >= ROWS) return s;
+std::vector<std::string> Term::cells(int r) {
+  std::vector<std::string> out(COLS, " ");
+  if (vs_ == nullptr || r < 0 || r >= ROWS) return out;
   int rows = 0, cols = 0;
   vterm_get_size(vt_, &rows, &cols);
   for (int c = 0; c < COLS; ++c) {
@@ -501,20 +526,37 @@ std::string Term::row(int r) {
     if (r >= rows || c >= cols || !vterm_screen_get_cell(vs_, pos, &cell)) cell.chars[0] = ' ';
     uint32_t ch = cell.chars[0];
     if (ch == 0 || ch == static_cast<uint32_t>(-1)) ch = ' ';
-    if (ch >= 0xE080 && ch <= 0xE0FF)
-      s.push_back(static_cast<char>(ch - 0xE000));
-    else
-      s.push_back(ch < 128 ? static_cast<char>(ch) : '?');
+    std::string& s = out[static_cast<size_t>(c)];
+    if (utf8_) {
+      s = utf8_of(ch);
+    } else if (ch >= 0xE080 && ch <= 0xE0FF) {
+      s = std::string(1, static_cast<char>(ch - 0xE000));
+    } else {
+      s = std::string(1, ch < 128 ? static_cast<char>(ch) : '?');
+    }
   }
-  return rtrim(s);
+  return out;
+}
+
+std::string Term::row(int r) {
+  std::vector<std::string> c = cells(r);
+  while (!c.empty() && c.back() == " ") c.pop_back();
+  std::string s;
+  for (const std::string& one : c) s += one;
+  return s;
+}
+
+std::string Term::padded(int r) {
+  std::string s;
+  for (const std::string& one : cells(r)) s += one;
+  return s;
 }
 
 std::string Term::screen() {
   std::ostringstream s;
   s << "+--------------------------------------------------------------------------------+\n";
   for (int r = 0; r < ROWS; ++r) {
-    std::string line = row(r);
-    line.resize(COLS, ' ');
+    std::string line = padded(r);
     s << (r < 10 ? " " : "") << r << "|" << line << "|\n";
   }
   s << "cursor at column " << cursor_col() << ", row " << cursor_row() << "\n";
@@ -530,10 +572,9 @@ bool Term::reverse(int column, int r) {
 }
 
 std::string Term::reverse_text(int r) {
-  std::string s = row(r);
-  s.resize(COLS, ' ');
-  for (int c = 0; c < COLS; ++c)
-    if (!reverse(c, r)) s[static_cast<size_t>(c)] = ' ';
+  std::vector<std::string> c = cells(r);
+  std::string s;
+  for (int k = 0; k < COLS; ++k) s += reverse(k, r) ? c[static_cast<size_t>(k)] : " ";
   s = rtrim(s);
   size_t first = s.find_first_not_of(' ');
   return first == std::string::npos ? "" : s.substr(first);

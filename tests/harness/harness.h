@@ -15,7 +15,11 @@
 //
 // Every wait fails after its timeout with a message that shows the whole
 // screen. Bytes are shown one cell each (no UTF-8 decoding): row() returns
-// them unchanged, so the byte 196 of a rule reads back as '\xc4'.
+// them unchanged, so the byte 196 of a rule reads back as '\xc4'. A test of
+// a UTF-8 terminal asks for utf8() before start: the screen model then
+// decodes the program's output as UTF-8, as such a terminal does, and row()
+// returns each cell's character in UTF-8, so the rule reads back as "\u2500"
+// (a malformed sequence as U+FFFD).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,6 +85,10 @@ class Term {
   // kill() and stopped() then concern the program.
   void job_control() { job_ = true; }
 
+  // Before start: the screen model reads the output as UTF-8 (see above);
+  // the program's environment is not changed.
+  void utf8() { utf8_ = true; }
+
   void start(const std::string& program, const std::vector<std::string>& args = {});
 
   // The terminal takes a new size (the program gets SIGWINCH); the screen
@@ -118,7 +126,7 @@ class Term {
   // Reads the program's output for ms (to let a screen settle).
   void settle(int ms = 100);
 
-  std::string row(int r);                   // the row's bytes, trailing blanks cut
+  std::string row(int r);                   // the row's bytes, trailing blanks cut (see above)
   std::string screen();                     // all rows with numbers, one per line
   bool reverse(int column, int row);        // the cell is in reverse video
   std::string reverse_text(int row);        // the row with non-reverse cells as blanks, trimmed
@@ -140,6 +148,8 @@ class Term {
   void pump(int ms);
   void feed(const char* bytes, size_t n);
   bool on_screen(const std::string& text);
+  std::vector<std::string> cells(int r);  // each cell of the row as row() gives it
+  std::string padded(int r);              // the row with its trailing blanks
   void reap(bool block);
   std::string dir_;
   std::map<std::string, std::string> env_;
@@ -150,6 +160,7 @@ class Term {
   bool ended_ = false;
   bool split_err_ = false;
   bool job_ = false;
+  bool utf8_ = false;
   int cols_ = COLS, rows_ = ROWS;  // the size to start on
   pid_t prog_ = -1;  // the program itself when it runs as a job
   ::VTerm* vt_ = nullptr;

@@ -907,7 +907,8 @@ TEST(CommandLine, HelpNamesOptionsAndEnvironment) {
   zt::Term t;
   zt::Plain p = zt::run_plain(ZULREP, {"--help"}, t.dir());
   EXPECT_EQ(p.status, 0);
-  for (const char* word : {"--date MMDDYY", "--help", "--version", "Environment:", "ZULREP_PRINTER"})
+  for (const char* word : {"--date MMDDYY", "--help", "--version", "Environment:", "ZULREP_PRINTER",
+                           "ZULREP_CHARSET"})
     EXPECT_NE(p.out.find(word), std::string::npos) << word << " in\n" << p.out;
 }
 
