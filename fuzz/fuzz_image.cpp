@@ -16,9 +16,13 @@
 namespace {
 
 std::string dir() {
+  // In memory where there is such a file system: the engine syncs a grown
+  // file, which costs nothing there.
   static std::string d = [] {
-    char tmpl[] = "/tmp/zul-fuzz-image-XXXXXX";
-    const char* p = mkdtemp(tmpl);
+    char shm[] = "/dev/shm/zul-fuzz-image-XXXXXX";
+    char tmp[] = "/tmp/zul-fuzz-image-XXXXXX";
+    const char* p = mkdtemp(shm);
+    if (!p) p = mkdtemp(tmp);
     return std::string(p ? p : "/tmp");
   }();
   return d;
