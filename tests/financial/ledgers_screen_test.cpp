@@ -240,9 +240,12 @@ TEST_P(FiscalDates, OutsideTheFiscalYearAreRefused) {
       if (k + 1 < question.size()) {
         // Refused: told on the message line, and the same question again.
         ASSERT_TRUE(t.wait_row(23, told)) << question[k] << "\n" << t.screen();
-        t.settle(100);
-        ASSERT_NE(t.row(21).find("for todays date:"), std::string::npos) << question[k] << "\n"
-                                                                        << t.screen();
+        // The message leaves the cursor on its row; the question asked
+        // again brings it back to the question line.
+        ASSERT_TRUE(t.wait_until(
+            [&] { return t.cursor_row() == 21 && t.row(21).find("for todays date:") != std::string::npos; },
+            "the date question again"))
+            << question[k];
       }
     }
   }

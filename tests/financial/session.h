@@ -83,15 +83,14 @@ class Session : public ::testing::Test {
   // Waits until the sink holds `ends` occurrences of marker and ends with a
   // form feed.
   void wait_printed(int ends = 1, const std::string& marker = "END OF REPORT") {
-    for (int waited = 0; waited < 10000; waited += 50) {
-      std::string s = t.read_file("printer.out");
-      size_t n = 0, at = 0;
-      while ((at = s.find(marker, at)) != std::string::npos) ++n, ++at;
-      if (static_cast<int>(n) >= ends && s.size() >= 3 && s.compare(s.size() - 3, 3, "\f\r\n") == 0)
-        return;
-      t.settle(50);
-    }
-    FAIL() << "the report did not finish:\n" << t.screen();
+    ASSERT_TRUE(t.wait_until(
+        [&] {
+          std::string s = t.read_file("printer.out");
+          size_t n = 0, at = 0;
+          while ((at = s.find(marker, at)) != std::string::npos) ++n, ++at;
+          return static_cast<int>(n) >= ends && s.size() >= 3 && s.compare(s.size() - 3, 3, "\f\r\n") == 0;
+        },
+        "the report to finish", 10000));
   }
   // Return at the destination prompt and at each menu up to the main menu, then out.
   void leave(int menus) {

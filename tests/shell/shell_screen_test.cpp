@@ -720,7 +720,11 @@ TEST(Terminal, ResizeRedrawsAndASmallTerminalShowsTheSizeNeeded) {
   t.resize(79, 25);
   ASSERT_TRUE(t.wait_row(0, "Terminal too small: 80x25 needed (now 79x25)"));
   t.type("E");
-  t.settle(300);
+  // A window-size signal after the key: the size line drawn again on a
+  // blank screen shows the program has been in its wait for keys since.
+  t.scribble("\x1b[2J");
+  t.kill(SIGWINCH);
+  ASSERT_TRUE(t.wait_row(0, "Terminal too small: 80x25 needed (now 79x25)"));
   EXPECT_EQ(t.row(0), "Terminal too small: 80x25 needed (now 79x25)") << "the key waits";
   EXPECT_EQ(t.row(21), "");
   t.resize(80, 25);
@@ -787,7 +791,6 @@ TEST(Terminal, CtrlZSuspendsAndResumeRedraws) {
   const Shot before = shot(t);
   t.type("\x1a");
   ASSERT_TRUE(t.wait_stopped());
-  t.settle(100);
   EXPECT_TRUE(cooked(t.tty_modes()));
   expect_below(t);
   t.scribble("\x1b[2J\x1b[H[1]+  Stopped                 zulrep\r\n$ fg\r\n");
@@ -821,8 +824,9 @@ TEST(Terminal, CtrlLAfterAReportOnTheScreen) {
   ASSERT_TRUE(t.wait_row(21, DESTQ));
   t.type("S");
   ASSERT_TRUE(t.wait_text("END OF REPORT"));
+  // The question asked, the cursor after it: the screen is complete.
   ASSERT_TRUE(t.wait_row(21, DESTQ));
-  t.settle(200);
+  ASSERT_TRUE(t.wait_cursor(static_cast<int>(DESTQ.size()) + 1, 21));
   const Shot before = shot(t);
   t.scribble(GARBLE);
   t.type("\x0c");
