@@ -33,6 +33,7 @@ struct Epoch {
   int fd = -1;
   CFILE* f = nullptr;
   std::string jpath;
+  bool off = false;       // no journal can be made beside the file: writes go unjournaled
   int jfd = -1;           // the journal while an epoch is open
   long long jend = 0;     // bytes written to it
   uint32_t nonce = 0;
@@ -78,6 +79,13 @@ int16_t start_epoch(Epoch& e) {
   if (got < 0) return CIOERR;
   putu32(h + 20 + NODESIZE, fnv(2166136261u, h, JHDR - 4));
   e.jfd = plat::create_trunc(e.jpath.c_str());
+  if (e.jfd == -2) {
+    // A directory the user may write files in but not create them: the
+    // file works as it did without a journal, only not safe from a kill.
+    e.jfd = -1;
+    e.off = true;
+    return 0;
+  }
   if (e.jfd < 0) return CIOERR;
   long w = plat::write_at(e.jfd, h, JHDR, 0);
   if (w != JHDR) {
@@ -151,10 +159,10 @@ void JRNLREFD(int oldfd, int newfd) {
 
 int16_t JRNLSAVE(int fd, int16_t n) {
   Epoch* e = find(fd);
-  if (!e || e->f == nullptr || e->f->nojournal) return 0;
+  if (!e || e->f == nullptr || e->f->nojournal || e->off) return 0;
   if (e->jfd < 0) {
     int16_t r = start_epoch(*e);
-    if (r) return r;
+    if (r || e->off) return r;
   }
   if (n >= 0 && n <= MAXNODE && !e->covered[static_cast<size_t>(n)]) {
     const long long off = static_cast<long long>(NODESIZE) * (n + 1);

@@ -37,7 +37,8 @@ int create_trunc(const char* name) {
   int fd;
   do fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : fd;
+  if (fd < 0) return errno == EACCES || errno == EPERM || errno == EROFS ? -2 : -1;
+  return fd;
 }
 
 int truncate(int fd, long long size) {

@@ -11,7 +11,8 @@ namespace plat {
 int open_rw(const char* name);                 // open for reading and writing; -1 on failure
 int open_ro(const char* name);                 // open for reading only; -1 on failure
 int create_new(const char* name);              // create, failing if it exists; -1 on failure
-int create_trunc(const char* name);            // create or empty for reading and writing; -1 on failure
+int create_trunc(const char* name);            // create or empty for reading and writing; -1 on
+                                               // failure, -2 when the directory or file may not be written
 int truncate(int fd, long long size);          // cut or extend the file to size bytes; 0 or -1
 bool exists(const char* name);                 // the file can be opened
 int close(int fd);                             // 0 or -1
