@@ -107,7 +107,10 @@ bool marker(const std::string& line, std::size_t i, RFLD* cat, int n, std::strin
 }
 
 // The bytes the screen gets for text: a line feed not after a carriage
-// return becomes CR LF; other control bytes (C0, DEL, C1) become blanks.
+// return becomes CR LF; other control bytes (0-31) and DEL become blanks.
+// Bytes from 128 up are the PC's letters and line characters (0x82 is é):
+// they are drawn like every other screen's text, and the terminal layer
+// turns them into UTF-8 where the terminal wants it.
 void toscreen(const std::string& text) {
   char prev = '\0';
   for (char ch : text) {
@@ -117,7 +120,7 @@ void toscreen(const std::string& text) {
       OUTCHAR('\n');
     } else if (ch == '\r' || ch == '\t') {
       OUTCHAR(u);
-    } else if (u < 32 || (u >= 127 && u < 160)) {  // C0, DEL and the C1 controls
+    } else if (u < 32 || u == 127) {
       OUTCHAR(' ');
     } else {
       OUTCHAR(u);

@@ -69,8 +69,9 @@ std::FILE* GETFORM();
 extern std::FILE* FORMOUT;
 
 // Writes text to the destination: 'S' the console (a lone line feed as
-// CR LF, other control bytes - 0-31, 127-159 - as blanks, so a form cannot
-// steer the terminal), 'P' and 'C' the printer and 'F' FORMOUT, both byte for byte.
+// CR LF, other control bytes - 0-31 and 127 - as blanks, so a form cannot
+// steer the terminal; the PC characters from 128 up as they are), 'P' and
+// 'C' the printer and 'F' FORMOUT, both byte for byte.
 void FREPPRT(const std::string& text, char dest);
 
 // The whole form, from its start, merged with the record in FLD and written

@@ -126,9 +126,10 @@ TEST_F(Form, EveryRecordGetsTheWholeForm) {
 }
 
 TEST_F(Form, ScreenGetsLineStartsAndNoControlBytes) {
-  std::FILE* f = formfile("A @1\nB\r\nC\x1b[2J\x07\t.\x7f\x9b" "2J\xa0\xc4\n");
+  // 0x82 and 0x9B are the PC's letters é and ¢, not terminal controls.
+  std::FILE* f = formfile("A @1\nB\r\nC\x1b[2J\x07\t.\x7f Caf\x82 \x9b" "2\xa0\xc4\n");
   PRTFREC(cat, 30, 'S', f);
-  EXPECT_EQ(out, "A 104\r\nB\r\nC [2J \t.  2J\xa0\xc4\r\n");
+  EXPECT_EQ(out, "A 104\r\nB\r\nC [2J \t.  Caf\x82 \x9b" "2\xa0\xc4\r\n");
   std::fclose(f);
 }
 
