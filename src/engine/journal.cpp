@@ -34,6 +34,7 @@ struct Epoch {
   CFILE* f = nullptr;
   std::string jpath;
   bool off = false;       // no journal can be made beside the file: writes go unjournaled
+  bool broken = false;    // the epoch must not be committed
   int jfd = -1;           // the journal while an epoch is open
   long long jend = 0;     // bytes written to it
   uint32_t nonce = 0;
@@ -62,6 +63,7 @@ void end_epoch(Epoch& e, bool remove) {
   for (int16_t n : e.saved) e.covered[static_cast<size_t>(n)] = 0;
   e.saved.clear();
   e.unsynced = false;
+  e.broken = false;
 }
 
 int16_t start_epoch(Epoch& e) {
@@ -190,9 +192,14 @@ int16_t JRNLSAVE(int fd, int16_t n) {
   return 0;
 }
 
+void JRNLBROKEN(CFILE* f) {
+  Epoch* e = find(f->handle);
+  if (e && e->jfd >= 0) e->broken = true;
+}
+
 int16_t JRNLCOMMIT(CFILE* f) {
   Epoch* e = find(f->handle);
-  if (!e || e->jfd < 0) return 0;
+  if (!e || e->jfd < 0 || e->broken) return 0;
   if (DIRTYNODES(f->handle)) return 0;
   uint8_t h[HDRSIZE];
   if (plat::read_at(f->handle, h, HDRSIZE, 0) != HDRSIZE) return 0;

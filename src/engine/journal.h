@@ -53,6 +53,10 @@ int16_t JRNLSAVE(int fd, int16_t n);
 
 // Commits f's epoch when the file is consistent on disk. 0 or -4.
 int16_t JRNLCOMMIT(CFILE* f);
+// Writes of f failed so that its file on disk may be neither old nor new
+// (a failed write-back, an undo that could not be written): the epoch is
+// never committed, and the next open plays it back.
+void JRNLBROKEN(CFILE* f);
 // Plays f's own open epoch back now (a shared user whose flush failed must
 // not leave the file half-written behind it): 0 or -4.
 int16_t JRNLUNDO(CFILE* f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,4 +276,45 @@ TEST(Journal, OpenSharedUserPlaysBackTheJournalOfOneWhoDied) {
   }
   EXPECT_EQ(CCLOSE(&a), 0);
   EXPECT_TRUE(valid(name));
+}
+
+// A close whose write-back of cached nodes fails part-way (the disk fills)
+// leaves nodes on disk that point at nodes never written: the journal is
+// then kept, not committed, and the next open puts the file back as it was
+// when it was opened.
+TEST(Journal, FailedWriteBackAtCloseIsPlayedBackAtTheNextOpen) {
+  TempDir dir;
+  const std::string name = dir.file("w.fle");
+  base_file(name, 12);
+  auto b = read_all(name);
+  // Room recorded ahead, so the adds below grow the file only at the close.
+  put16(b.data() + H_EXTENT, 32000);
+  write_all(name, b);
+  const auto before = read_all(name);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(20);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl;
+    rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(before.size() + 2 * NODESIZE + 4096);
+    if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(90);
+    CFILE f = fresh_block();
+    if (COPEN(&f, name.c_str()) != 0 || CSETFILE(&f, 0) != 0) _exit(91);
+    for (int i = 0; i < 60; ++i) {
+      std::string d = pattern(200, i);
+      if (CDUPADD(&f, 4, ("N" + std::to_string(1000 + i)).c_str(), 0, d.data(), 200) != 0) _exit(92);
+    }
+    _exit(CCLOSE(&f) == CIOERR ? 4 : 93);
+  }
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), 4);
+  EXPECT_TRUE(plat::exists(JRNLNAME(name.c_str()).c_str()));
+  EXPECT_TRUE(valid(name));
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  EXPECT_EQ(read_all(name), before);
 }

@@ -609,6 +609,7 @@ int16_t MCLOSE(CFILE* f) {
     }
   }
   if (CLSBCB(f->handle, f) && !res) res = CIOERR;
+  if (res) JRNLBROKEN(f);  // nodes may be left unwritten: the next open plays the journal back
   int16_t e = ENDWRIT(f);
   if (e) {
     f->result = e;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/journal.h"
 
 using namespace fmt;
 
@@ -98,6 +99,7 @@ int16_t UNDOEND(CFILE* f, bool failed) {
       if (r && !err) err = CIOERR;
     }
     OP.restoring = false;
+    if (err) JRNLBROKEN(f);  // the file on disk is neither old nor new
   }
   forget();
   return err;
