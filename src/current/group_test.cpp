@@ -20,6 +20,7 @@
 #include "data/state.h"
 #include "current/current.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -40,9 +41,6 @@ class Groups : public ::testing::Test {
   void SetUp() override {
     DATARESET();
     STATERESET();
-    char tmpl[] = "/tmp/zul-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     ASSERT_EQ(getcwd(old_, sizeof old_), old_);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     CONCAPTURE(&screen_);
@@ -58,7 +56,6 @@ class Groups : public ::testing::Test {
     CCLOSE(&LEDFILE);
     CONCAPTURE(nullptr);
     ASSERT_EQ(chdir(old_), 0);
-    std::system(("rm -rf " + dir_).c_str());
   }
   // ledgerA.fle with these type-10 and type-11 entries.
   void ledger(const std::string& def, const char* fiscal) {
@@ -70,7 +67,8 @@ class Groups : public ::testing::Test {
     }
     ASSERT_EQ(CCLOSE(&f), COK);
   }
-  std::string dir_;
+  zt::TempDir tmp_{"group"};
+  const std::string dir_ = tmp_.path();
   char old_[4096];
   std::string screen_;
 };

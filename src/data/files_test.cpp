@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/tempdir.h"
+
 namespace {
 
 struct NameCase {
@@ -56,22 +58,16 @@ class OpenFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     DATARESET();
-    char tmpl[] = "/tmp/zul-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    name = dir + "/p.fle";
     CFILE f{};
     ASSERT_EQ(CCREATE(&f, name.c_str()), COK);
     ASSERT_EQ(CSAVE(&f, 1, "10", 0, "10\0Ten\0", 8), COK);
     ASSERT_EQ(CSAVE(&f, 1, "200", 0, "200\0Two\0", 9), COK);
     ASSERT_EQ(CCLOSE(&f), COK);
   }
-  void TearDown() override {
-    CCLOSE(&PROP);
-    std::remove(name.c_str());
-    rmdir(dir.c_str());
-  }
-  std::string dir, name;
+  void TearDown() override { CCLOSE(&PROP); }
+  zt::TempDir tmp_{"files"};
+  const std::string dir = tmp_.path();
+  const std::string name = tmp_.file("p.fle");
 };
 
 TEST_F(OpenFiles, OpenSetsThePolicyOrPassesTheFailureOn) {

@@ -15,6 +15,7 @@
 #include "engine/damage.h"
 #include "ledger/testfiles.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ TEST(EarningsAccount, SettingMissingOrUnreadable) {
     EXPECT_EQ(FINDEARN(account), 0);
     EXPECT_STREQ(account, "3900");
   }
-  const std::string out =
-      testing::TempDir() + "balsheet_earn_" + std::to_string(getpid()) + ".txt";
+  zt::TempDir tmp("balsheet");
+  const std::string out = tmp.file("console.txt");
   EXPECT_EXIT(
       {
         zt::deadline();
@@ -56,7 +57,6 @@ TEST(EarningsAccount, SettingMissingOrUnreadable) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("Error in locating setting. Key = EARN. Error = -30"), std::string::npos)
       << text.str();
-  std::remove(out.c_str());
 }
 
 }  // namespace

@@ -26,11 +26,8 @@ std::string rec(std::initializer_list<std::string> fields) {
 Files::Files(const char* ranges, int digits) {
   DATARESET();
   LEDGRESET();
-  char tmpl[] = "/tmp/zul-ledger-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  dir_ = tmpl;
-  EXPECT_EQ(CCREATE(&LEDFILE, (dir_ + "/ledger.fle").c_str()), 0);
-  EXPECT_EQ(CCREATE(&TRANS, (dir_ + "/trans.fle").c_str()), 0);
+  EXPECT_EQ(CCREATE(&LEDFILE, dir_.file("ledger.fle").c_str()), 0);
+  EXPECT_EQ(CCREATE(&TRANS, dir_.file("trans.fle").c_str()), 0);
   std::string def;
   for (int k = 0; k < 10; ++k) {
     def += ranges[k];
@@ -45,9 +42,6 @@ Files::~Files() {
   CCLOSE(&LEDFILE);
   CCLOSE(&TRANS);
   LEDGRESET();
-  std::string cmd = "rm -rf '" + dir_ + "'";
-  if (std::system(cmd.c_str()) != 0) {
-  }
 }
 
 void Files::setting(const char* key, const std::string& value) {

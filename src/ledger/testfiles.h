@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/cfile.h"
+#include "support/tempdir.h"
 
 namespace ledtest {
 
@@ -30,10 +31,10 @@ class Files {
   // A transaction and its index entry; date MMDDYY, flag "D" or "C".
   void tran(const std::string& property, const std::string& account, const std::string& date,
             const std::string& flag, const std::string& amount);
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return dir_.path(); }
 
  private:
-  std::string dir_;
+  zt::TempDir dir_{"ledger"};
   int next_ = 1;
 };
 

@@ -27,6 +27,7 @@
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -48,10 +49,9 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 class FailingWalk : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
-  // One file per case and process: the cases may run side by side.
-  const std::string out = testing::TempDir() + "walkstep_" + GetParam().name + "_" +
-                          std::to_string(getpid()) + ".txt";
-  std::remove(out.c_str());
+  // A directory per case: the cases may run side by side.
+  zt::TempDir tmp("walkstep");
+  const std::string out = tmp.file("console.txt");
   EXPECT_EXIT(
       {
         zt::deadline();
@@ -70,7 +70,6 @@ TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find(GetParam().message), std::string::npos) << text.str();
-  std::remove(out.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

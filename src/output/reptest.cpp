@@ -24,9 +24,6 @@ void RepTest::SetUp() {
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   olddir = cwd;
-  char tmpl[] = "/tmp/zul-report-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  dir = tmpl;
   ASSERT_EQ(chdir(dir.c_str()), 0);
   prnfile = dir + "/printer.out";
   setenv("ZULREP_PRINTER", prnfile.c_str(), 1);
@@ -56,8 +53,6 @@ void RepTest::TearDown() {
   SYSDATE[0] = '\0';
   unsetenv("ZULREP_PRINTER");
   ASSERT_EQ(chdir(olddir.c_str()), 0);
-  std::string cmd = "rm -rf '" + dir + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 std::string RepTest::printed() const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/tempdir.h"
+
 class RepTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -25,7 +27,8 @@ class RepTest : public ::testing::Test {
   void add_property(const std::string& id, const std::string& name, const std::string& street,
                     const std::string& city, const std::string& zip);
 
-  std::string dir;      // the working directory of the test
+  zt::TempDir tmp{"report"};
+  const std::string dir = tmp.path();  // the working directory of the test
   std::string prnfile;  // the printer sink (ZULREP_PRINTER)
   std::string out;      // console output
   int fds[2] = {-1, -1};

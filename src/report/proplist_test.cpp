@@ -21,6 +21,7 @@
 #include "data/dates.h"
 #include "output/printer.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -28,15 +29,14 @@ namespace {
 // pipe and its output collected.
 class Props : public ::testing::Test {
  protected:
-  std::string dir, out;
+  zt::TempDir tmp_{"props"};
+  const std::string dir = tmp_.path();
+  std::string out;
   int keys[2] = {-1, -1};
   void SetUp() override {
     DATARESET();
     STATERESET();
     PROPLRESET();
-    char tmpl[] = "/tmp/zul-props-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     ASSERT_EQ(CCREATE(&PROP, (dir + "/proprty.fle").c_str()), 0);
     for (auto p : {std::vector<std::string>{"10", "Maple Court", "1 Maple St", "", "Springfield, IL", "62701"},
                    {"100", "Oak Plaza", "100 Oak Ave", "", "Springfield, IL", "62702"},
@@ -58,7 +58,6 @@ class Props : public ::testing::Test {
     CCLOSE(&PROP);
     STATERESET();
     SYSDATE[0] = 0;
-    std::system(("rm -rf '" + dir + "'").c_str());
   }
   void type(const std::string& s) { ASSERT_EQ(write(keys[1], s.data(), s.size()), (ssize_t)s.size()); }
 };
@@ -123,7 +122,8 @@ TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
 }
 
 TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
-  const std::string out = testing::TempDir() + "propwalk_" + std::to_string(getpid()) + ".txt";
+  zt::TempDir tmp("propwalk");
+  const std::string out = tmp.file("console.txt");
   EXPECT_EXIT(
       {
         zt::deadline();

@@ -19,6 +19,7 @@
 #include "engine/damage.h"
 #include "data/records.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -134,9 +135,8 @@ TEST_F(Charges, MonthdueSumsRentOtherFeesAndTheItemsThatApply) {
 // record or without a property file; a property file the engine cannot
 // search ends the program instead of giving a property without items.
 TEST(PropertyRecord, ReadOrFatal) {
-  char dir[] = "/tmp/zul-prpload-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string name = std::string(dir) + "/proprty.fle";
+  zt::TempDir tmp("prpload");
+  const std::string name = tmp.file("proprty.fle");
   DATARESET();
   ASSERT_EQ(CCREATE(&PROP, name.c_str()), COK);
   std::vector<std::string> f(37);
@@ -156,7 +156,7 @@ TEST(PropertyRecord, ReadOrFatal) {
 
   ASSERT_TRUE(DAMAGE(name.c_str()));
   ASSERT_EQ(COPEN(&PROP, name.c_str()), COK);
-  const std::string out = std::string(dir) + "/fatal.txt";
+  const std::string out = tmp.file("fatal.txt");
   EXPECT_EXIT(
       {
         zt::deadline();
@@ -174,7 +174,6 @@ TEST(PropertyRecord, ReadOrFatal) {
       << text.str();
   PROPERTY[0] = '\0';
   CHGRESET();
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace

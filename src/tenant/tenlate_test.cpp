@@ -21,6 +21,7 @@
 #include "data/dates.h"
 #include "tenant/charges.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -214,9 +215,9 @@ TEST(LatePack, OnlyTheFourFieldsChange) {
 // A rewrite the engine refuses ends the program naming the tenant, so no
 // fee is reported that was not stored.
 TEST(LateSave, FailedRewriteIsFatal) {
-  const std::string dir = testing::TempDir() + "tenlate_" + std::to_string(getpid());
-  const std::string out = dir + ".txt";
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  zt::TempDir tmp("tenlate");
+  const std::string dir = tmp.path();
+  const std::string out = tmp.file("console.txt");
   EXPECT_EXIT(
       {
         zt::deadline();
@@ -250,8 +251,6 @@ TEST(LateSave, FailedRewriteIsFatal) {
   EXPECT_NE(text.str().find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
             std::string::npos)
       << text.str();
-  std::remove(out.c_str());
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

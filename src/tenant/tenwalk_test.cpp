@@ -19,6 +19,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "support/deadline.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -30,15 +31,11 @@ class TenantFile : public ::testing::Test {
   void SetUp() override {
     DATARESET();
     STATERESET();
-    char tmpl[] = "/tmp/tenwalk-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     ASSERT_EQ(CCREATE(&TENFILE, (dir + "/tenantA.fle").c_str()), COK);
     std::snprintf(PROPERTY, PROPLEN, "%s", "10");
   }
   void TearDown() override {
     CCLOSE(&TENFILE);
-    std::system(("rm -rf '" + dir + "'").c_str());
     DATARESET();
     STATERESET();
   }
@@ -88,7 +85,8 @@ class TenantFile : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  zt::TempDir tmp_{"tenwalk"};
+  const std::string dir = tmp_.path();
 };
 
 using Names = std::vector<std::string>;
