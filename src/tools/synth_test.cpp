@@ -20,6 +20,7 @@
 #include "engine/check.h"
 #include "tools/capacity.h"
 #include "tools/commands.h"
+#include "tools/entries.h"
 #include "tools/install.h"
 #include "support/tempdir.h"
 
@@ -216,6 +217,60 @@ TEST_F(Synth, TotalsAreTheSumsOfTheTransactions) {
       EXPECT_TRUE(found) << u.key;
     }
   }
+}
+
+// The tenants run the reports' real paths: some behind (a balance, the
+// delinquent date of the first month not paid, a late fee with its mark),
+// a few paid ahead, some not yet posted this month, items of each kind;
+// and what each has paid this year is what its checks add up to, with the
+// balance making up the rent of every month due by the system date.
+TEST_F(Synth, TenantsOweWhatTheirChecksLeaveUnpaid) {
+  SYNTHOPT o = small;
+  o.groups = 1;
+  o.properties = 5;
+  o.units = 40;
+  o.tenants = 40;  // 200 tenants: every kind shows
+  make("t", o);
+  const std::string dir = top + "/t/data/";
+  std::map<std::string, long long> paid;  // tenant key and number -> checks' sum
+  for (const RECLINE& c : records(dir + "tchecksA.fle", CHKREC))
+    paid[c.key.substr(0, c.key.size() - DATKEY("063088").size())] += cents(field(c, TCHK_AMOUNT));
+  int behind = 0, ahead = 0, charged = 0, unposted = 0;
+  std::set<char> items;
+  for (const RECLINE& t : records(dir + "tenantA.fle", TENNAME)) {
+    const long long monthly = cents(field(t, TEN_BASERENT)) + cents(field(t, TEN_OTHERFEE));
+    const long long balance = cents(field(t, TEN_BALANCE));
+    const long long ytd = cents(field(t, TEN_YTDRENT));
+    EXPECT_EQ(paid[t.key + RECKEY(t.number)], ytd) << t.key;
+    EXPECT_EQ(ytd + balance, 6 * monthly) << t.key << ": six months are due by 06/30";
+    const std::string flags = field(t, TEN_FLAGS);
+    if (balance > 0) {
+      ++behind;
+      const long long months = balance / monthly;
+      EXPECT_EQ(balance, months * monthly) << t.key;
+      EXPECT_EQ(field(t, TEN_DELINQ), "0" + std::to_string(7 - months) + "0" + field(t, TEN_DUEDAY) + "88") << t.key;
+    } else {
+      EXPECT_EQ(field(t, TEN_DELINQ), "") << t.key;
+    }
+    if (balance < 0) ++ahead;
+    if (flags.find('L') != std::string::npos) {
+      ++charged;
+      EXPECT_GT(balance, 0) << t.key << ": a late fee for a tenant who owes nothing";
+      EXPECT_GT(cents(field(t, TEN_LATEDUE)), 0) << t.key;
+    } else {
+      EXPECT_EQ(cents(field(t, TEN_LATEDUE)), 0) << t.key;
+    }
+    if (flags[0] == 'N') ++unposted;
+    for (int i = 1; i <= 5; i++) {
+      const std::string s = field(t, TEN_MULTI(i));
+      if (!s.empty()) items.insert(s.find('/') != std::string::npos ? '/' : s.find('%') != std::string::npos ? '%' : '$');
+    }
+  }
+  EXPECT_GT(behind, 10);
+  EXPECT_GT(ahead, 2);
+  EXPECT_GT(charged, 2);
+  EXPECT_GT(unposted, 20);
+  EXPECT_EQ(items, (std::set<char>{'/', '%', '$'}));
 }
 
 TEST_F(Synth, ProgressRisesToTheEnd) {

@@ -140,6 +140,8 @@ void Group::property_record(const Site& site, const Units& us, RNG& r) {
   f[PRP_MULTI(1)] = money(static_cast<int64_t>(o_.units) * r.range(2000, 4000));
   f[PRP_MULTI(2)] = money(static_cast<int64_t>(o_.units) * 1500);
   f[PRP_MULTI(3)] = money(static_cast<int64_t>(o_.units) * 2500);
+  f[PRP_MULTI(4)] = money(static_cast<int64_t>(r.range(30, 60)) * 100);
+  f[PRP_MULTI(5)] = money(static_cast<int64_t>(r.range(20, 40)) * 100);
   prop_.push_back(PROPENT(site.id, PACKFLDS(f)));
 }
 
@@ -148,7 +150,12 @@ void Group::tenants_of(const Site& site, int p, const Units& us, RNG& rt, int32_
   for (int u = 0; u < o_.units; u++) {
     if (!us.let[static_cast<size_t>(u)]) continue;
     Tenant t{p, ++*tenant_no, person(rt), us.number[static_cast<size_t>(u)], us.rents[static_cast<size_t>(u)],
-             rt.chance(20) ? 2500 : 0, rt.chance(80) ? 1 : 5};
+             rt.chance(20) ? 2500 : 0, rt.chance(80) ? 1 : 5, 0};
+    // Most pay on time; some are one to three months behind, a few a month ahead.
+    if (rt.chance(15))
+      t.behind = std::min(rt.range(1, 3), cal_.month);
+    else if (rt.chance(5))
+      t.behind = -1;
     tenants_.push_back(t);
     tenant_record(site, t, us.sizes[static_cast<size_t>(u)], rt);
   }
@@ -191,8 +198,9 @@ void Group::tenant_record(const Site& site, const Tenant& t, int sqft, RNG& rt) 
   tf[TEN_OTHERFEE] = money(t.other);
   tf[TEN_OTHERCHG] = "0.00";
   tf[TEN_LATEFEE] = money(2500 + 500 * rt.range(0, 5));
-  const bool behind = rt.chance(10);
-  tf[TEN_BALANCE] = money(behind ? t.rent : 0);
+  const bool behind = t.behind > 0;
+  const int64_t monthly = t.rent + t.other;
+  tf[TEN_BALANCE] = money(behind ? monthly * t.behind : t.behind < 0 ? -monthly : 0);
   tf[TEN_MAINT] = rt.chance(10) ? "Leaky faucet" : "";
   tf[TEN_CPI] = rt.chance(30) ? "CPI-U" : "";
   if (rt.chance(40)) {
@@ -202,19 +210,34 @@ void Group::tenant_record(const Site& site, const Tenant& t, int sqft, RNG& rt) 
     tf[TEN_ALTZIP] = site.city->zip;
     tf[TEN_ALTPHONE] = phone(rt, site.city->area);
   }
-  tf[TEN_FLAGS] = behind && late > 0 ? "YL" : "Y";
-  if (behind) tf[TEN_DELINQ] = mmddyy(cal_.month, std::min(t.due, cal_.day), cal_.yy);
-  tf[TEN_LATEDUE] = money(behind && late > 0 ? 2500 : 0);
+  // Posted ('Y': this month's charges are in the balance) or not yet ('N').
+  // A late fee is charged once ('L') to some of those behind.
+  const bool posted = !rt.chance(30);
+  const bool charged = behind && (late > 0 || rt.chance(50));
+  tf[TEN_FLAGS] = std::string(posted ? "Y" : "N") + (charged ? "L" : "");
+  if (behind) {
+    // Delinquent since the due day of the first month not paid.
+    const int m = std::min(paid_through(t) + 1, cal_.month);
+    tf[TEN_DELINQ] = mmddyy(m, std::min(t.due, m == cal_.month ? cal_.day : mdays(m, cal_.year)), cal_.yy);
+  }
+  tf[TEN_LATEDUE] = money(charged ? 2500 * t.behind : 0);
+  // Items of each kind: a share of the property's amount by floor area, a
+  // fixed amount and a percentage of the property's amount.
   tf[TEN_MULTI(1)] = "/";
   tf[TEN_MULTI(2)] = "15.00";
   if (rt.chance(30)) tf[TEN_MULTI(3)] = "100%";
+  if (rt.chance(25)) tf[TEN_MULTI(4)] = rt.chance(50) ? "50%" : "1/1";
+  if (rt.chance(15)) tf[TEN_MULTI(5)] = "12.50";
   tf[TEN_SQFT] = num(sqft);
   // Paid this year: what the tenant checks below add up to.
   int64_t ytd = 0, mtd = 0;
-  for (int m = 1; m <= cal_.month; m++) {
-    if (m == cal_.month && cal_.day < t.due) break;
-    ytd += t.rent + t.other;
-    if (m == cal_.month) mtd = t.rent + t.other;
+  for (int m = 1; m <= paid_through(t); m++) {
+    ytd += monthly;
+    if (m == cal_.month) mtd = monthly;
+  }
+  if (t.behind < 0 && cal_.month < 12) {  // next month's rent paid with this one's
+    ytd += monthly;
+    mtd += monthly;
   }
   tf[TEN_YTDRENT] = money(ytd);
   tf[TEN_RECVMTD] = money(mtd);
@@ -400,18 +423,27 @@ void Group::trans_entries(size_t i, RECLINE out[2]) const {
   TRNENTS(pid(l.prop), chart_[l.acct].number, cal_.of(l.day), static_cast<int32_t>(i + 1), trans_data(i), out);
 }
 
-// A check from every tenant for every month up to the system date.
+// The last month a tenant has paid for by the system date: this month once
+// its due day has come, less the months the tenant is behind.
+int Group::paid_through(const Tenant& t) const {
+  const int due = cal_.day < t.due ? cal_.month - 1 : cal_.month;
+  return std::max(0, due - std::max(0, t.behind));
+}
+
+// A check from every tenant for every month paid up to the system date.
 void Group::checks() {
   RNG r(o_.seed, S_CHECK, static_cast<uint64_t>(g_));
   for (const Tenant& t : tenants_) {
-    for (int m = 1; m <= cal_.month; m++) {
-      if (m == cal_.month && cal_.day < t.due) break;
+    const int through = paid_through(t);
+    for (int m = 1; m <= through; m++) {
       int day = std::min(t.due + r.range(0, 4), mdays(m, cal_.year));
       if (m == cal_.month) day = std::min(day, cal_.day);
       const std::string date = mmddyy(m, day, cal_.yy);
       std::vector<std::string> f(TCHKFLDS + 1);
       f[TCHK_DATE] = date;
-      f[TCHK_AMOUNT] = money(t.rent + t.other);
+      // A month paid ahead comes with the last check.
+      const bool ahead = t.behind < 0 && m == through && cal_.month < 12;
+      f[TCHK_AMOUNT] = money((t.rent + t.other) * (ahead ? 2 : 1));
       f[TCHK_NUMBER] = num(r.range(100, 9999));
       tchk_.push_back(TCHKENT(pid(t.prop), t.name, t.number, date, 0, PACKFLDS(f)));
     }

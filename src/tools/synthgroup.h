@@ -28,6 +28,7 @@ struct Tenant {
   int64_t rent;  // monthly base rent, cents
   int64_t other; // other fees, cents
   int due;       // day rent is due
+  int behind;    // months of rent unpaid up to the system date (-1: a month paid ahead)
 };
 
 struct Vendor {
@@ -123,6 +124,7 @@ class Group {
   void postings();
   std::string trans_data(size_t i) const;
   void trans_entries(size_t i, RECLINE out[2]) const;
+  int paid_through(const Tenant& t) const;
   void checks();
   void ledger();
 
