@@ -1,10 +1,8 @@
 #include "property/propwalk.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -22,14 +21,10 @@ class UnitFile : public ::testing::Test {
   void SetUp() override {
     DATARESET();
     STATERESET();
-    char tmpl[] = "/tmp/propwalk-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(CCREATE(&UNITFILE, (dir + "/unitA.fle").c_str()), COK);
+    ASSERT_EQ(CCREATE(&UNITFILE, tmp.file("unitA.fle").c_str()), COK);
   }
   void TearDown() override {
     if (UNITFILE.status == 'O') CCLOSE(&UNITFILE);
-    std::system(("rm -rf '" + dir + "'").c_str());
     DATARESET();
     STATERESET();
   }
@@ -54,7 +49,7 @@ class UnitFile : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  zt::TempDir tmp{"propwalk"};
 };
 
 using Units = std::vector<std::string>;

@@ -1,9 +1,7 @@
 #include "vendor/venwalk.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -21,16 +20,12 @@ class VendorFiles : public ::testing::Test {
   void SetUp() override {
     DATARESET();
     STATERESET();
-    char tmpl[] = "/tmp/venwalk-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(CCREATE(&VENFILE, (dir + "/vendorA.fle").c_str()), COK);
-    ASSERT_EQ(CCREATE(&ACHECKS, (dir + "/vchecksA.fle").c_str()), COK);
+    ASSERT_EQ(CCREATE(&VENFILE, tmp.file("vendorA.fle").c_str()), COK);
+    ASSERT_EQ(CCREATE(&ACHECKS, tmp.file("vchecksA.fle").c_str()), COK);
   }
   void TearDown() override {
     if (VENFILE.status == 'O') CCLOSE(&VENFILE);
     if (ACHECKS.status == 'O') CCLOSE(&ACHECKS);
-    std::system(("rm -rf '" + dir + "'").c_str());
     DATARESET();
     STATERESET();
   }
@@ -72,7 +67,7 @@ class VendorFiles : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  zt::TempDir tmp{"venwalk"};
 };
 
 using Ids = std::vector<std::string>;
