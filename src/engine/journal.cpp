@@ -35,6 +35,7 @@ struct Epoch {
   std::string jpath;
   bool off = false;       // no journal can be made beside the file: writes go unjournaled
   bool broken = false;    // the epoch must not be committed
+  bool locked = false;    // the epoch took the file lock byte (exclusive mode)
   int jfd = -1;           // the journal while an epoch is open
   long long jend = 0;     // bytes written to it
   uint32_t nonce = 0;
@@ -60,6 +61,8 @@ void end_epoch(Epoch& e, bool remove) {
   if (e.jfd >= 0) plat::close(e.jfd);
   e.jfd = -1;
   if (remove) plat::remove(e.jpath.c_str());
+  if (e.locked) plat::unlock(e.fd, LOCKBYTE);
+  e.locked = false;
   for (int16_t n : e.saved) e.covered[static_cast<size_t>(n)] = 0;
   e.saved.clear();
   e.unsynced = false;
@@ -68,6 +71,11 @@ void end_epoch(Epoch& e, bool remove) {
 
 int16_t start_epoch(Epoch& e) {
   uint8_t h[JHDR] = {};
+  // An exclusive user holds the file lock byte while its journal is open,
+  // as a shared user does for every operation, so that nobody else plays
+  // the journal back as if its writer had died. Best effort: a lock held
+  // elsewhere (a user who should not be in the file) does not stop the write.
+  if (e.f->mode != 'S' && e.f->flock != 'L') e.locked = plat::lock_try(e.fd, LOCKBYTE) == 0;
   e.origsize = plat::size(e.fd);
   if (e.origsize < 0) return CIOERR;
   static uint32_t counter = 0;

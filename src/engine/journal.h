@@ -13,10 +13,12 @@
 // is synced and the journal removed: that is the commit. The data file
 // itself only ever holds the bytes the format gives.
 //
-// A journal found beside a file is hot: its writer died before the commit.
-// The next open, and in shared mode the next user to take the file lock,
-// plays it back (writes the saved nodes and header block back, cuts the
-// file to its old length) and removes it. A journal whose header is torn
+// A journal is only written while its writer holds the file lock byte (a
+// shared user for each operation, an exclusive one while its journal is
+// open), so one found beside the file by a user holding that lock is hot:
+// its writer died before the commit. The next open, and in shared mode the
+// next user to take the file lock, plays it back (writes the saved nodes
+// and header block back, cuts the file to its old length) and removes it. A journal whose header is torn
 // covers no write yet and is just removed; a torn last record likewise.
 #pragma once
 

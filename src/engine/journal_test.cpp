@@ -318,3 +318,61 @@ TEST(Journal, FailedWriteBackAtCloseIsPlayedBackAtTheNextOpen) {
   ASSERT_EQ(CCLOSE(&f), 0);
   EXPECT_EQ(read_all(name), before);
 }
+
+namespace {
+int PAUSEFD = -1;
+// At the chosen write: tells the parent, waits a moment, goes on.
+void pause_trap() {
+  if (--TRAPAT != 0) return;
+  if (write(PAUSEFD, "x", 1) != 1) _exit(95);
+  usleep(500000);
+}
+}  // namespace
+
+// An exclusive writer in the middle of an operation, its journal open: an
+// open of the file by another process must not take that journal for one
+// left by a dead writer. It waits until the writer is done, and the file
+// then holds the writer's whole operation.
+TEST(Journal, OpenWaitsForTheJournalOfALiveWriter) {
+  for (char mode : {'E', 'S'}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    const std::string name = dir.file("l.fle");
+    Model m = base_file(name, 60);
+    const std::string big = pattern(CMAXDATA, 3);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      alarm(20);
+      close(fds[0]);
+      PAUSEFD = fds[1];
+      CFILE f = fresh_block();
+      if (MOPEN(&f, name.c_str(), mode) != 0) _exit(91);
+      TRAPAT = 6;
+      plat::WRITETRAP = pause_trap;
+      int16_t r = CSAVE(&f, 2, "K105", 0, big.data(), CMAXDATA);
+      plat::WRITETRAP = nullptr;
+      _exit(r == 0 && CCLOSE(&f) == 0 ? 0 : 92);
+    }
+    close(fds[1]);
+    char c;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);  // the writer is in the middle of the save
+    close(fds[0]);
+    ASSERT_TRUE(plat::exists(JRNLNAME(name.c_str()).c_str()));
+    CFILE f = fresh_block();
+    ASSERT_EQ(MOPEN(&f, name.c_str(), mode), 0);
+    static char buf[CMAXDATA + 1];
+    ASSERT_EQ(CFIND(&f, 2, "K105", 0, buf, sizeof buf), 0);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(f.datalen)), big);
+    EXPECT_EQ(CCLOSE(&f), 0);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_TRUE(valid(name));
+    m["K105"] = big;
+    EXPECT_EQ(records(name, 'E'), m);
+  }
+}

@@ -550,8 +550,23 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     f->handle = -1;
   }
   // A write that a dead user left half done is played back before anything
-  // of the file is read.
-  if (JRNLRECOVER(f->handle, name) < 0) {
+  // of the file is read. A journal is only played back under the file lock:
+  // one whose writer is alive holds the lock while it writes.
+  bool held = f->flock == 'L';
+  if (!held && plat::exists(JRNLNAME(name).c_str())) {
+    for (int tries = 0; tries < 5000 && !held; ++tries) {
+      held = plat::lock_try(f->handle, LOCKBYTE) == 0;
+      if (!held) plat::pause_short();
+    }
+    if (!held) {
+      close_failed(f);
+      f->result = CFLOCKERR;
+      return CFLOCKERR;
+    }
+  }
+  int16_t rec = JRNLRECOVER(f->handle, name);
+  if (held && f->flock != 'L') plat::unlock(f->handle, LOCKBYTE);
+  if (rec < 0) {
     close_failed(f);
     f->result = CIOERR;
     return CIOERR;

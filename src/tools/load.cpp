@@ -94,6 +94,18 @@ int cmd_load(int argc, char** argv) {
   SHAREGUARD guard;
   struct stat st;
   const bool existed = stat(name.c_str(), &st) == 0;
+  // An open plays back a write a dead user left half done, so the copy
+  // starts from a whole file and no journal of the old one is left to be
+  // played onto the new one. It needs the file lock, so it comes first.
+  if (existed) {
+    CFILE old{};
+    int rc = COPEN(&old, name.c_str());
+    if (rc == COK) rc = CCLOSE(&old);
+    if (rc != COK) {
+      complain("cannot open " + path + ": " + result_text(rc));
+      return EXIT_INPUT;
+    }
+  }
   if (existed && !guard.take(name)) {
     complain(path + " is open in shared mode by another user");
     return EXIT_INPUT;
@@ -108,16 +120,6 @@ int cmd_load(int argc, char** argv) {
     if (open) return true;
     int rc;
     if (existed) {
-      // An open plays back a write a dead user left half done, so the copy
-      // starts from a whole file and no journal of the old one is left to
-      // be played onto the new one.
-      CFILE old{};
-      rc = COPEN(&old, name.c_str());
-      if (rc == COK) rc = CCLOSE(&old);
-      if (rc != COK) {
-        complain("cannot open " + path + ": " + result_text(rc));
-        return false;
-      }
       if (!copy_file(name, work, &why)) {
         complain(why);
         return false;
