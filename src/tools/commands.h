@@ -8,3 +8,4 @@ int cmd_check(int argc, char** argv);
 int cmd_repair(int argc, char** argv);
 int cmd_build(int argc, char** argv);
 int cmd_synth(int argc, char** argv);
+int cmd_export(int argc, char** argv);

@@ -2,6 +2,10 @@
 // file name handed to the engine, the FILE argument and date checks.
 #pragma once
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 // Exit statuses of every command.
@@ -53,3 +57,39 @@ class SHAREGUARD {
 
 // True when s is six digits MMDDYY of a real date in 1900 + YY.
 bool is_date(const std::string& s);
+
+// A progress bar on standard error when it is a terminal (nothing
+// otherwise): the share done and what is being done, redrawn at most ten
+// times a second; clear() (and the destructor) wipes it off the line.
+class PROGRESSBAR {
+ public:
+  PROGRESSBAR() : on_(isatty(STDERR_FILENO) == 1) {}
+  ~PROGRESSBAR() { clear(); }
+  void show(double done, const std::string& what) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - last_ < std::chrono::milliseconds(100) && what == what_) return;
+    last_ = now;
+    what_ = what;
+    drawn_ = true;
+    if (done < 0) done = 0;
+    if (done > 1) done = 1;
+    const int width = 30, filled = static_cast<int>(done * width + 0.5);
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(width - filled), '.');
+    std::fprintf(stderr, "\r%3d%% [%s] %-28.28s", static_cast<int>(done * 100), bar.c_str(), what.c_str());
+    std::fflush(stderr);
+  }
+  void clear() {
+    if (!on_ || !drawn_) return;
+    std::fprintf(stderr, "\r%*s\r", 66, "");
+    std::fflush(stderr);
+    drawn_ = false;
+  }
+
+ private:
+  bool on_;
+  bool drawn_ = false;
+  std::string what_;
+  std::chrono::steady_clock::time_point last_;
+};

@@ -50,39 +50,6 @@ bool number_of(const char* s, long long lo, long long hi, long long* out) {
   return true;
 }
 
-// Progress bar on standard error, redrawn at most ten times a second.
-class Bar {
- public:
-  Bar() : on_(isatty(STDERR_FILENO) == 1) {}
-  ~Bar() { clear(); }
-  void show(double done, const std::string& what) {
-    if (!on_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now - last_ < std::chrono::milliseconds(100) && what == what_) return;
-    last_ = now;
-    what_ = what;
-    drawn_ = true;
-    if (done < 0) done = 0;
-    if (done > 1) done = 1;
-    const int width = 30, filled = static_cast<int>(done * width + 0.5);
-    std::string bar(static_cast<size_t>(filled), '#');
-    bar.append(static_cast<size_t>(width - filled), '.');
-    std::fprintf(stderr, "\r%3d%% [%s] %-28.28s", static_cast<int>(done * 100), bar.c_str(), what.c_str());
-    std::fflush(stderr);
-  }
-  void clear() {
-    if (!on_ || !drawn_) return;
-    std::fprintf(stderr, "\r%*s\r", 66, "");
-    std::fflush(stderr);
-    drawn_ = false;
-  }
-
- private:
-  bool on_;
-  bool drawn_ = false;
-  std::string what_;
-  std::chrono::steady_clock::time_point last_;
-};
 
 }  // namespace
 
@@ -179,7 +146,7 @@ int cmd_synth(int argc, char** argv) {
   std::vector<SYNTHFILE> files;
   int rc;
   {
-    Bar bar;
+    PROGRESSBAR bar;
     rc = SYNTHESIZE(dir, opt, [&](double done, const std::string& what) { bar.show(done, what); }, &files, &why);
   }
   if (rc != 0) {

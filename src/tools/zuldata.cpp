@@ -16,6 +16,8 @@ const char USAGE[] =
     "  repair FILE        rebuild a damaged data file from what can be read\n"
     "  build DIR [DESC]   write an installation's files from a JSON description\n"
     "  synth DIR [OPTS]   write a large made-up installation\n"
+    "  export DIR --to F  write an installation's records as tables (csv, xlsx,\n"
+    "                     sqlite, postgres)\n"
     "`zuldata COMMAND --help` describes a command.\n";
 
 }  // namespace
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
     const char* name;
     int (*run)(int, char**);
   } const table[] = {
-      {"dump", cmd_dump}, {"load", cmd_load}, {"check", cmd_check}, {"repair", cmd_repair}, {"build", cmd_build}, {"synth", cmd_synth}};
+      {"dump", cmd_dump}, {"load", cmd_load}, {"check", cmd_check}, {"repair", cmd_repair}, {"build", cmd_build}, {"synth", cmd_synth},
+      {"export", cmd_export}};
   for (const auto& c : table) {
     if (std::strcmp(cmd, c.name) == 0) return c.run(argc - 2, argv + 2);
   }
