@@ -1,0 +1,360 @@
+// zuldata export end to end: the demo installation (demo/demo.json) through
+// each format and read back. Row counts per table are compared with the
+// record counts per kind that `zuldata dump` lists for the same files; the
+// values checked are those demo.json gives:
+//   tenant "Smith, John" (group A, property 10, entry 1): base_rent
+//     "535.00", lease_expiration "010188", sq_ft 850, a name with a comma
+//   tenant "Brown, Linda" (A, 100): balance "-625.00"
+//   transaction 1 of group A: property 10, account 4010, date "010588",
+//     amount "1605.00"; transaction 1 of group B: property 400, amount "900.00"
+// The PostgreSQL cases are in export_pg_test.cpp.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "export_common.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using namespace xt;
+
+// ---- SQLite --------------------------------------------------------------------
+
+struct Db {
+  sqlite3* db = nullptr;
+  explicit Db(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); }
+  ~Db() { sqlite3_close(db); }
+  // The first column of the first row as text ("NULL" for a null, "" without a row).
+  std::string one(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return std::string("error: ") + sqlite3_errmsg(db);
+    std::string v;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(st, 0);
+      v = t != nullptr ? reinterpret_cast<const char*>(t) : "NULL";
+      if (sqlite3_column_type(st, 0) == SQLITE_NULL) v = "NULL";
+    }
+    sqlite3_finalize(st);
+    return v;
+  }
+  std::string type(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    std::string v = "none";
+    if (st != nullptr && sqlite3_step(st) == SQLITE_ROW) {
+      switch (sqlite3_column_type(st, 0)) {
+        case SQLITE_INTEGER: v = "integer"; break;
+        case SQLITE_FLOAT: v = "real"; break;
+        case SQLITE_TEXT: v = "text"; break;
+        case SQLITE_NULL: v = "null"; break;
+        default: v = "blob"; break;
+      }
+    }
+    sqlite3_finalize(st);
+    return v;
+  }
+};
+
+TEST(ExportSqlite, RowsPerTableAndValuesOfEachType) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-sqlite"};
+  Outcome o = zuldata({"export", demo.dir(), "--to", "sqlite", "--out", out.file("demo.db")}, out.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "") << "no progress display without a terminal";
+  Db db(out.file("demo.db"));
+  for (const Kind& k : KINDS) {
+    ASSERT_GT(demo.count(k.table), 0) << k.table;
+    EXPECT_EQ(db.one(std::string("SELECT count(*) FROM ") + k.table), std::to_string(demo.count(k.table))) << k.table;
+  }
+  for (const Probe& p : PROBES) EXPECT_EQ(db.one(p.sql), p.want) << p.sql;
+  // Stored as numbers and text, not as the stored strings.
+  EXPECT_EQ(db.type("SELECT base_rent FROM tenants WHERE name = 'Smith, John'"), "integer");
+  EXPECT_EQ(db.type("SELECT sq_ft FROM tenants WHERE name = 'Smith, John'"), "integer");
+  EXPECT_EQ(db.type("SELECT ytd_rent FROM tenants WHERE name = 'Smith, John'"), "real");  // 6152.50
+  EXPECT_EQ(db.type("SELECT zip FROM tenants WHERE name = 'Smith, John'"), "text");
+  EXPECT_EQ(db.one("SELECT ytd_rent FROM tenants WHERE name = 'Smith, John'"), "6152.5");
+}
+
+// Exporting again replaces the tables; with --group only that group's rows.
+TEST(ExportSqlite, AgainWithOneGroupReplacesTheTables) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-sqlite"};
+  ASSERT_EQ(zuldata({"export", demo.dir(), "--to", "sqlite", "--out", "x.db"}, out.path()).status, 0);
+  Outcome o = zuldata({"export", demo.dir(), "--to", "sqlite", "--out", "x.db", "--group", "B"}, out.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  Db db(out.file("x.db"));
+  EXPECT_EQ(db.one("SELECT count(*) FROM tenants"), std::to_string(demo.count("tenants", 'B')));
+  EXPECT_EQ(db.one("SELECT count(*) FROM tenants WHERE group_id <> 'B'"), "0");
+  EXPECT_EQ(db.one("SELECT count(*) FROM groups"), "1");
+  EXPECT_EQ(db.one("SELECT id || ':' || type FROM groups"), "B:C");
+}
+
+// ---- CSV --------------------------------------------------------------------------
+
+// An RFC 4180 reader: records of fields; quoted fields may hold commas,
+// doubled quotes and line ends. Records end with CR LF.
+std::vector<std::vector<std::string>> read_csv(const std::string& text, std::string* fault) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i >= text.size()) {
+          *fault = "quote not closed";
+          return rows;
+        }
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            field += '"';
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        } else {
+          field += text[i];
+        }
+      }
+    }
+    for (; i < text.size() && text[i] != ',' && text[i] != '\r'; ++i) {
+      if (text[i] == '"' || text[i] == '\n') {
+        *fault = "stray quote or bare LF at byte " + std::to_string(i);
+        return rows;
+      }
+      field += text[i];
+    }
+    row.push_back(field);
+    field.clear();
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || text[i + 1] != '\n') {
+      *fault = "record not ended by CR LF";
+      return rows;
+    }
+    i += 2;
+    rows.push_back(row);
+    row.clear();
+  }
+  return rows;
+}
+
+// The row of a table whose column `col` holds `value`, as column -> value.
+std::map<std::string, std::string> find_row(const std::vector<std::vector<std::string>>& rows,
+                                            const std::string& col, const std::string& value) {
+  std::map<std::string, std::string> m;
+  if (rows.empty()) return m;
+  size_t c = 0;
+  while (c < rows[0].size() && rows[0][c] != col) ++c;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    if (c < rows[r].size() && rows[r][c] == value) {
+      for (size_t k = 0; k < rows[0].size() && k < rows[r].size(); ++k) m[rows[0][k]] = rows[r][k];
+      return m;
+    }
+  }
+  return m;
+}
+
+TEST(ExportCsv, OneFilePerTableWithHeaderAndQuotedFields) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-csv"};
+  Outcome o = zuldata({"export", demo.dir(), "--to", "csv", "--out", "tables"}, out.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::map<std::string, std::vector<std::vector<std::string>>> t;
+  for (const Kind& k : KINDS) {
+    std::string fault;
+    const std::string text = slurp(out.path() + "/tables/" + k.table + ".csv");
+    t[k.table] = read_csv(text, &fault);
+    EXPECT_EQ(fault, "") << k.table;
+    ASSERT_FALSE(t[k.table].empty()) << k.table;
+    EXPECT_EQ(static_cast<long>(t[k.table].size()) - 1, demo.count(k.table)) << k.table;
+    for (const auto& row : t[k.table]) ASSERT_EQ(row.size(), t[k.table][0].size()) << k.table;
+  }
+  EXPECT_EQ(t["tenants"][0][0] + "," + t["tenants"][0][1] + "," + t["tenants"][0][2] + "," + t["tenants"][0][3],
+            "group_id,property_id,entry,unit_number");
+  auto smith = find_row(t["tenants"], "name", "Smith, John");  // the comma came quoted
+  EXPECT_EQ(smith["base_rent"], "535.00");
+  EXPECT_EQ(smith["lease_expiration"], "1988-01-01");
+  EXPECT_EQ(smith["sq_ft"], "850");
+  EXPECT_EQ(smith["city_state"], "Springfield, IL");
+  EXPECT_EQ(smith["delinquent_since"], "");
+  EXPECT_EQ(find_row(t["tenants"], "name", "Brown, Linda")["balance"], "-625.00");
+  auto first = find_row(t["transactions"], "number", "1");  // group A comes first
+  EXPECT_EQ(first["group_id"], "A");
+  EXPECT_EQ(first["date"], "1988-01-05");
+  EXPECT_EQ(first["amount"], "1605.00");
+  EXPECT_EQ(first["property_id"], "10");
+  // Nothing half-written is left beside the tables.
+  struct stat st;
+  EXPECT_NE(stat((out.path() + "/tables/tenants.csv.part").c_str(), &st), 0);
+}
+
+// ---- Workbook -----------------------------------------------------------------------
+
+// The XML of a part of the workbook (a zip file), through unzip.
+std::string xlsx_part(const std::string& book, const std::string& part) {
+  const std::string cmd = "unzip -p '" + book + "' '" + part + "' 2>/dev/null";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return "";
+  std::string s;
+  char buf[65536];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) s.append(buf, n);
+  pclose(p);
+  return s;
+}
+
+// A sheet's cells: row -> column letters -> (type attribute, text).
+struct Cell {
+  std::string type, text;
+};
+using Sheet = std::map<long, std::map<std::string, Cell>>;
+
+std::string unxml(std::string s) {
+  const std::pair<const char*, const char*> ents[] = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+  for (const auto& [e, c] : ents)
+    for (size_t at; (at = s.find(e)) != std::string::npos;) s.replace(at, std::strlen(e), c);
+  return s;
+}
+
+Sheet read_sheet(const std::string& xml) {
+  Sheet sheet;
+  for (size_t at = 0; (at = xml.find("<c r=\"", at)) != std::string::npos;) {
+    const size_t refend = xml.find('"', at + 6);
+    const std::string ref = xml.substr(at + 6, refend - at - 6);
+    const size_t close = xml.find('>', at);
+    const std::string attrs = xml.substr(at, close - at);
+    Cell c;
+    const size_t t = attrs.find(" t=\"");
+    if (t != std::string::npos) c.type = attrs.substr(t + 4, attrs.find('"', t + 4) - t - 4);
+    size_t end = xml.find("</c>", close);
+    if (attrs.back() == '/') end = close;
+    const std::string body = end > close ? xml.substr(close + 1, end - close - 1) : "";
+    const size_t v = body.find("<v>"), tt = body.find("<t");
+    if (v != std::string::npos) c.text = body.substr(v + 3, body.find("</v>") - v - 3);
+    if (tt != std::string::npos) {
+      const size_t b = body.find('>', tt) + 1;
+      c.text = unxml(body.substr(b, body.find("</t>") - b));
+    }
+    size_t digit = ref.find_first_of("0123456789");
+    sheet[std::atol(ref.substr(digit).c_str())][ref.substr(0, digit)] = c;
+    at = close;
+  }
+  return sheet;
+}
+
+// The sheets of the workbook by name, in order, with their part names.
+std::vector<std::pair<std::string, std::string>> sheets(const std::string& book) {
+  const std::string wb = xlsx_part(book, "xl/workbook.xml");
+  std::vector<std::pair<std::string, std::string>> out;
+  int n = 0;
+  for (size_t at = 0; (at = wb.find("<sheet name=\"", at)) != std::string::npos; at += 10) {
+    const size_t e = wb.find('"', at + 13);
+    out.emplace_back(wb.substr(at + 13, e - at - 13), "xl/worksheets/sheet" + std::to_string(++n) + ".xml");
+  }
+  return out;
+}
+
+// The value of column `col` in the row whose column `keycol` reads `key`.
+std::string cell(const Sheet& s, const std::string& keycol, const std::string& key, const std::string& col,
+                 std::string* type = nullptr) {
+  std::string kl, cl;
+  for (const auto& [letters, c] : s.at(1)) {
+    if (c.text == keycol) kl = letters;
+    if (c.text == col) cl = letters;
+  }
+  for (const auto& [r, cells] : s) {
+    auto k = cells.find(kl);
+    if (r > 1 && k != cells.end() && k->second.text == key) {
+      auto v = cells.find(cl);
+      if (v == cells.end()) return "(empty)";
+      if (type != nullptr) *type = v->second.type;
+      return v->second.text;
+    }
+  }
+  return "(no row)";
+}
+
+TEST(ExportXlsx, ASheetPerTableWithNumbersDatesAndText) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-xlsx"};
+  Outcome o = zuldata({"export", demo.dir(), "--to", "xlsx", "--out", "demo.xlsx"}, out.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string book = out.file("demo.xlsx");
+  std::map<std::string, Sheet> s;
+  for (const auto& [name, part] : sheets(book)) s[name] = read_sheet(xlsx_part(book, part));
+  ASSERT_EQ(s.size(), KINDS.size());
+  for (const Kind& k : KINDS) {
+    ASSERT_EQ(s.count(k.table), 1u) << k.table;
+    EXPECT_EQ(static_cast<long>(s[k.table].size()) - 1, demo.count(k.table)) << k.table;
+  }
+  std::string type;
+  EXPECT_EQ(cell(s["tenants"], "name", "Smith, John", "base_rent", &type), "535");
+  EXPECT_EQ(type, "") << "a number cell";
+  EXPECT_EQ(cell(s["tenants"], "name", "Brown, Linda", "balance"), "-625");
+  EXPECT_EQ(cell(s["tenants"], "name", "Smith, John", "zip", &type), "62704");
+  EXPECT_EQ(type, "inlineStr") << "text stays text";
+  EXPECT_EQ(cell(s["tenants"], "name", "Smith, John", "delinquent_since"), "(empty)");
+  // Dates are day numbers counted from 1899-12-30: 1988-01-01 is 32143.
+  EXPECT_EQ(cell(s["tenants"], "name", "Smith, John", "lease_expiration"), "32143");
+  EXPECT_EQ(cell(s["transactions"], "description", "Rents collected", "date"), "32147");  // 1988-01-05
+  EXPECT_EQ(cell(s["transactions"], "description", "Rents collected", "amount"), "1605");
+}
+
+// ---- Bad input ---------------------------------------------------------------------
+
+// A damaged file: nothing of it exported, named with the reason, status 1;
+// every other table as usual.
+TEST(ExportBadInput, DamagedFileIsLeftOutAndNamed) {
+  Demo& demo = Demo::get();
+  zt::TempDir inst{"export-damaged"};
+  ASSERT_EQ(zuldata({"build", inst.path(), DEMO}, inst.path()).status, 0);
+  {
+    // The header's first bytes overwritten: no data file any more.
+    std::fstream f(inst.path() + "/data/tenantA.fle", std::ios::in | std::ios::out | std::ios::binary);
+    f.write("XXXXXXXX", 8);
+  }
+  Outcome o = zuldata({"export", inst.path(), "--to", "sqlite", "--out", "x.db"}, inst.path());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("zuldata: data/tenantA.fle: "), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("nothing exported from it"), std::string::npos) << o.err;
+  Db db(inst.file("x.db"));
+  EXPECT_EQ(db.one("SELECT count(*) FROM tenants"), std::to_string(demo.count("tenants", 'B')));
+  EXPECT_EQ(db.one("SELECT count(*) FROM units"), std::to_string(demo.count("units")));
+}
+
+TEST(ExportBadInput, ArgumentsAndInstallationRefused) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-args"};
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"export", demo.dir()}, "zuldata: no format given"},
+      {{"export", demo.dir(), "--to", "dbase"}, "zuldata: unknown format \"dbase\""},
+      {{"export", "--to", "csv"}, "zuldata: no installation folder given"},
+      {{"export", demo.dir(), "--to", "csv", "--group", "Q"}, "has no group Q"},
+      {{"export", demo.dir(), "--to", "csv", "--group", "AB"}, "is not a group letter"},
+      {{"export", out.path(), "--to", "csv"}, "holds no installation: system.fle"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = zuldata(c.args, out.path());
+    EXPECT_EQ(o.status, 2) << c.message;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  }
+  struct stat st;
+  EXPECT_NE(stat(out.file("export").c_str(), &st), 0) << "nothing written";
+}
+
+}  // namespace
