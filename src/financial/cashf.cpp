@@ -17,10 +17,8 @@
 #include "ledger/accounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/transactions.h"
-#include "output/dateentry.h"
 #include "data/dates.h"
 #include "output/heading.h"
-#include "report/headings.h"
 #include "report/proplist.h"
 
 namespace {
@@ -43,23 +41,14 @@ struct CashFlow {
   double debits = 0, credits = 0;
 
   bool questions() {
-    while (INDATE("Enter Beginning Date: ", begin) == 0) {
-    }
-    GETENDDA(end);
+    FINPERIOD(begin, end, subtitle);
     if (FINDCASH(cash) != 0) return false;
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
-    FLDDESC f[2] = {{'D', begin, 0, 0}, {'D', end, 0, 0}};
-    MAKELINE("                     Dates covered: @         to @", subtitle, f);
     return true;
   }
 
   void heading(REPOUT& o) {
-    if (PROPCOUN == 1)
-      DOMHEADN(o, TITLE, subtitle, PROPLIST, PROPCOUN);
-    else
-      REPHEAD(o, TITLE, subtitle);
-    o.print("DATE      TRANS DESCRIPTION      SRC         DEBIT         CREDIT");
-    o.print("");
+    FINLHEAD(o, TITLE, subtitle, "DATE      TRANS DESCRIPTION      SRC         DEBIT         CREDIT");
   }
 
   // The next transaction of the part's side; false at the end of the walk.

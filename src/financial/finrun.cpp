@@ -10,6 +10,8 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
+#include "output/dateentry.h"
+#include "output/templates.h"
 #include "report/headings.h"
 #include "report/proplist.h"
 
@@ -51,6 +53,23 @@ void FINHEAD(REPOUT& o, int batch, const char* title, const char* subtitle) {
     REPHEAD(o, title, subtitle);
   else
     DOMHEADN(o, title, subtitle, PROPLIST, PROPCOUN);
+}
+
+void FINPERIOD(char* begin, char* end, char* subtitle) {
+  while (INDATE("Enter Beginning Date: ", begin) == 0) {
+  }
+  GETENDDA(end);
+  FLDDESC f[2] = {{'D', begin, 0, 0}, {'D', end, 0, 0}};
+  MAKELINE("                     Dates covered: @         to @", subtitle, f);
+}
+
+void FINLHEAD(REPOUT& o, const char* title, const char* subtitle, const char* columns) {
+  if (PROPCOUN == 1)
+    DOMHEADN(o, title, subtitle, PROPLIST, PROPCOUN);
+  else
+    REPHEAD(o, title, subtitle);
+  o.print(columns);
+  o.print("");
 }
 
 void ACCAPTN(const char* number, const char* name, int numbers, char* caption) {

@@ -43,6 +43,17 @@ FINASKED FINASK(REPFRAME& frame, char* subtitle);
 // it (REPHEAD); a consolidated one names the covered properties (DOMHEADN).
 void FINHEAD(REPOUT& o, int batch, const char* title, const char* subtitle);
 
+// The period of a transaction list: "Enter Beginning Date: " until a date
+// is typed, then the ending date (GETENDDA, Return for today); begin and end
+// hold DATESIZE bytes. subtitle (LINESIZE bytes) becomes the indented
+// "Dates covered: <begin> to <end>".
+void FINPERIOD(char* begin, char* end, char* subtitle);
+
+// The heading of a transaction list, then its column line and an empty
+// line: a list of one property names it (DOMHEADN); in a walk over several
+// each property's list has the plain heading (REPHEAD).
+void FINLHEAD(REPOUT& o, const char* title, const char* subtitle, const char* columns);
+
 // The caption of an account line (ACCAPLEN bytes): with numbers 'Y' the
 // number and name (MAKEANAM), else the name after LEDDIGIT + 1 blanks.
 void ACCAPTN(const char* number, const char* name, int numbers, char* caption);

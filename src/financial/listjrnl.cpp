@@ -20,10 +20,8 @@
 #include "ledger/accounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/transactions.h"
-#include "output/dateentry.h"
 #include "data/dates.h"
 #include "output/heading.h"
-#include "report/headings.h"
 #include "report/proplist.h"
 
 namespace {
@@ -56,24 +54,13 @@ struct List {
   double debits = 0, credits = 0;  // receipts or debits; disbursements or credits
 
   bool questions() {
-    while (INDATE("Enter Beginning Date: ", begin) == 0) {
-    }
-    GETENDDA(end);
+    FINPERIOD(begin, end, subtitle);
     if (type != 'C' && FINDCASH(start) != 0) return false;
     PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
-    FLDDESC f[2] = {{'D', begin, 0, 0}, {'D', end, 0, 0}};
-    MAKELINE("                     Dates covered: @         to @", subtitle, f);
     return true;
   }
 
-  void heading(REPOUT& o) {
-    if (PROPCOUN == 1)
-      DOMHEADN(o, j->title, subtitle, PROPLIST, PROPCOUN);
-    else
-      REPHEAD(o, j->title, subtitle);
-    o.print(j->columns);
-    o.print("");
-  }
+  void heading(REPOUT& o) { FINLHEAD(o, j->title, subtitle, j->columns); }
 
   // The cash lists cover the first chart entry not below the cash account
   // and end with its totals; the general journal walks the whole chart and
