@@ -18,90 +18,17 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "session.h"
 
 namespace {
 
-const std::string FIXTURES = TENANT_FIXTURES;
-const std::string GOLDEN = TENANT_GOLDEN;
-const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
-const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
-const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+using namespace tenant_session;
+
 const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
 const std::string MONTHQ = "Do you want report for the current month (Y/N)?";
-const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
-const std::string ALLQ = "Do you want all properties (Y/N)?";
-const std::string LISTQ = "Enter Property for report or <Return> if done:";
 const std::string BEGUNITQ = "Enter beginning unit number or <Return> for first:";
 const std::string LASTUNITQ = "Enter ending unit number or <Return> for last:";
 const std::string SAMEUNITQ = "Enter ending unit number or <Return> for same as first:";
-const std::string BEGTENQ = "Enter Beginning Tenant or <Return> for first:";
-const std::string ENDTENQ = "Enter Ending Tenant or <Return> for last:";
-const std::string RETURN = "\r";
-
-void build(zt::Term& t, const std::string& fixture) {
-  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
-  ASSERT_EQ(p.status, 0) << p.err;
-}
-
-// Starts zulrep on the installation and enters the tenant menu.
-void enter_menu(zt::Term& t, const std::string& fixture) {
-  build(t, fixture);
-  t.setenv("ZULREP_PRINTER", "printer.out");
-  t.start(ZULREP);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.type("B");
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
-}
-
-// Return at the tenant menu, then at the main menu: the program ends.
-void leave(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_exit());
-  EXPECT_EQ(t.exit_status(), 1);
-}
-
-// The golden file's bytes with each LF turned into the printer's CR LF.
-std::string golden(const std::string& name) {
-  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
-  if (f == nullptr) return "(missing golden file " + name + ")";
-  std::string out;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\n') out += '\r';
-    out += static_cast<char>(c);
-  }
-  std::fclose(f);
-  return out;
-}
-
-// Answers the questions in order: waits for each prompt, then types its keys.
-using Answers = std::vector<std::pair<std::string, std::string>>;
-void answer(zt::Term& t, const Answers& answers) {
-  for (const auto& [prompt, keys] : answers) {
-    ASSERT_TRUE(t.wait_text(prompt));
-    t.type(keys);
-  }
-}
-
-// Sends the report to dest (keys typed with it follow at once) and waits
-// until the run is over: the destination question is back.
-void run_to(zt::Term& t, const std::string& keys) {
-  ASSERT_TRUE(t.wait_row(21, DESTQ));
-  t.type(keys);
-  // The program takes the keys before the Ctrl-L of the redraw. A redraw
-  // during the run shows no question (the run clears the question line),
-  // so the question on the redrawn screen is the one after the run, asked
-  // once the printer file is closed.
-  t.redraw();
-  ASSERT_TRUE(t.wait_row(21, DESTQ));
-}
-
-// Return at the destination question: back in the tenant menu.
-void end_report(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
-}
 
 std::string menu_row(char letter, const std::string& text) {
   return std::string(22, ' ') + "<" + letter + ">  " + text;
