@@ -6,8 +6,6 @@
 #include <fcntl.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -20,6 +18,7 @@
 #include "data/state.h"
 #include "current/current.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -166,11 +165,9 @@ TEST_F(Groups, SquareFootageOfAProperty) {
       },
       ::testing::ExitedWithCode(1), "");
   CCLOSE(&PROP);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in reading property file. Property = 10. Error = -30"), std::string::npos)
-      << text.str();
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in reading property file. Property = 10. Error = -30"), std::string::npos)
+      << text;
 }
 
 }  // namespace

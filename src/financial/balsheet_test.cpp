@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/terminal.h"
@@ -15,6 +13,7 @@
 #include "engine/damage.h"
 #include "ledger/testfiles.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -52,11 +51,9 @@ TEST(EarningsAccount, SettingMissingOrUnreadable) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in locating setting. Key = EARN. Error = -30"), std::string::npos)
-      << text.str();
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in locating setting. Key = EARN. Error = -30"), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "console/terminal.h"
@@ -27,6 +25,7 @@
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -66,10 +65,8 @@ TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
         std::exit(0);  // the walk ended quietly
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find(GetParam().message), std::string::npos) << text.str();
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "data/dates.h"
 #include "output/printer.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -135,11 +134,9 @@ TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
         std::exit(0);  // the walk ended quietly
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in reading property file. Error = -3"), std::string::npos)
-      << text.str();
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in reading property file. Error = -3"), std::string::npos)
+      << text;
   std::remove(out.c_str());
 }
 
@@ -147,10 +144,7 @@ TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
 std::string c(const std::string& t) { return std::string((80 - t.size()) / 2, ' ') + t; }
 
 std::vector<std::string> printed(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string all = ss.str();
+  const std::string all = zt::slurp(path);
   std::vector<std::string> lines;
   size_t at = 0, crlf;
   while ((crlf = all.find("\r\n", at)) != std::string::npos) {

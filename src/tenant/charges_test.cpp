@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "engine/damage.h"
 #include "data/records.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -166,12 +165,10 @@ TEST(PropertyRecord, ReadOrFatal) {
       },
       ::testing::ExitedWithCode(1), "");
   CCLOSE(&PROP);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in reading property file. Property = 10. Error = -30"),
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in reading property file. Property = 10. Error = -30"),
             std::string::npos)
-      << text.str();
+      << text;
   PROPERTY[0] = '\0';
   CHGRESET();
 }

@@ -6,9 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "data/dates.h"
 #include "tenant/charges.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -245,12 +244,10 @@ TEST(LateSave, FailedRewriteIsFatal) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
             std::string::npos)
-      << text.str();
+      << text;
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "support/deadline.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -175,12 +174,10 @@ TEST_F(TenantFile, WholePropertyWalkMissingTenantIsFatal) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("Error in locating tenant record. PROP + Tenant = 10        Smith   J"),
+  const std::string text = zt::slurp(out);
+  EXPECT_NE(text.find("Error in locating tenant record. PROP + Tenant = 10        Smith   J"),
             std::string::npos)
-      << text.str();
+      << text;
 }
 
 // The checks of one tenant: by its entry number, from the first to the last

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "support/files.h"
 
 namespace fin {
 
@@ -22,12 +23,7 @@ inline const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
 inline const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
 inline const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using zt::slurp;
 
 // The sink's bytes as lines with trailing blanks cut; a marker when a line
 // does not end with CR LF.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -17,19 +18,13 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void spill(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using zt::slurp;
+using zt::spill;
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -481,7 +476,7 @@ TEST_F(Zuldata, SynthSummaryLine) {
     const size_t last = r.out.rfind('\n', r.out.size() - 2);
     const std::string line = r.out.substr(last == std::string::npos ? 0 : last + 1);
     EXPECT_EQ(line.substr(0, c.starts.size()), c.starts) << r.out;
-    std::system(("rm -rf '" + dir + "/inst'").c_str());
+    std::filesystem::remove_all(dir + "/inst");
   }
 }
 

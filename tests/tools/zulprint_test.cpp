@@ -17,19 +17,13 @@
 #include <vector>
 
 #include "data/cp437.h"
+#include "support/files.h"
 #include "support/tempdir.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void spill(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using zt::slurp;
+using zt::spill;
 
 // Output of a shell command.
 std::string capture(const std::string& cmd) {
