@@ -59,11 +59,19 @@ int PRPEXIST(CFILE* f, const char* id) {
   return rc == COK ? 1 : 0;
 }
 
+int PRPREAD(const char* id, char* buf, int size, const char* what, const char* keyname) {
+  if (size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  if (!LOOKUP(CFIND(&PROP, PROPREC, id, 0, buf, size - 1), what, keyname, id)) return 0;
+  const int n = PROP.datalen;
+  return n < 0 ? 0 : n > size - 1 ? size - 1 : n;
+}
+
 double PRPSQFT(const char* id) {
-  char buf[512 + 1] = {};
-  if (!LOOKUP(CFIND(&PROP, PROPREC, id, 0, buf, 512), "reading property file", "Property", id))
-    return 0.0;
-  return ATOF(GETFIELD(buf, PRP_BLDGSQFT, PROP.datalen));
+  char buf[512 + 1];
+  const int len = PRPREAD(id, buf, sizeof buf, "reading property file", "Property");
+  if (len == 0) return 0.0;
+  return ATOF(GETFIELD(buf, PRP_BLDGSQFT, len));
 }
 
 int OPENPROP() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "data/fields.h"
 #include "data/records.h"
 #include "engine/damage.h"
 #include "data/files.h"
@@ -168,6 +169,31 @@ TEST_F(Groups, SquareFootageOfAProperty) {
   const std::string text = zt::slurp(out);
   EXPECT_NE(text.find("Error in reading property file. Property = 10. Error = -30"), std::string::npos)
       << text;
+}
+
+// The property record read: the bytes delivered, a record longer than the
+// buffer cut to it and still ending in a zero byte, and a property without a
+// record leaving nothing of an earlier read in the buffer.
+TEST_F(Groups, PropertyRecordIntoABuffer) {
+  ASSERT_EQ(CCREATE(&PROP, "proprtyA.fle"), COK);
+  const std::string rec = std::string("Main Street") + '\0' + std::string(40, 'y') + '\0';
+  ASSERT_EQ(CSAVE(&PROP, PROPREC, "10", 0, rec.data(), static_cast<int>(rec.size())), COK);
+
+  char buf[64];
+  ASSERT_EQ(PRPREAD("10", buf, sizeof buf, "reading property file", "Property"),
+            static_cast<int>(rec.size()));
+  EXPECT_STREQ(GETFIELD(buf, 2, static_cast<int>(rec.size())), std::string(40, 'y').c_str());
+
+  char small[16];
+  std::memset(small, 'z', sizeof small);
+  EXPECT_EQ(PRPREAD("10", small, sizeof small, "reading property file", "Property"), 15);
+  EXPECT_EQ(std::string(small, 11), "Main Street");
+  EXPECT_EQ(small[15], '\0') << "the last byte stays a terminator";
+
+  EXPECT_EQ(PRPREAD("20", buf, sizeof buf, "reading property file", "Property"), 0);
+  EXPECT_EQ(std::string(buf, sizeof buf), std::string(sizeof buf, '\0'));
+  ASSERT_EQ(CCLOSE(&PROP), COK);
+  EXPECT_EQ(PRPREAD("10", buf, sizeof buf, "reading property file", "Property"), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
+#include "current/current.h"
 #include "console/messages.h"
 #include "data/fields.h"
 #include "data/files.h"
@@ -22,7 +23,7 @@
 namespace {
 
 char ENDDATE[DATESIZE] = "";
-char PREC[CMAXDATA];  // the property's record
+char PREC[CMAXDATA + 1];  // the property's record
 
 void closefiles() {
   if (LEDFILE.status == 'O') CCLOSE(&LEDFILE);
@@ -50,25 +51,12 @@ bool open() {
   return true;
 }
 
-// The record of PROPERTY into PREC; false when there is none.
-bool property(int* len) {
-  std::memset(PREC, 0, sizeof PREC);
-  if (LOOKUP(CFIND(&PROP, PROPREC, PROPERTY, 0, PREC, CMAXDATA), "reading property file", "Property",
-             PROPERTY)) {
-    *len = PROP.datalen;
-    return true;
-  }
-  *len = 0;
-  return false;
-}
-
-
 void body(REPOUT& o) {
   double mtd = 0, ytd = 0;
   MGTINCOM(PROPERTY, ENDDATE, &mtd, &ytd);
-  int len = 0;
-  const bool found = property(&len);
-  auto field = [&](int n) { return found ? GETFIELD(PREC, n, len) : ""; };
+  // A property without its record has empty management fields.
+  const int len = PRPREAD(PROPERTY, PREC, sizeof PREC, "reading property file", "Property");
+  auto field = [&](int n) { return GETFIELD(PREC, n, len); };
   const MGTFEES fee = FEECALC(field(PRP_MGTFEES), mtd, ytd, FISCMTHS(ENDDATE));
 
   FLDDESC a[1] = {{'A', field(PRP_MGTCO), 0, 0}};

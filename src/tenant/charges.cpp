@@ -5,6 +5,7 @@
 #include "console/found.h"
 #include "console/convert.h"
 #include "console/fatal.h"
+#include "current/current.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/records.h"
@@ -23,19 +24,17 @@ void GETPMUL(const char* prop, int len) {
 }
 
 namespace {
-char PRPREC[CMAXDATA];
+char PRPBUF[CMAXDATA + 1];
 int PRPLEN = 0;
 }  // namespace
 
 void PRPLOAD() {
-  const int rc = CFIND(&PROP, PROPREC, PROPERTY, 0, PRPREC, CMAXDATA);
-  PRPLEN = 0;  // a property without a record has no items
-  if (LOOKUP(rc, "reading property file", "Property", PROPERTY))
-    PRPLEN = PROP.datalen < 0 ? 0 : PROP.datalen > CMAXDATA ? CMAXDATA : PROP.datalen;
-  GETPMUL(PRPREC, PRPLEN);
+  // A property without a record has no items.
+  PRPLEN = PRPREAD(PROPERTY, PRPBUF, sizeof PRPBUF, "reading property file", "Property");
+  GETPMUL(PRPBUF, PRPLEN);
 }
 
-const char* PRPFIELD(int n) { return GETFIELD(PRPREC, n, PRPLEN); }
+const char* PRPFIELD(int n) { return GETFIELD(PRPBUF, n, PRPLEN); }
 
 double ITEMAMT(const char* s, int index) {
   if (s == nullptr || index < 0 || index >= MULTICNT) return 0;

@@ -6,6 +6,7 @@
 #include "console/found.h"
 #include "console/entry.h"
 #include "console/fatal.h"
+#include "current/current.h"
 #include "console/messages.h"
 #include "data/fields.h"
 #include "data/files.h"
@@ -43,13 +44,9 @@ void typed() {
 // The current property's record into MGTDATA: name, address and city line
 // from its management fields.
 void fromproperty() {
-  std::memset(MGTDATA, 0, sizeof MGTDATA);
   // A property without its record has no management data; a record longer
   // than the buffer is read only as far as it goes.
-  int len = 0;
-  if (LOOKUP(CFIND(&PROP, PROPREC, PROPERTY, 0, MGTDATA, MGTDATALEN - 1), "Getting Management Data",
-             "", ""))
-    len = PROP.datalen < 0 ? 0 : PROP.datalen > MGTDATALEN - 1 ? MGTDATALEN - 1 : PROP.datalen;
+  const int len = PRPREAD(PROPERTY, MGTDATA, sizeof MGTDATA, "Getting Management Data", "");
   std::snprintf(MGTNAME, sizeof MGTNAME, "%s", GETFIELD(MGTDATA, PRP_MGTCO, len));
   std::snprintf(MGTADDR, sizeof MGTADDR, "%s", GETFIELD(MGTDATA, PRP_MGTADDR, len));
   std::snprintf(CITY, sizeof CITY, "%s %s", GETFIELD(MGTDATA, PRP_MGTCITY, len),
