@@ -75,11 +75,7 @@ void unitrange() {
 bool options() {
   TENTITLE("RENT ROLL", "FEES ROLL");
   if (TENOPEN() != 0) return false;
-  if (READMLAB(CAPS) != 0) {
-    DSPMESG("Error in opening ledger file. Can't continue.");
-    ENTRET();
-    return false;
-  }
+  if (!TENCAPS(CAPS)) return false;
   UNITORD = YESNO("Do you want the report in unit order (Y/N):? ") == 'Y';
   if (UNITORD) {
     unitrange();

@@ -98,11 +98,7 @@ void message() {
 bool options() {
   TENTITLE("TENANT BILLING", "MEMBER BILLING");
   if (TENOPEN() != 0) return false;
-  if (READMLAB(CAPS) != 0) {
-    DSPMESG("Error in opening ledger file. Can't continue.");
-    ENTRET();
-    return false;
-  }
+  if (!TENCAPS(CAPS)) return false;
   LAYOUT = billtype();
   GETBEGTE(BEGIN);
   GETENDTE(END);

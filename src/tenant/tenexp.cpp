@@ -32,12 +32,7 @@ bool inperiod(const char* date) {
 
 // Opens the tenant and unit files (OPENFILE).
 bool openfiles() {
-  if (TENOPEN() != 0) return false;
-  char name[NAMELEN];
-  MAKENAME(name, "unit", CURGROUP);
-  if (COPENSET(&UNITFILE, name, 3) == 0) return true;
-  DSPNOFIL();
-  return false;
+  return TENOPEN() == 0 && TGRPOPEN(&UNITFILE, "unit") == 0;
 }
 
 void closefiles() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "data/state.h"
+#include "generator/catalog.h"
 #include "report/run.h"
 
 void TENRUN(REPFRAME& frame);
@@ -24,6 +25,11 @@ void TENTITLE(const char* tenant, const char* member);
 int TENOPEN();
 // Closes TENFILE (nothing when it is not open).
 void TENCLOSE();
+
+// The multiple items' captions from the current group's ledger file
+// (READMLAB) into caps: true; when they cannot be read, "Error in opening
+// ledger file. Can't continue." and a key press, and false.
+bool TENCAPS(char caps[MLABCNT][MLABLEN]);
 
 // The word of the current group: member when PROPTYPE is 1, else tenant.
 inline const char* TENWORD(const char* tenant, const char* member) {

@@ -102,13 +102,15 @@ bool TWNEXT(TENWALK* w, bool first) {
 const char* TWREC() { return REC; }
 int TWRECLEN() { return RECLEN; }
 
-int TCHKOPEN() {
+int TGRPOPEN(CFILE* f, const char* base) {
   char name[NAMELEN];
-  MAKENAME(name, "tchecks", CURGROUP);
-  if (COPENSET(&ACHECKS, name, 3) == 0) return 0;
+  MAKENAME(name, base, CURGROUP);
+  if (COPENSET(f, name, 3) == 0) return 0;
   DSPNOFIL();
   return -1;
 }
+
+int TCHKOPEN() { return TGRPOPEN(&ACHECKS, "tchecks"); }
 
 void TCHKCLOSE() {
   if (ACHECKS.status == 'O') CCLOSE(&ACHECKS);

@@ -67,8 +67,12 @@ struct TCHKWALK {
   char end[TCWKEYLEN + 1] = "";
 };
 
-// Opens the current group's "tchecks" into ACHECKS: 0; when it cannot be
-// opened, the files-missing message and a key press, and -1.
+// Opens the current group's file of the base name ("tenant", "unit",
+// "tchecks") into f for shared use: 0; when it cannot be opened, the
+// files-missing message and a key press (DSPNOFIL), and -1.
+int TGRPOPEN(CFILE* f, const char* base);
+
+// Opens the current group's "tchecks" into ACHECKS (TGRPOPEN).
 int TCHKOPEN();
 void TCHKCLOSE();  // closes ACHECKS when it is open
 
