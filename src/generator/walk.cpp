@@ -17,16 +17,15 @@ int RUNITORD = 'N';
 
 namespace {
 
-int FIELDS = 0;           // record field count of the open file
-char REC[RRECSIZE];       // the read buffer
-char PKEY[PRPKLEN + 1];   // the walked property's key
+int FIELDS = 0;           // record field count of the file ROPENFIL opened
+char REC[CMAXDATA];       // the read buffer
 
 bool isprop(const char* base) { return std::strcmp(base, "proprty") == 0; }
 
-void unpack(const CFILE* f) {
-  int n = f->datalen;
-  n = n < 0 ? 0 : n > RRECSIZE ? RRECSIZE : n;
-  PUTDATA(REC, FIELDS, n);
+void unpack(const RWALK* w) {
+  int n = w->file->datalen;
+  n = n < 0 ? 0 : n > w->size ? w->size : n;
+  PUTDATA(REC, w->fields, n);
 }
 
 }  // namespace
@@ -54,31 +53,32 @@ bool RPROPFLG(const char* base) {
 
 namespace {
 
-// To the first or next record of prop's keys (propflag) or of the file.
-bool getrec(CFILE* f, bool propflag, bool first, const char* prop) {
-  const int type = RUNITORD == 'Y' ? 2 : 1;
-  if (first) MAKPRPKE(PKEY, prop);
+// To the first or next record of w->prop's keys (propflag) or of the file.
+bool getrec(RWALK* w, bool propflag, bool first) {
+  CFILE* f = w->file;
+  char pkey[PRPKLEN + 1];  // the walked property's key: its code padded to 10
+  MAKPRPKE(pkey, w->prop);
+  const char* shown = !propflag ? "" : w->padshown ? pkey : w->prop;
   for (;;) {
     char ref[CMAXKEY + 1];  // a type-2 entry's data: the tenant's type-1 key
-    void* data = type == 1 ? static_cast<void*>(REC) : static_cast<void*>(ref);
-    const int len = type == 1 ? RRECSIZE : CMAXKEY;
-    std::memset(REC, 0, sizeof REC);
-    std::memset(ref, 0, sizeof ref);
+    void* data = w->type == 1 ? static_cast<void*>(REC) : static_cast<void*>(ref);
+    const int len = w->type == 1 ? w->size : CMAXKEY;
+    std::memset(REC, 0, static_cast<size_t>(w->size));
     int rc;
     if (first)
-      rc = propflag ? CFOUND(f, type, prop, 0, data, len) : CFIRST(f, type, data, len);
+      rc = propflag ? CFOUND(f, w->type, pkey, 0, data, len) : CFIRST(f, w->type, data, len);
     else
-      rc = CNEXT(f, type, data, len);
+      rc = CNEXT(f, w->type, data, len);
     first = false;
-    if (!LANDED(rc, "reading file", "Key", propflag ? prop : "")) return false;
-    if (propflag && std::strncmp(f->keyp, PKEY, PRPKLEN) != 0) return false;
-    if (type == 1) {
-      unpack(f);
+    if (!LANDED(rc, w->what, "Key", shown)) return false;
+    if (propflag && std::strncmp(f->keyp, pkey, PRPKLEN) != 0) return false;
+    if (w->type == 1) {
+      unpack(w);
       return true;
     }
-    const int32_t number = f->number;
-    if (LANDED(CFIND(f, 1, ref, number, REC, RRECSIZE), "reading file", "Key", ref)) {
-      unpack(f);
+    int32_t number = 0;
+    if (LANDED(RUNITREC(f, ref, sizeof ref, REC, w->size, &number), w->what, "Key", ref)) {
+      unpack(w);
       return true;
     }
     // An index entry without its record: go on with the next one.
@@ -106,21 +106,41 @@ void RWINIT(RWALK* w, CFILE* file, bool propflag, bool covered) {
   w->file = file;
   w->propflag = propflag;
   w->covered = propflag && covered;
+  w->type = RUNITORD == 'Y' ? 2 : 1;
+  w->fields = FIELDS;
+}
+
+void RWPROP(RWALK* w, CFILE* file, int fields, const char* what, bool padshown) {
+  *w = RWALK{};
+  w->file = file;
+  w->fields = fields;
+  w->size = CMAXDATA;
+  w->what = what;
+  w->padshown = padshown;
+}
+
+int RUNITREC(CFILE* f, char* ref, int size, char* rec, int recsize, int32_t* number) {
+  int n = f->datalen;
+  n = n < 0 ? 0 : n > size - 1 ? size - 1 : n;
+  ref[n] = '\0';
+  *number = f->number;
+  return CFIND(f, 1, ref, *number, rec, recsize);
 }
 
 bool RWNEXT(RWALK* w, bool first) {
+  if (w->file == nullptr || w->file->status != 'O') return false;
   if (!w->covered) {
     if (first) std::snprintf(w->prop, sizeof w->prop, "%.*s", PROPIDMAX + 1, PROPERTY);
-    return getrec(w->file, w->propflag, first, w->prop);
+    return getrec(w, w->propflag, first);
   }
   if (first) {
     w->index = 0;
     w->inprop = false;
   }
   for (;;) {
-    if (w->inprop && getrec(w->file, true, false, w->prop)) return true;
+    if (w->inprop && getrec(w, true, false)) return true;
     if (!nextprop(w)) return false;
     w->inprop = true;
-    if (getrec(w->file, true, true, w->prop)) return true;
+    if (getrec(w, true, true)) return true;
   }
 }

@@ -37,18 +37,39 @@ void RCLOSEFI(CFILE* f, const char* base);  // closes it again (not "proprty")
 // over the whole file), true for the others (one pass per property).
 bool RPROPFLG(const char* base);
 
-// A walk over the records of one run.
+// A walk over the records of one run, or over the records of one type of
+// PROPERTY (RWPROP: the unit, owner and tenant records a report walks).
 struct RWALK {
   CFILE* file = nullptr;
   bool propflag = true;   // by property (RPROPFLG), else the whole file once
   bool covered = false;   // every covered property in turn (PROPLIST/PROPCOUN;
                           // -1: the group's property file in key order), else PROPERTY
+  int type = 1;           // the record type walked; 2: unit order, whose
+                          // entries name the tenant records of type 1
+  int fields = 0;         // fields unpacked into FLD
+  int size = RRECSIZE;    // bytes of a record read at most
+  const char* what = "reading file";  // the step named by a fatal engine error
+  bool padshown = false;  // the error names the padded key, else the property
   char prop[PROPIDMAX + 2] = "";  // the property whose records are being walked
   int index = 0;          // next list entry
   bool inprop = false;    // standing inside prop's records
 };
 
+// The run's walk: record type 2 when RUNITORD is 'Y', else 1; the field
+// count of the file ROPENFIL opened last; 512-byte reads; errors name
+// "reading file" and the property.
 void RWINIT(RWALK* w, CFILE* file, bool propflag, bool covered);
+// A walk of PROPERTY's records of type 1 in file, fields of them unpacked,
+// read whole (up to CMAXDATA); errors name what and PROPERTY, padded to 10
+// when padshown.
+void RWPROP(RWALK* w, CFILE* file, int fields, const char* what, bool padshown);
 // To the first record (first true) or the next one: true with the record in
-// FLD (and w->prop its property), false at the end.
+// FLD (and w->prop its property), false at the end. A file that is not open
+// has no records.
 bool RWNEXT(RWALK* w, bool first);
+
+// Unit order: f stands on a type-2 entry whose data, read into ref (size
+// bytes), is its tenant's type-1 key and whose number is that entry's. Ends
+// ref after the bytes delivered and reads the tenant's record into rec (at
+// most recsize bytes); *number is its entry number. The engine's answer.
+int RUNITREC(CFILE* f, char* ref, int size, char* rec, int recsize, int32_t* number);

@@ -10,14 +10,14 @@
 #include "data/state.h"
 #include "report/headings.h"
 #include "output/templates.h"
-#include "property/propwalk.h"
+#include "generator/walk.h"
 #include "report/run.h"
 
 namespace {
 
 constexpr int PROFITW = 14;  // width of the profit entry, 2 decimals
 char PROFIT[PROFITW + 1] = "";
-PRPWALK WALK;
+RWALK WALK;
 
 void owner(REPOUT& o) {
   char name[FLDLEN], share[FTOASIZE];
@@ -64,8 +64,8 @@ void OWNREP() {
     o.print(EQUALS);
   };
   r.next = [](bool first) {
-    if (first) PWINIT(&WALK, &TENFILE, OWNFLDS, "reading owner file");
-    return PWNEXT(&WALK, first);
+    if (first) RWPROP(&WALK, &TENFILE, OWNFLDS, "reading owner file", true);
+    return RWNEXT(&WALK, first);
   };
   r.block = owner;
   r.close = [] {

@@ -5,12 +5,12 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "report/headings.h"
-#include "property/propwalk.h"
+#include "generator/walk.h"
 #include "report/run.h"
 
 namespace {
 
-PRPWALK WALK;
+RWALK WALK;
 
 }  // namespace
 
@@ -39,8 +39,8 @@ void UNITRUN(const UNITREP& u) {
     o.print(u.columns);
   };
   r.next = [](bool first) {
-    if (first) PWINIT(&WALK, &UNITFILE, UNITFLDS, "reading unit file");
-    return PWNEXT(&WALK, first);
+    if (first) RWPROP(&WALK, &UNITFILE, UNITFLDS, "reading unit file", true);
+    return RWNEXT(&WALK, first);
   };
   r.block = u.unit;
   r.finish = u.finish;

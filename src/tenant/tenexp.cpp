@@ -8,6 +8,7 @@
 #include "data/state.h"
 #include "output/dateentry.h"
 #include "data/dates.h"
+#include "generator/walk.h"
 #include "output/templates.h"
 #include "report/headings.h"
 #include "report/output.h"
@@ -25,6 +26,7 @@ char SUBTITLE[LINESIZE] = "";
 
 // The walk: the property's own item, then its tenants, then its units.
 enum { PROPITEM, TENANTS, UNITS, DONE } PHASE = PROPITEM;
+RWALK WALK;  // the tenants' records, then the units'
 
 bool inperiod(const char* date) {
   return date[0] != '\0' && DATECOMP(FROM, date) <= 0 && DATECOMP(TO, date) >= 0;
@@ -57,15 +59,17 @@ bool next(bool first) {
   }
   if (PHASE == PROPITEM) {
     PHASE = TENANTS;
-    if (PROPNEXT(&TENFILE, TENNAME, TENFLDS, true, "reading tenant file")) return true;
+    RWPROP(&WALK, &TENFILE, TENFLDS, "reading tenant file", false);
+    if (RWNEXT(&WALK, true)) return true;
   } else if (PHASE == TENANTS) {
-    if (PROPNEXT(&TENFILE, TENNAME, TENFLDS, false, "reading tenant file")) return true;
+    if (RWNEXT(&WALK, false)) return true;
   }
   if (PHASE == TENANTS) {
     PHASE = UNITS;
-    if (PROPNEXT(&UNITFILE, UNITREC, UNITFLDS, true, "reading unit file")) return true;
+    RWPROP(&WALK, &UNITFILE, UNITFLDS, "reading unit file", false);
+    if (RWNEXT(&WALK, true)) return true;
   } else if (PHASE == UNITS) {
-    if (PROPNEXT(&UNITFILE, UNITREC, UNITFLDS, false, "reading unit file")) return true;
+    if (RWNEXT(&WALK, false)) return true;
   }
   PHASE = DONE;
   return false;

@@ -8,6 +8,7 @@
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "generator/walk.h"
 #include "console/found.h"
 #include "current/status.h"
 
@@ -57,17 +58,6 @@ bool PROPOWNS(const char* key) {
   return n >= PRPKLEN || key[n] == ' ';
 }
 
-bool PROPNEXT(CFILE* f, int type, int fields, bool first, const char* what) {
-  static char rec[CMAXDATA];
-  int rc = first ? CFOUND(f, type, PROPERTY, 0, rec, CMAXDATA) : CNEXT(f, type, rec, CMAXDATA);
-  if (!LANDED(rc, what, "Key", PROPERTY)) return false;
-  if (!PROPOWNS(f->keyp)) return false;
-  int n = f->datalen < 0 ? 0 : f->datalen > CMAXDATA ? CMAXDATA : f->datalen;
-  for (int i = 1; i <= fields && i < FLDMAX; ++i) FLD[i][0] = '\0';
-  PUTDATA(rec, fields, n);
-  return true;
-}
-
 bool TWNEXT(TENWALK* w, bool first) {
   for (;;) {
     char ref[TWKEYLEN + 16];  // a type-2 entry's data: the type-1 key
@@ -83,11 +73,8 @@ bool TWNEXT(TENWALK* w, bool first) {
       unpack(TENFILE.datalen);
       return true;
     }
-    int n = TENFILE.datalen;
-    n = n < 0 ? 0 : n > static_cast<int>(sizeof ref) - 1 ? static_cast<int>(sizeof ref) - 1 : n;
-    ref[n] = '\0';
-    int32_t number = TENFILE.number;
-    rc = CFIND(&TENFILE, TENNAME, ref, number, REC, CMAXDATA);
+    int32_t number = 0;
+    rc = RUNITREC(&TENFILE, ref, sizeof ref, REC, CMAXDATA, &number);
     if (rc == COK) {
       w->number = number;
       unpack(TENFILE.datalen);

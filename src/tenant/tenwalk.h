@@ -49,12 +49,6 @@ int TWRECLEN();
 // property "10" does not take the keys of "100").
 bool PROPOWNS(const char* key);
 
-// A walk over the records of one type of a file that belong to PROPERTY
-// (unit, owner records ...): the first (first true) or next record, its
-// fields unpacked into FLD (fields of them, the rest of FLD's first fields
-// emptied); false at the end. Engine failures go to DSPCERR with what.
-bool PROPNEXT(CFILE* f, int type, int fields, bool first, const char* what);
-
 // ---- The checks received from one tenant ("tchecks", record type 1) ----
 // Key: property key + tenant key of the name + MAKRECKE of the tenant's
 // entry number + MAKDATKE of the check's date, so one tenant's checks sort
