@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "console/shadow.h"
 #include "console/terminal.h"
+#include "data/cp437.h"
 
 namespace {
 
@@ -60,10 +61,54 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The keys of an answer; false with why set on a '<' that names no key.
+// The character of the UTF-8 sequence at text[i] and its length; 0 when
+// the bytes there are no such sequence.
+int utf8_at(const std::string& text, size_t i, char32_t* cp) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  const int n = b >= 0xf0 && b < 0xf5 ? 4 : b >= 0xe0 ? 3 : b >= 0xc2 && b < 0xe0 ? 2 : 0;
+  if (n == 0 || i + static_cast<size_t>(n) > text.size()) return 0;
+  char32_t v = b & (0x7f >> n);
+  for (int k = 1; k < n; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((c & 0xc0) != 0x80) return 0;
+    v = (v << 6) | (c & 0x3f);
+  }
+  *cp = v;
+  return n;
+}
+
+// The screen's bytes (the PC character set) in UTF-8, as a script holds them.
+std::string utf8(const std::string& bytes) {
+  std::string s;
+  for (unsigned char b : bytes) {
+    if (b >= 0x20 && b < 0x7f) {
+      s += static_cast<char>(b);
+    } else {
+      char u[4];
+      s.append(u, static_cast<size_t>(UTF8PUT(CP437UNI(b), u)));
+    }
+  }
+  return s;
+}
+
+// The keys of an answer; false with why set on a '<' that names no key or
+// a character the PC character set has no byte for. A character written in
+// UTF-8 types its PC byte, as the keyboard of a UTF-8 terminal does; any
+// other byte is typed as it is.
 bool parse_answer(const std::string& text, std::vector<int>* keys, std::string* why) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t cp = 0;
+    if (const int n = c >= 0x80 ? utf8_at(text, i, &cp) : 0; n > 0) {
+      const int pc = UNICP437(cp);
+      if (pc < 0) {
+        *why = "\"" + text.substr(i, static_cast<size_t>(n)) + "\" is no key of the PC character set";
+        return false;
+      }
+      keys->push_back(pc);
+      i += static_cast<size_t>(n) - 1;
+      continue;
+    }
     if (c != '<') {
       keys->push_back(c);
       continue;
@@ -87,19 +132,20 @@ bool parse_answer(const std::string& text, std::vector<int>* keys, std::string* 
   return true;
 }
 
-// The row the cursor stands on, from column 0 up to the cursor, trimmed.
+// The row the cursor stands on, from column 0 up to the cursor, trimmed,
+// in UTF-8.
 std::string prompt_seen() {
   const int row = SHROW();
   const int end = SHCOL() < SHCOLS ? SHCOL() : SHCOLS;
   std::string s;
   for (int c = 0; c < end; ++c) s += static_cast<char>(SHGET(c, row).ch);
-  return trim(s);
+  return utf8(trim(s));
 }
 
 std::string row_text(int row) {
   std::string s;
   for (int c = 0; c < SHCOLS; ++c) s += static_cast<char>(SHGET(c, row).ch);
-  return trim(s);
+  return utf8(trim(s));
 }
 
 std::string quote(const std::string& s) { return "\"" + s + "\""; }

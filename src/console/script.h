@@ -7,8 +7,10 @@
 // PROMPT is the text the screen shows when the program waits for a key: the
 // row the cursor stands on, from column 0 up to the cursor. ANSWER is what
 // is typed there. The line splits at its first '|'; blanks at either end of
-// the prompt and of the answer do not count. In the answer every character
-// is typed as it is, and these names in angle brackets (any case) type one
+// the prompt and of the answer do not count. The script is UTF-8: the
+// prompt is compared with the screen's characters in UTF-8, and a character
+// of the answer types its byte of the PC character set (a byte that is no
+// UTF-8 is typed as it is). These names in angle brackets (any case) type one
 // key: <Return> (or <Enter>), <Esc>, <Backspace>, <Tab>, <Space>, <lt> (a
 // '<'), <F1> ... <F12>, <Up>, <Down>, <Left>, <Right>, <Home>, <End>,
 // <PgUp>, <PgDn>, <Ins>, <Del>; any other '<' is a fault of the script.

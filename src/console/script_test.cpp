@@ -92,6 +92,42 @@ TEST_F(Script, KeyAnsweredOnlyWithTheBellIsRefused) {
   EXPECT_EQ(SCRIPTEXIT(true), 1);
 }
 
+// The script is UTF-8; the screen holds PC bytes (0x82 is e acute, 0xc4 a
+// line piece).
+TEST_F(Script, PromptsAndAnswersInUtf8MeetThePcCharacters) {
+  load("Caf\xc3\xa9 \xe2\x94\x80:|\xc3\xa9<Return>\n");
+  ask("Caf\x82 \xc4: ");
+  EXPECT_EQ(INCHAR(), 0x82);
+  OUTCHAR(0x82);
+  EXPECT_EQ(INCHAR(), 13);
+  EXPECT_FALSE(lost);
+  EXPECT_EQ(SCRIPTEXIT(true), 0);
+}
+
+TEST_F(Script, MalformedLinesAreRefusedWithTheirPlace) {
+  const struct {
+    std::string text, why;
+  } cases[] = {
+      {"A: B\n", "line 1: no '|' between the prompt and the answer"},
+      {"\n# note\nA:|  \n", "line 3: no answer after the '|' (Return is <Return>)"},
+      {"A:|x<Retrun>\n", "line 1: \"<Retrun>\" names no key (a '<' is typed as <lt>)"},
+      {"A:|<Return\n", "line 1: \"<Return\" names no key (a '<' is typed as <lt>)"},
+      {"A:|\xe2\x82\xac\n", "line 1: \"\xe2\x82\xac\" is no key of the PC character set"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = ::testing::TempDir() + "script_bad.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(c.text.data(), 1, c.text.size(), f);
+    std::fclose(f);
+    std::string why;
+    EXPECT_FALSE(SCRIPTLOAD(path, &why)) << c.text;
+    EXPECT_EQ(why, "script " + path + " " + c.why) << c.text;
+    EXPECT_FALSE(SCRIPTON());
+    std::remove(path.c_str());
+  }
+}
+
 TEST_F(Script, ExitStatusZeroOnlyForAWholeScriptAndTheNormalEnd) {
   const struct {
     int keys_taken;

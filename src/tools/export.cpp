@@ -306,6 +306,8 @@ class EXPORTER {
   }
 
   const std::map<std::string, BADVALUES>& bad() const { return bad_; }
+  // Takes the progress display off its line, before anything more is told.
+  void done() { bar_.clear(); }
 
  private:
   bool emit(const TABLEDEF& t, const XFILE& x, const XREC& r, const std::string& prop, std::string* why) {
@@ -493,6 +495,7 @@ int cmd_export(int argc, char** argv) {
     if (ok) ok = sink->end_table(&why);
   }
   if (ok) ok = sink->close(&why);
+  ex.done();
   if (!ok) {
     sink->abandon();
     complain(why);
