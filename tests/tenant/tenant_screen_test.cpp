@@ -252,6 +252,7 @@ TEST(RentRoll, KeyPressStopsAllPropertiesRun) {
              {ALLQ, "Y"}});
   run_to(t, "CXX");
   EXPECT_EQ(t.read_file("printer.out"), golden("all_stopped.prn"));
+  EXPECT_EQ(t.row(23), "") << "the please-wait message is cleared";
   end_report(t);
   EXPECT_EQ(t.row(2).substr(58), "       Property  100");
   leave(t);
