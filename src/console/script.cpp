@@ -77,20 +77,6 @@ int utf8_at(const std::string& text, size_t i, char32_t* cp) {
   return n;
 }
 
-// The screen's bytes (the PC character set) in UTF-8, as a script holds them.
-std::string utf8(const std::string& bytes) {
-  std::string s;
-  for (unsigned char b : bytes) {
-    if (b >= 0x20 && b < 0x7f) {
-      s += static_cast<char>(b);
-    } else {
-      char u[4];
-      s.append(u, static_cast<size_t>(UTF8PUT(CP437UNI(b), u)));
-    }
-  }
-  return s;
-}
-
 // The keys of an answer; false with why set on a '<' that names no key or
 // a character the PC character set has no byte for. A character written in
 // UTF-8 types its PC byte, as the keyboard of a UTF-8 terminal does; any
@@ -139,13 +125,13 @@ std::string prompt_seen() {
   const int end = SHCOL() < SHCOLS ? SHCOL() : SHCOLS;
   std::string s;
   for (int c = 0; c < end; ++c) s += static_cast<char>(SHGET(c, row).ch);
-  return utf8(trim(s));
+  return CP437TEXT(trim(s));
 }
 
 std::string row_text(int row) {
   std::string s;
   for (int c = 0; c < SHCOLS; ++c) s += static_cast<char>(SHGET(c, row).ch);
-  return utf8(trim(s));
+  return CP437TEXT(trim(s));
 }
 
 std::string quote(const std::string& s) { return "\"" + s + "\""; }

@@ -68,3 +68,18 @@ int UTF8PUT(char32_t cp, char out[4]) {
   }
   return 0;
 }
+
+std::string CP437TEXT(std::string_view bytes) {
+  std::string s;
+  s.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7f) {
+      s += ch;
+    } else {
+      char u[4];
+      s.append(u, static_cast<size_t>(UTF8PUT(CP437UNI(b), u)));
+    }
+  }
+  return s;
+}

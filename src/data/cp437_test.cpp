@@ -46,4 +46,10 @@ TEST(Cp437, Utf8OfEachLength) {
   EXPECT_EQ(UTF8PUT(0x110000, b), 0);
 }
 
+TEST(Cp437, TextTurnsEachByteIntoItsCharacter) {
+  EXPECT_EQ(CP437TEXT(""), "");
+  EXPECT_EQ(CP437TEXT("Caf\x82 \xc4\x01!"), "Caf\xc3\xa9 \xe2\x94\x80\xe2\x98\xba!");
+  EXPECT_EQ(CP437TEXT(std::string_view("a\0b", 3)), "a b");
+}
+
 }  // namespace

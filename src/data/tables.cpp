@@ -1,5 +1,7 @@
 #include "data/tables.h"
 
+#include "data/dates.h"
+
 namespace {
 
 constexpr TKEYDEF GROUP{TKGROUP, "group_id", TCOLTEXT};
@@ -82,13 +84,6 @@ std::string unpadded(const std::string& d) {
   return nz == std::string::npos ? "0" : d.substr(nz);
 }
 
-bool real_date(int m, int d, int y) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1) return false;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
-}
-
 }  // namespace
 
 bool TVALUE(TCOLTYPE type, const std::string& stored, std::string* out, bool* bad) {
@@ -104,9 +99,7 @@ bool TVALUE(TCOLTYPE type, const std::string& stored, std::string* out, bool* ba
   const std::string s = stored.substr(b, stored.find_last_not_of(' ') - b + 1);
   *bad = true;
   if (type == TCOLDATE) {
-    if (s.size() != 6 || !digits(s, 0, 6)) return false;
-    const int m = (s[0] - '0') * 10 + (s[1] - '0'), d = (s[2] - '0') * 10 + (s[3] - '0');
-    if (!real_date(m, d, 1900 + (s[4] - '0') * 10 + (s[5] - '0'))) return false;
+    if (GOODATE(s.c_str()) == 0) return false;
     *out = "19" + s.substr(4, 2) + "-" + s.substr(0, 2) + "-" + s.substr(2, 2);
   } else {
     const size_t start = s[0] == '-' ? 1 : 0;

@@ -125,23 +125,6 @@ std::string absolute(const std::string& path) {
   return std::string(buf) + "/" + path;
 }
 
-// Text bytes of the data files (the PC character set) in UTF-8.
-std::string utf8(const char* p, size_t n) {
-  std::string s;
-  s.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char b = static_cast<unsigned char>(p[i]);
-    if (b >= 0x20 && b < 0x7f) {
-      s += static_cast<char>(b);
-    } else {
-      char u[4];
-      s.append(u, static_cast<size_t>(UTF8PUT(CP437UNI(b), u)));
-    }
-  }
-  return s;
-}
-std::string utf8(const std::string& s) { return utf8(s.data(), s.size()); }
-
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -356,7 +339,7 @@ class EXPORTER {
                       "\" " + std::to_string(r.number);
         }
       } else if (type == TCOLTEXT) {
-        v.text = utf8(v.text);
+        v.text = CP437TEXT(v.text);
       }
     }
     ++done_;
