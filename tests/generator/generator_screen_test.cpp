@@ -98,20 +98,15 @@ void answer(zt::Term& t, const Answers& answers) {
 }
 
 // Sends the report to dest (keys typed with it follow at once) and waits
-// until the run is over: the destination question is back and the output
-// file has stopped growing.
-void run_to(zt::Term& t, const std::string& keys, const std::string& question = DESTQ,
-            const std::string& file = "printer.out") {
+// until the run is over: the destination question is back.
+void run_to(zt::Term& t, const std::string& keys, const std::string& question = DESTQ) {
   ASSERT_TRUE(t.wait_row(21, question));
   t.type(keys);
-  std::string last = "-";
-  int still = 0;
-  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
-    t.settle(50);
-    std::string now = t.read_file(file);
-    still = (now == last && !now.empty() && t.row(21) == question) ? still + 1 : 0;
-    last = now;
-  }
+  // The program takes the keys before the Ctrl-L of the redraw. A redraw
+  // during the run shows no question (the run clears the question line),
+  // so the question on the redrawn screen is the one after the run, asked
+  // once the printer file is closed.
+  t.redraw();
   ASSERT_TRUE(t.wait_row(21, question));
 }
 
@@ -415,8 +410,9 @@ TEST(Forms, OddFormFile) {
             id + "~\n" + "tail " + name;
   EXPECT_EQ(t.read_file("out"), want);
   t.type("S");
-  ASSERT_TRUE(t.wait_row(21, FDESTQ));
   EXPECT_TRUE(t.wait_text("tail Green Lawns"));
+  t.redraw();
+  ASSERT_TRUE(t.wait_row(21, FDESTQ));
   end_report(t);
   leave(t);
 }

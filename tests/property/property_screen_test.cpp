@@ -88,18 +88,15 @@ void answer(zt::Term& t, const Answers& answers) {
 }
 
 // Sends the report to dest and waits until the run is over: the destination
-// question is back and the printer file has stopped growing.
+// question is back.
 void run_to(zt::Term& t, const std::string& keys) {
   ASSERT_TRUE(t.wait_row(21, DESTQ));
   t.type(keys);
-  std::string last = "-";
-  int still = 0;
-  for (int waited = 0; waited < zt::WAIT && still < 6; waited += 50) {
-    t.settle(50);
-    std::string now = t.read_file("printer.out");
-    still = (now == last && !now.empty() && t.row(21) == DESTQ) ? still + 1 : 0;
-    last = now;
-  }
+  // The program takes the keys before the Ctrl-L of the redraw. A redraw
+  // during the run shows no question (the run clears the question line),
+  // so the question on the redrawn screen is the one after the run, asked
+  // once the printer file is closed.
+  t.redraw();
   ASSERT_TRUE(t.wait_row(21, DESTQ));
 }
 
