@@ -238,4 +238,35 @@ TEST_F(ScriptRun, MalformedScriptIsRefusedBeforeTheStart) {
   }
 }
 
+// The option itself: a file is needed, and only one script.
+TEST_F(ScriptRun, ScriptOptionOnTheCommandLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {{"--script"}, "zulrep: --script needs a file (- for standard input)"},
+      {{"--script="}, "zulrep: --script needs a file (- for standard input)"},
+      {{"--script", "a", "--script", "b"}, "zulrep: unexpected argument \"--script\""},
+      {{"--script", "a", "--help"}, "zulrep: unexpected argument \"--help\""},
+      {{"--script", "missing.script"}, "zulrep: cannot read the script missing.script: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    zt::Term t;
+    build(t.dir());
+    zt::Plain p = zt::run_plain(ZULREP, c.args, t.dir());
+    EXPECT_EQ(p.status, 2) << c.first_line;
+    EXPECT_EQ(p.err.substr(0, p.err.find('\n')), c.first_line);
+  }
+  // With a date: both are taken, in either order.
+  zt::Term t;
+  build(t.dir());
+  t.write_file("run.script", text_of({{MAINQ, "<Return>"}}));
+  for (const auto& args : {std::vector<std::string>{"--date", "010289", "--script", "run.script"},
+                           std::vector<std::string>{"--script=run.script", "--date=010289"}}) {
+    zt::Plain p = zt::run_plain(ZULREP, args, t.dir());
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(t.read_file("chain.fle").find("010289"), std::string::npos);
+  }
+}
+
 }  // namespace
