@@ -25,11 +25,9 @@ void start(zt::Term& t, const std::string& printer = "printer.out") {
 // Waits until pred holds for the file's bytes.
 ::testing::AssertionResult wait_file(zt::Term& t, const std::string& name,
                                      const std::function<bool(const std::string&)>& pred) {
-  for (int ms = 0; ms < zt::WAIT; ms += 20) {
-    if (pred(t.read_file(name))) return ::testing::AssertionSuccess();
-    t.settle(20);
-  }
-  return ::testing::AssertionFailure() << name << " holds: " << t.read_file(name);
+  ::testing::AssertionResult r = t.wait_until([&] { return pred(t.read_file(name)); }, name + " to be written");
+  if (!r) r << name << " holds: " << t.read_file(name);
+  return r;
 }
 
 bool ends_with(const std::string& s, const std::string& end) {
