@@ -102,17 +102,23 @@ struct CashFlow {
       o.line(LINE, f);
       (part == DEBITS ? debits : credits) += amount;
     } else if (part == DEBITTOTAL) {
+      // Every line of the totals has its own page check, so a total may
+      // stand on the page after its rule.
       o.print("                                      -------------");
       MONEY(debits, text);
       FLDDESC f[1] = {{'$', text, 13, 2}};
+      o.need(0);
       o.line("                   Total Debits:      @", f);
     } else {
       o.print("                                                      -------------");
       MONEY(credits, text);
       FLDDESC f[1] = {{'$', text, 13, 2}};
+      o.need(0);
       o.line("                                    Total Credits:    @", f);
+      o.need(0);
       o.print("");
       MONEY(debits - credits, text);
+      o.need(0);
       o.line("                     TOTAL CHANGE: @", f);
     }
   }

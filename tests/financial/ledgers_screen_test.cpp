@@ -185,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // transaction starts page 2.
                       Case{"GeneralLedgerBreaksBetweenTransactions", "AEA",
                            {{ENDQ, "\r"}, {FIRSTQ, "\r"}, {LASTQ, "\r"}, NO_LIST}, 'P', 2,
-                           "genled_pages.txt", 1, "glpages.json"}),
+                           "genled_pages.txt", 1, "glpages.json"},
+                      // fixtures/cashpages.json: 43 cash deposits of May and
+                      // June and one check. Each line of the totals has its
+                      // own page check: the debits' rule is the page's 57th
+                      // line, their total starts page 2.
+                      Case{"CashFlowBreaksBetweenARuleAndItsTotal", "AC",
+                           {{"Enter Beginning Date:", "050188\r"}, {ENDQ, "\r"}, NO_LIST}, 'P', 1,
+                           "cashflow_pages.txt", 1, "cashpages.json"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Every property's cash balance and their total, under the current
