@@ -21,14 +21,20 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "support/session.h"
 
 namespace {
 
 const std::string FIXTURES = GENERATOR_FIXTURES;
 const std::string GOLDEN = GENERATOR_GOLDEN;
-const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
-const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
-const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+using zt::session::answer;
+using zt::session::Answers;
+using zt::session::end_report;
+using zt::session::leave;
+using zt::session::MAINQ;
+using zt::session::MENUQ;
+using zt::session::RETURN;
+using zt::session::run_to;
 const std::string FDESTQ =
     "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return> to end:";
 const std::string SELQ = "Do you want to select on one or more fields? (Y/N):";
@@ -48,72 +54,18 @@ const std::string LISTQ = "Enter Property for report or <Return> if done:";
 const std::string BATCHQ = "Do you want to run the reports in a batch (Y/N)?";
 const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
 const std::string FORMQ = "Enter name of form to merge with:";
-const std::string RETURN = "\r";
 
-void build(zt::Term& t, const std::string& fixture) {
-  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
-  ASSERT_EQ(p.status, 0) << p.err;
-}
+void build(zt::Term& t, const std::string& fixture) { zt::session::build(t, FIXTURES, fixture); }
 
 // Starts zulrep on the installation and opens the menu of main-menu letter.
 void enter_menu(zt::Term& t, const std::string& letter,
                 const std::string& fixture = "residential.json") {
   build(t, fixture);
-  t.setenv("ZULREP_PRINTER", "printer.out");
-  t.start(ZULREP);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.type(letter);
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  zt::session::open_menu(t, letter);
 }
 
-// Return at the family menu, then at the main menu: the program ends.
-void leave(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_exit());
-  EXPECT_EQ(t.exit_status(), 1);
-}
-
-// The golden file's bytes with each LF turned into the printer's CR LF.
 std::string golden(const std::string& name, bool crlf = true) {
-  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
-  if (f == nullptr) return "(missing golden file " + name + ")";
-  std::string out;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\n' && crlf) out += '\r';
-    out += static_cast<char>(c);
-  }
-  std::fclose(f);
-  return out;
-}
-
-// Answers the questions in order: waits for each prompt, then types its keys.
-using Answers = std::vector<std::pair<std::string, std::string>>;
-void answer(zt::Term& t, const Answers& answers) {
-  for (const auto& [prompt, keys] : answers) {
-    ASSERT_TRUE(t.wait_text(prompt)) << prompt;
-    t.type(keys);
-  }
-}
-
-// Sends the report to dest (keys typed with it follow at once) and waits
-// until the run is over: the destination question is back.
-void run_to(zt::Term& t, const std::string& keys, const std::string& question = DESTQ) {
-  ASSERT_TRUE(t.wait_row(21, question));
-  t.type(keys);
-  // The program takes the keys before the Ctrl-L of the redraw. A redraw
-  // during the run shows no question (the run clears the question line),
-  // so the question on the redrawn screen is the one after the run, asked
-  // once the printer file is closed.
-  t.redraw();
-  ASSERT_TRUE(t.wait_row(21, question));
-}
-
-// Return at the destination question: back in the family menu.
-void end_report(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  return zt::session::golden(GOLDEN, name, crlf);
 }
 
 std::string menu_row(char letter, const std::string& text) {

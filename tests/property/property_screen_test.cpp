@@ -27,84 +27,35 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "support/session.h"
 
 namespace {
 
 const std::string FIXTURES = PROPERTY_FIXTURES;
 const std::string GOLDEN = PROPERTY_GOLDEN;
-const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
-const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
-const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+using zt::session::answer;
+using zt::session::Answers;
+using zt::session::end_report;
+using zt::session::leave;
+using zt::session::RETURN;
+using zt::session::run_to;
 const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
 const std::string ALLQ = "Do you want all properties (Y/N)?";
 const std::string LISTQ = "Enter Property for report or <Return> if done:";
 const std::string ENDDATEQ = "Enter ending date or <Return> for todays date:";
 const std::string PROFITQ = "Enter Profit:";
-const std::string RETURN = "\r";
 
 // Starts zulrep on the installation (without the named file of its data
 // directory) and enters the property menu.
 void enter_menu(zt::Term& t, const std::string& fixture, const std::string& remove = "") {
-  zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), FIXTURES + "/" + fixture}, t.dir());
-  ASSERT_EQ(p.status, 0) << p.err;
+  zt::session::build(t, FIXTURES, fixture);
   if (!remove.empty()) {
     ASSERT_EQ(std::remove((t.dir() + "/data/" + remove).c_str()), 0) << remove;
   }
-  t.setenv("ZULREP_PRINTER", "printer.out");
-  t.start(ZULREP);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.type("D");
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
+  zt::session::open_menu(t, "D");
 }
 
-// Return at the property menu, then at the main menu: the program ends.
-void leave(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MAINQ));
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_exit());
-  EXPECT_EQ(t.exit_status(), 1);
-}
-
-// The golden file's bytes with each LF turned into the printer's CR LF.
-std::string golden(const std::string& name) {
-  std::FILE* f = std::fopen((GOLDEN + "/" + name).c_str(), "rb");
-  if (f == nullptr) return "(missing golden file " + name + ")";
-  std::string out;
-  for (int c; (c = std::fgetc(f)) != EOF;) {
-    if (c == '\n') out += '\r';
-    out += static_cast<char>(c);
-  }
-  std::fclose(f);
-  return out;
-}
-
-using Answers = std::vector<std::pair<std::string, std::string>>;
-void answer(zt::Term& t, const Answers& answers) {
-  for (const auto& [prompt, keys] : answers) {
-    ASSERT_TRUE(t.wait_text(prompt));
-    t.type(keys);
-  }
-}
-
-// Sends the report to dest and waits until the run is over: the destination
-// question is back.
-void run_to(zt::Term& t, const std::string& keys) {
-  ASSERT_TRUE(t.wait_row(21, DESTQ));
-  t.type(keys);
-  // The program takes the keys before the Ctrl-L of the redraw. A redraw
-  // during the run shows no question (the run clears the question line),
-  // so the question on the redrawn screen is the one after the run, asked
-  // once the printer file is closed.
-  t.redraw();
-  ASSERT_TRUE(t.wait_row(21, DESTQ));
-}
-
-// Return at the destination question: back in the property menu.
-void end_report(zt::Term& t) {
-  t.press(zt::Return);
-  ASSERT_TRUE(t.wait_row(21, MENUQ));
-}
+std::string golden(const std::string& name) { return zt::session::golden(GOLDEN, name); }
 
 // One report run: the menu letter, the answers, the destination, the
 // expected printer file.
