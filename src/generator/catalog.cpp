@@ -26,6 +26,15 @@ void set(int k, const char* caption, char type, int width, int decimals = 0) {
   e.decimals = static_cast<int16_t>(decimals);
 }
 
+// The multiple items' captions (MLABS) at entries first ... first + 4, each
+// reading the record field item(1 ... 5).
+void multis(int first, int (*item)(int)) {
+  for (int i = 0; i < MLABCNT; ++i) {
+    set(first + i, MLABS[i], 'A', 20);
+    RFLDS[first + i].field = static_cast<uint8_t>(item(i + 1));
+  }
+}
+
 void bounded(char* dest, const char* text, std::size_t size) {
   std::snprintf(dest, size, "%s", text);
 }
@@ -178,10 +187,7 @@ int INITMTEN() {
   set(6, "Phone Number", 'P', 14);
   set(7, "Tenant Sq. Ft.", 'N', 14, 0);
   RFLDS[7].field = TEN_SQFT;
-  for (int i = 0; i < MLABCNT; ++i) {
-    set(8 + i, MLABS[i], 'A', 20);
-    RFLDS[8 + i].field = static_cast<uint8_t>(TEN_MULTI(i + 1));
-  }
+  multis(8, [](int i) { return TEN_MULTI(i); });
   return 0;
 }
 
@@ -233,10 +239,7 @@ int INITPRPR() {
   set(29, "Management Zip", 'A', 12);
   set(30, "Management Phone", 'P', 14);
   set(31, "Management Fees", 'A', 25);
-  for (int i = 0; i < MLABCNT; ++i) {
-    set(32 + i, MLABS[i], 'A', 20);
-    RFLDS[32 + i].field = static_cast<uint8_t>(PRP_MULTI(i + 1));
-  }
+  multis(32, [](int i) { return PRP_MULTI(i); });
   return 0;
 }
 

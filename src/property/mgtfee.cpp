@@ -51,6 +51,16 @@ bool open() {
   return true;
 }
 
+// A line of two amounts, month to date and year to date, in the template's
+// two 14-wide money fields.
+void amounts(REPOUT& o, const char* templ, double mtd, double ytd) {
+  char t1[FTOASIZE], t2[FTOASIZE];
+  MONEY(mtd, t1);
+  MONEY(ytd, t2);
+  FLDDESC f[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
+  o.line(templ, f);
+}
+
 void body(REPOUT& o) {
   double mtd = 0, ytd = 0;
   MGTINCOM(PROPERTY, ENDDATE, &mtd, &ytd);
@@ -69,28 +79,21 @@ void body(REPOUT& o) {
   o.line("          @", a);
   o.print("");
 
-  char t1[FTOASIZE], t2[FTOASIZE], pct[FTOASIZE + 1];
-  MONEY(mtd, t1);
-  MONEY(ytd, t2);
-  FLDDESC inc[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
-  o.line("MTD Income: @                                      YTD Income: @", inc);
+  amounts(o, "MTD Income: @                                      YTD Income: @", mtd, ytd);
   o.print("");
 
+  char t1[FTOASIZE], t2[FTOASIZE], pct[FTOASIZE + 1];
   FTOA(fee.percent, pct, 2);
   std::strcat(pct, "%");
   MONEY(fee.mtdfee, t1);
   MONEY(fee.ytdfee, t2);
   FLDDESC pf[4] = {{'A', pct, 0, 0}, {'$', t1, 14, 2}, {'A', pct, 0, 0}, {'$', t2, 14, 2}};
   o.line("@           @                                      @           @", pf);
-  MONEY(fee.fixed, t1);
-  MONEY(fee.ytdfixed, t2);
-  FLDDESC ff[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
-  o.line("Fixed Fee:  @                                      Fixed Fee:  @", ff);
+  amounts(o, "Fixed Fee:  @                                      Fixed Fee:  @", fee.fixed,
+          fee.ytdfixed);
   o.print("            --------------                                     --------------");
-  MONEY(fee.mtdtotal, t1);
-  MONEY(fee.ytdtotal, t2);
-  FLDDESC tf[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
-  o.line("MTD Fees:   @                                      YTD Fees:   @", tf);
+  amounts(o, "MTD Fees:   @                                      YTD Fees:   @", fee.mtdtotal,
+          fee.ytdtotal);
 }
 
 }  // namespace
