@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -39,7 +40,15 @@ class ExportPostgres : public ::testing::Test {
     }
     globfree(&g);
     if (bin_.empty()) return;
+    // Under /tmp, which the server's user can reach whatever TMPDIR says.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string keep = tmpdir != nullptr ? tmpdir : "";
+    setenv("TMPDIR", "/tmp", 1);
     dir_ = std::make_unique<zt::TempDir>("export-pg");
+    if (tmpdir != nullptr)
+      setenv("TMPDIR", keep.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
     chmod(dir_->path().c_str(), 0755);
     data_ = dir_->file("data");
     mkdir(data_.c_str(), 0700);
