@@ -35,6 +35,17 @@ void multis(int first, int (*item)(int)) {
   }
 }
 
+// The entries that open both tenant catalogues: the unit, the name and
+// address, the phone.
+void tenantfirst() {
+  set(1, "Unit Number", 'A', 10);
+  set(2, "Name", 'A', 30);
+  set(3, "Address", 'A', 25);
+  set(4, "City, State", 'A', 25);
+  set(5, "Zip", 'A', 12);
+  set(6, "Phone Number", 'P', 14);
+}
+
 void bounded(char* dest, const char* text, std::size_t size) {
   std::snprintf(dest, size, "%s", text);
 }
@@ -134,12 +145,7 @@ void INITTENR() {
   const char* word = secondword();
   const char* const tails[5] = {" Name", " Address", " City, State", " Zip", " Phone"};
   for (int i = 0; i < 5; ++i) std::snprintf(SECCAPS[i], SECCAPLEN, "%s%s", word, tails[i]);
-  set(1, "Unit Number", 'A', 10);
-  set(2, "Name", 'A', 30);
-  set(3, "Address", 'A', 25);
-  set(4, "City, State", 'A', 25);
-  set(5, "Zip", 'A', 12);
-  set(6, "Phone Number", 'P', 14);
+  tenantfirst();
   set(7, "SS Number", 'A', 25);
   set(8, "Driver License #", 'A', 15);
   set(9, SECCAPS[0], 'A', 20);
@@ -179,12 +185,7 @@ void INITTENR() {
 int INITMTEN() {
   if (GETMLAB() != 0) return -1;
   SET_FLDN();
-  set(1, "Unit Number", 'A', 10);
-  set(2, "Name", 'A', 30);
-  set(3, "Address", 'A', 25);
-  set(4, "City, State", 'A', 25);
-  set(5, "Zip", 'A', 12);
-  set(6, "Phone Number", 'P', 14);
+  tenantfirst();
   set(7, "Tenant Sq. Ft.", 'N', 14, 0);
   RFLDS[7].field = TEN_SQFT;
   multis(8, [](int i) { return TEN_MULTI(i); });
