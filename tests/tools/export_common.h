@@ -40,15 +40,16 @@ struct Outcome {
 };
 
 // Runs the program with the arguments in dir, stdout and stderr into files
-// of that dir; as the user uid (and group gid) when they are not -1.
+// of that dir, stdin from the file input (empty: /dev/null); as the user uid
+// (and group gid) when they are not -1.
 inline Outcome run(const std::vector<std::string>& argv, const std::string& dir, uid_t uid = static_cast<uid_t>(-1),
-            gid_t gid = static_cast<gid_t>(-1)) {
+            gid_t gid = static_cast<gid_t>(-1), const std::string& input = "") {
   const std::string out = dir + "/.out", err = dir + "/.err";
   pid_t pid = fork();
   if (pid == 0) {
     int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int fi = open("/dev/null", O_RDONLY);
+    int fi = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
     if (fo < 0 || fe < 0 || fi < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(fi, 0);
     dup2(fo, 1);

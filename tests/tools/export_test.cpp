@@ -334,6 +334,42 @@ TEST(ExportBadInput, DamagedFileIsLeftOutAndNamed) {
   EXPECT_EQ(db.one("SELECT count(*) FROM units"), std::to_string(demo.count("units")));
 }
 
+// Stored values that are not of their column's type: left empty, told per
+// column with the first of them, status 1; the rest of the record is there.
+TEST(ExportBadInput, ValuesNotOfTheirTypeAreLeftEmptyAndTold) {
+  zt::TempDir inst{"export-values"};
+  ASSERT_EQ(zuldata({"build", inst.path(), DEMO}, inst.path()).status, 0);
+  Outcome d = zuldata({"dump", inst.file("data/tenantA.fle")}, inst.path());
+  ASSERT_EQ(d.status, 0) << d.err;
+  // Smith, John: base rent "535.00" (after the cleaning fee "75.00") becomes
+  // "5,35"; the lease expiration "010188" (after the adjustment "070188")
+  // becomes 30 February.
+  const size_t at = d.out.find("Smith, John");
+  std::string line = d.out.substr(d.out.rfind('\n', at) + 1, d.out.find('\n', at) - d.out.rfind('\n', at));
+  auto edit = [&](const std::string& from, const std::string& to) {
+    const size_t p = line.find(from);
+    ASSERT_NE(p, std::string::npos) << from;
+    line.replace(p, from.size(), to);
+  };
+  edit("\\x0075.00\\x00535.00\\x00", "\\x0075.00\\x005,35\\x00");
+  edit("\\x00070188\\x00010188\\x00", "\\x00070188\\x00023088\\x00");
+  {
+    std::ofstream(inst.file("edit.txt"), std::ios::binary) << line;
+  }
+  ASSERT_EQ(run({ZULDATA_BIN, "load", inst.file("data/tenantA.fle")}, inst.path(), static_cast<uid_t>(-1),
+                static_cast<gid_t>(-1), inst.file("edit.txt")).status, 0);
+  Outcome o = zuldata({"export", inst.path(), "--to", "sqlite", "--out", "x.db"}, inst.path());
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "zuldata: tenants.base_rent: 1 value is not of the column's type and left empty (first \"5,35\" "
+            "in data/tenantA.fle, key \"10        Smith   J\" 1)\n"
+            "zuldata: tenants.lease_expiration: 1 value is not of the column's type and left empty (first "
+            "\"023088\" in data/tenantA.fle, key \"10        Smith   J\" 1)\n");
+  Db db(inst.file("x.db"));
+  EXPECT_EQ(db.one("SELECT base_rent IS NULL AND lease_expiration IS NULL FROM tenants WHERE name = 'Smith, John'"), "1");
+  EXPECT_EQ(db.one("SELECT cleaning_fee FROM tenants WHERE name = 'Smith, John'"), "75");
+}
+
 TEST(ExportBadInput, ArgumentsAndInstallationRefused) {
   Demo& demo = Demo::get();
   zt::TempDir out{"export-args"};
