@@ -22,7 +22,7 @@
 //
 // One entry of the printed list (amounts as money in 10 columns from 38):
 //
-//   Unit 101      John Smith              Phone 555-0123                 Days Late: 11
+//   Unit 101      John Smith              Phone 555-0123          Days Late: 11
 //
 //                        Amount Past Due:  $1,200.00
 //                        Current Rent:       $650.00    field 41 starts with 'N'

@@ -30,8 +30,9 @@ extern char MGTDATA[MGTDATALEN];
 //   Y: the current property's record: management company (field 26),
 //      address (27), city-state (28), a blank and zip (29), as stored.
 // Without a current property the answer Y asks for the typed data instead
-// (with a message); a current property whose record cannot be read ends
-// the program ("Error in Getting Management Data. Error = <code>").
+// (with a message); a current property without its record gives empty
+// management data, and an engine failure reading it ends the program
+// ("Error in Getting Management Data. Error = <code>").
 // The values land in FLD[11] ... FLD[14].
 void INITMGR();
 

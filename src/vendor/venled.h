@@ -2,7 +2,7 @@
 // year-to-date payments, then the checks paid to it within a period, in
 // date order. One report over the group's whole vendor file.
 //
-//   Brown Electric                                 Y-T-D Payments:   $980.50
+//   Brown Electric                                 Y-T-D Payments:        $980.50
 //                   Date          Check Number            Amount   Cleared (Y/N)
 //                   07/01/88      1060                   $500.00        N
 //   -------...                                                        79 dashes
