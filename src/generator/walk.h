@@ -1,21 +1,22 @@
-// The generator's file and record walk, shared by lists, labels and forms.
+// The record walk of the generator's lists, labels and forms, and of the
+// reports that walk one property's units, owners or tenants.
 //
 // The file is opened by its base name; its record field count follows from
 // it: "tenant" 57, "vendor" and "unit" 10, "owner" 9, "proprty" 37 (the
 // property file, kept open by the program, is never opened or closed here).
 //
 // The walk: record type 2 in unit order (tenants by unit), else 1. With the
-// property flag the walk starts at the first key not below PROPERTY and ends
-// at the first key whose first 10 characters are not PROPERTY padded with
-// blanks to 10, so the records of property "10" and of "100" never mix;
-// without it the walk runs over the whole file from its first key. In unit
-// order the type-2 entry's data is the tenant's type-1 key: the tenant
-// record is read from type 1 with that key and the entry's number (an entry
-// whose tenant is gone is skipped). Each record is read into a 512-byte
-// buffer cleared first (a longer record is read up to the buffer, never past
-// it) and unpacked into FLD with the record field count: fields missing from
-// a short record come out empty. Engine failures other than "not found" are
-// fatal (DSPCERR).
+// property flag the walk starts at the first key not below PROPERTY padded
+// with blanks to 10 and ends at the first key whose first 10 characters are
+// not that padded key, so the records of property "10", of "100" and of
+// "10 X" never mix; without it the walk runs over the whole file from its
+// first key. In unit order the type-2 entry's data is the tenant's type-1
+// key: the tenant record is read from type 1 with that key and the entry's
+// number (an entry whose tenant is gone is skipped). Each record is read
+// into a buffer cleared first (512 bytes in the generator's runs; a longer
+// record is read up to the buffer, never past it) and unpacked into FLD with
+// the record field count: fields missing from a short record come out
+// empty. Engine failures other than "not found" are fatal (DSPCERR).
 #pragma once
 
 #include "data/state.h"
