@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "console/shadow.h"
 #include "console/terminal.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -29,9 +30,10 @@ class Script : public ::testing::Test {
     SCRIPTRESET();
     CONLOST(nullptr);
   }
-  // Loads the script text through a file.
+  // Loads the script text through a file of this test's own (ctest runs
+  // the tests side by side).
   void load(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "script_test.txt";
+    const std::string path = dir.file("script.txt");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(text.data(), 1, text.size(), f);
@@ -45,6 +47,7 @@ class Script : public ::testing::Test {
     EN_PSCR(0, 21);
     OUTSTR(prompt);
   }
+  zt::TempDir dir{"script"};
 };
 
 TEST_F(Script, AnswersTypeTheirCharactersAndNamedKeys) {
@@ -115,7 +118,7 @@ TEST_F(Script, MalformedLinesAreRefusedWithTheirPlace) {
       {"A:|\xe2\x82\xac\n", "line 1: \"\xe2\x82\xac\" is no key of the PC character set"},
   };
   for (const auto& c : cases) {
-    const std::string path = ::testing::TempDir() + "script_bad.txt";
+    const std::string path = dir.file("bad.txt");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(c.text.data(), 1, c.text.size(), f);
