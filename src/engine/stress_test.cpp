@@ -129,7 +129,9 @@ TEST(Stress, EightSharedUsersTenThousandOperationsEach) {
     int st = 0;
     ASSERT_EQ(waitpid(pids[static_cast<size_t>(u)], &st, 0), pids[static_cast<size_t>(u)]);
     EXPECT_TRUE(WIFEXITED(st)) << "user " << u << " was killed (time limit?)";
-    if (WIFEXITED(st)) EXPECT_EQ(WEXITSTATUS(st), 0) << "user " << u;
+    if (WIFEXITED(st)) {
+      EXPECT_EQ(WEXITSTATUS(st), 0) << "user " << u;
+    }
   }
   std::vector<CheckFault> faults;
   ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
