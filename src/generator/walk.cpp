@@ -71,7 +71,7 @@ bool getrec(RWALK* w, bool propflag, bool first) {
       rc = CNEXT(f, w->type, data, len);
     first = false;
     if (!LANDED(rc, w->what, "Key", shown)) return false;
-    if (propflag && std::strncmp(f->keyp, pkey, PRPKLEN) != 0) return false;
+    if (propflag && !RWOWNS(f->keyp, pkey)) return false;
     if (w->type == 1) {
       unpack(w);
       return true;
@@ -117,6 +117,10 @@ void RWPROP(RWALK* w, CFILE* file, int fields, const char* what, bool padshown) 
   w->size = CMAXDATA;
   w->what = what;
   w->padshown = padshown;
+}
+
+bool RWOWNS(const char* key, const char* pkey) {
+  return std::strncmp(key, pkey, PRPKLEN) == 0;
 }
 
 int RUNITREC(CFILE* f, char* ref, int size, char* rec, int recsize, int32_t* number) {

@@ -69,6 +69,11 @@ void RWPROP(RWALK* w, CFILE* file, int fields, const char* what, bool padshown);
 // has no records.
 bool RWNEXT(RWALK* w, bool first);
 
+// True when key belongs to the property whose key (its code padded to 10,
+// MAKPRPKE) is pkey: the key's first 10 characters are pkey. The one rule of
+// every walk over a property's records.
+bool RWOWNS(const char* key, const char* pkey);
+
 // Unit order: f stands on a type-2 entry whose data, read into ref (size
 // bytes), is its tenant's type-1 key and whose number is that entry's. Ends
 // ref after the bytes delivered and reads the tenant's record into rec (at

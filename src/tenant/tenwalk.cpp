@@ -46,16 +46,8 @@ void TWINIT(TENWALK* w, bool unitorder, const char* begin, const char* end) {
 void TWWHOLE(TENWALK* w, bool unitorder) {
   w->type = unitorder ? TENUNIT : TENNAME;
   w->whole = true;
-  const size_t n = strnlen(PROPERTY, TWKEYLEN);
-  std::memcpy(w->start, PROPERTY, n);
-  w->start[n] = '\0';
+  MAKPRPKE(w->start, PROPERTY);
   w->end[0] = '\0';
-}
-
-bool PROPOWNS(const char* key) {
-  const size_t n = std::strlen(PROPERTY);
-  if (std::strncmp(key, PROPERTY, n) != 0) return false;
-  return n >= PRPKLEN || key[n] == ' ';
 }
 
 bool TWNEXT(TENWALK* w, bool first) {
@@ -66,8 +58,9 @@ bool TWNEXT(TENWALK* w, bool first) {
     int rc = first ? CFOUND(&TENFILE, w->type, w->start, 0, data, len)
                    : CNEXT(&TENFILE, w->type, data, len);
     first = false;
-    if (!LANDED(rc, "reading tenant file", "Key", w->start)) return false;
-    if (w->whole ? !PROPOWNS(TENFILE.keyp) : std::strcmp(TENFILE.keyp, w->end) > 0) return false;
+    if (!LANDED(rc, "reading tenant file", "Key", w->whole ? PROPERTY : w->start)) return false;
+    if (w->whole ? !RWOWNS(TENFILE.keyp, w->start) : std::strcmp(TENFILE.keyp, w->end) > 0)
+      return false;
     if (w->type == TENNAME) {
       w->number = TENFILE.number;
       unpack(TENFILE.datalen);

@@ -28,10 +28,12 @@ struct TENWALK {
 // between begin (empty: the first) and end.
 void TWINIT(TENWALK* w, bool unitorder, const char* begin, const char* end);
 
-// Sets up a walk of every tenant of PROPERTY, from the key text PROPERTY
-// itself to the last key that belongs to it (PROPOWNS): in unit order or
-// name order. Here a type-2 entry whose tenant record cannot be read is
-// fatal (DSPCERR "locating tenant record", "PROP + Tenant").
+// Sets up a walk of every tenant of PROPERTY, from its code padded to 10
+// characters (MAKPRPKE) to the last key whose first 10 characters are that
+// padded code (RWOWNS), so "10" takes neither the tenants of "100" nor those
+// of "10 X": in unit order or name order. Here a type-2 entry whose tenant
+// record cannot be read is fatal (DSPCERR "locating tenant record",
+// "PROP + Tenant").
 void TWWHOLE(TENWALK* w, bool unitorder);
 
 // Moves to the first tenant of the range (first true) or the next one, reads
@@ -43,11 +45,6 @@ bool TWNEXT(TENWALK* w, bool first);
 // report that rewrites it (the type-1 cursor of TENFILE stands on it).
 const char* TWREC();
 int TWRECLEN();
-
-// True when the key belongs to PROPERTY: it starts with the property code
-// and, when the code is shorter than 10 characters, a blank follows it (so
-// property "10" does not take the keys of "100").
-bool PROPOWNS(const char* key);
 
 // ---- The checks received from one tenant ("tchecks", record type 1) ----
 // Key: property key + tenant key of the name + MAKRECKE of the tenant's

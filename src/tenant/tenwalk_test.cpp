@@ -157,6 +157,33 @@ TEST_F(TenantFile, WholePropertyWalkStopsAtTheNextPropertysKeys) {
   }
 }
 
+// A code with a blank in it: property "10" and "10 X" each walk only their
+// own tenants, in both orders (the keys of "10 X" follow "10" + blank).
+TEST_F(TenantFile, WholePropertyWalkKeepsACodeWithABlankApart) {
+  tenant("10", 1, "1", "Baker, Ben");
+  tenant("10 X", 2, "1", "Aaron, Al");
+  tenant("10 X", 3, "2", "Cole, Cid");
+  tenant("10", 4, "2", "Dean, Dot");
+  const struct {
+    const char* property;
+    Names tenants;
+  } cases[] = {
+      {"10", {"1 Baker, Ben", "2 Dean, Dot"}},
+      {"10 X", {"1 Aaron, Al", "2 Cole, Cid"}},
+  };
+  for (const auto& c : cases) {
+    std::snprintf(PROPERTY, PROPLEN, "%s", c.property);
+    for (bool unitorder : {true, false}) {
+      TENWALK w;
+      TWWHOLE(&w, unitorder);
+      Names got;
+      for (bool first = true; TWNEXT(&w, first); first = false)
+        got.push_back(std::string(FLD[TEN_UNIT]) + " " + FLD[TEN_NAME]);
+      EXPECT_EQ(got, c.tenants) << c.property << (unitorder ? " by unit" : " by name");
+    }
+  }
+}
+
 // A unit entry whose tenant is gone is fatal in the whole-property walk
 // (the register and the recap would otherwise drop a billed tenant).
 TEST_F(TenantFile, WholePropertyWalkMissingTenantIsFatal) {
