@@ -17,7 +17,7 @@ using namespace fmt;
 
 namespace {
 
-std::vector<uint8_t> base_file(const TempDir& dir) {
+std::vector<uint8_t> base_file(const zt::TempDir& dir) {
   std::string name = dir.file("base.fle");
   CFILE f = fresh_block();
   EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -59,7 +59,7 @@ int16_t exercise(const std::string& name, std::mt19937& rng) {
 }  // namespace
 
 TEST(BadFiles, CraftedFaults) {
-  TempDir dir;
+  zt::TempDir dir;
   auto base = base_file(dir);
   ASSERT_GT(base.size(), 4096u);
   ASSERT_GT(get16(base.data() + H_HEIGHT), 1);
@@ -126,7 +126,7 @@ TEST(BadFiles, CraftedFaults) {
 }
 
 TEST(BadFiles, LeafChainCycleEnds) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("cycle.fle");
   CFILE f = fresh_block();
   ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -154,7 +154,7 @@ TEST(BadFiles, LeafChainCycleEnds) {
 }
 
 TEST(BadFiles, StreamOfDamagedFiles) {
-  TempDir dir;
+  zt::TempDir dir;
   auto base = base_file(dir);
   std::mt19937 rng(99);
   std::string name = dir.file("damaged.fle");
@@ -190,7 +190,7 @@ TEST(BadFiles, StreamOfDamagedFiles) {
 // A leaf whose next link names itself, holding one record: the walk must
 // not hand that record out again and again.
 TEST(BadFiles, LeafThatIsItsOwnNextEndsTheWalk) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("self.fle");
   CFILE f = fresh_block();
   ASSERT_EQ(CCREATE(&f, name.c_str()), 0);

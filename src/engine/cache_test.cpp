@@ -40,7 +40,7 @@ TEST(Cache, EleventhNodeEvictsTheFirst) {
     Size() { BCBNUM = 10; }
     ~Size() { BCBNUM = saved; }
   } ten;
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("c.fle");
   build(name, 12);
   CFILE f = fresh_block();
@@ -63,7 +63,7 @@ TEST(Cache, EleventhNodeEvictsTheFirst) {
 }
 
 TEST(Cache, WritePolicyDecidesWhenAddsReachTheFile) {
-  TempDir dir;
+  zt::TempDir dir;
   struct {
     int policy;
     bool at_once;
@@ -81,7 +81,7 @@ TEST(Cache, WritePolicyDecidesWhenAddsReachTheFile) {
 }
 
 TEST(Cache, HeaderWrittenAtCloseWithNewCounter) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("h.fle");
   CFILE f = fresh_block();
   ASSERT_EQ(CCREATE(&f, name.c_str()), 0);

@@ -16,7 +16,7 @@ namespace {
 
 // A closed file with a root index node over several leaves, and one
 // three-segment record.
-std::vector<uint8_t> sample(const TempDir& dir) {
+std::vector<uint8_t> sample(const zt::TempDir& dir) {
   std::string name = dir.file("s.fle");
   CFILE f = fresh_block();
   EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -29,7 +29,7 @@ std::vector<uint8_t> sample(const TempDir& dir) {
   return read_all(name);
 }
 
-std::vector<CheckFault> check_bytes(const TempDir& dir, const std::vector<uint8_t>& b) {
+std::vector<CheckFault> check_bytes(const zt::TempDir& dir, const std::vector<uint8_t>& b) {
   std::string name = dir.file("c.fle");
   write_all(name, b);
   std::vector<CheckFault> faults;
@@ -42,7 +42,7 @@ uint8_t* node_at(std::vector<uint8_t>& b, int n) { return b.data() + 1024 * (n +
 }  // namespace
 
 TEST(Check, FindsEachKindOfFault) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   ASSERT_TRUE(check_bytes(dir, good).empty());
   struct Case {
@@ -95,7 +95,7 @@ TEST(Check, FindsEachKindOfFault) {
 // them, so each one is a fault of its own, and a root at or above nextnode
 // is a header fault.
 TEST(Check, LiveNodesMustLieBelowNextnode) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   const int used = get16(good.data() + H_NEXTNODE);
   const int root = get16(good.data() + H_ROOT);
@@ -126,7 +126,7 @@ TEST(Check, LiveNodesMustLieBelowNextnode) {
 // Wrong letters are faults naming their offset; the tree is still checked
 // when the rest of the header is sound, and not when it is not.
 TEST(Check, WrongHeaderLettersAreFaults) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   for (int i = 0; i < 8; ++i) {
     auto b = good;
@@ -177,7 +177,7 @@ std::vector<int> level1_of(std::vector<uint8_t>& b) {
 
 // A closed file of height 3: enough 100-byte records for several index
 // nodes below the root.
-std::vector<uint8_t> tall(const TempDir& dir) {
+std::vector<uint8_t> tall(const zt::TempDir& dir) {
   std::string name = dir.file("tall.fle");
   CFILE f = fresh_block();
   EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -198,7 +198,7 @@ std::vector<uint8_t> tall(const TempDir& dir) {
 // reaches, in its order: each break is a fault at the node whose link is
 // wrong, whether the chain is cut, loops back, skips a node or detours.
 TEST(Check, LevelChainsMatchTheTree) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   auto lv = leaves_of(good);
   ASSERT_GE(lv.size(), 4u);
@@ -248,7 +248,7 @@ TEST(Check, LevelChainsMatchTheTree) {
 // A chain link into a node the tree does not reach at that level is a
 // fault at both ends; a child listed twice by the tree is one too.
 TEST(Check, ChainNodesOutsideTheTreeAndChildrenReachedTwice) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   auto lv = leaves_of(good);
   const int spare = get16(good.data() + H_NEXTNODE);  // pre-extended, zero, not in the tree
@@ -280,7 +280,7 @@ TEST(Check, ChainNodesOutsideTheTreeAndChildrenReachedTwice) {
 // held; when the lock stays taken the check says so instead of reporting
 // the passing state of a change.
 TEST(Check, WaitsForTheFileLockOrSaysTheFileIsInUse) {
-  TempDir dir;
+  zt::TempDir dir;
   auto good = sample(dir);
   std::string name = dir.file("c.fle");
   write_all(name, good);

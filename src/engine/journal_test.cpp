@@ -103,7 +103,7 @@ TEST(Journal, KilledWriterLeavesTheRecordsOfWholeOperations) {
   for (char mode : {'E', 'S'}) {
     for (int round = 0; round < 25; ++round) {
       SCOPED_TRACE(std::string(1, mode) + " round " + std::to_string(round));
-      TempDir dir;
+      zt::TempDir dir;
       std::string name = dir.file("k.fle");
       base_file(name, 60);
       pid_t pid = fork();
@@ -141,7 +141,7 @@ TEST(Journal, KilledWriterLeavesTheRecordsOfWholeOperations) {
 // it was before, or, once the operation got through, byte for byte what
 // the same operation leaves without a journal.
 TEST(Journal, CutAtEveryWriteTheFileIsOldOrNewByteForByte) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string base = dir.file("base.fle");
   base_file(base, 60);
   const auto before = read_all(base);
@@ -211,7 +211,7 @@ TEST(Journal, CutAtEveryWriteTheFileIsOldOrNewByteForByte) {
 // a journal at all covers no write yet: the open removes it and the file
 // is used as it is.
 TEST(Journal, TornOrForeignJournalIsRemoved) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string name = dir.file("t.fle");
   const Model m = base_file(name, 30);
   const auto bytes = read_all(name);
@@ -242,7 +242,7 @@ TEST(Journal, TornOrForeignJournalIsRemoved) {
 // of a write: its next operation takes the file lock, finds the journal and
 // plays it back before it reads, so it sees the records as they were.
 TEST(Journal, OpenSharedUserPlaysBackTheJournalOfOneWhoDied) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string name = dir.file("s.fle");
   const Model m = base_file(name, 60);
   CFILE a = fresh_block();
@@ -283,7 +283,7 @@ TEST(Journal, OpenSharedUserPlaysBackTheJournalOfOneWhoDied) {
 // then kept, not committed, and the next open puts the file back as it was
 // when it was opened.
 TEST(Journal, FailedWriteBackAtCloseIsPlayedBackAtTheNextOpen) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string name = dir.file("w.fle");
   base_file(name, 12);
   auto b = read_all(name);
@@ -336,7 +336,7 @@ void pause_trap() {
 TEST(Journal, OpenWaitsForTheJournalOfALiveWriter) {
   for (char mode : {'E', 'S'}) {
     SCOPED_TRACE(mode);
-    TempDir dir;
+    zt::TempDir dir;
     const std::string name = dir.file("l.fle");
     Model m = base_file(name, 60);
     const std::string big = pattern(CMAXDATA, 3);

@@ -27,7 +27,7 @@ struct Variant {
 
 class ModelTest : public ::testing::TestWithParam<Variant> {
  protected:
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("m.fle");
   CFILE f = fresh_block();
   Model model;

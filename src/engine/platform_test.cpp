@@ -13,7 +13,7 @@
 // fails (here on a handle that is not open) answers "held", so no live
 // user's semaphores or record locks are taken for a gone user's.
 TEST(Platform, HeldElsewhereAnswersHeldWhenTheQueryFails) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("p.fle");
   write_all(name, std::vector<uint8_t>(1024, 0));
   int a = plat::open_rw(name.c_str()), b = plat::open_rw(name.c_str());

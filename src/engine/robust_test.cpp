@@ -24,7 +24,7 @@ using namespace fmt;
 namespace {
 
 // A closed file of `n` records of type 2, keys K1000 ..., 60 data bytes each.
-std::string filled(const TempDir& dir, const std::string& file, int n) {
+std::string filled(const zt::TempDir& dir, const std::string& file, int n) {
   std::string name = dir.file(file);
   CFILE f = fresh_block();
   EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -57,7 +57,7 @@ void expect_records(CFILE* f, int n) {
 // A marker left at 0x33BD by a user who died while committing: a shared
 // open waits out its reads, clears the marker and works.
 TEST(Robust, StuckCommitMarkerIsClearedBySharedOpen) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = filled(dir, "m.fle", 30);
   auto b = read_all(name);
   putu16(b.data() + MARKEROFF, MARKER);
@@ -83,7 +83,7 @@ TEST(Robust, StuckCommitMarkerIsClearedBySharedOpen) {
 // A write keeps the rest of the header block and spare; updcount moves on
 // and the reserved bytes are written as zero with the header record.
 TEST(Robust, ForeignHeaderBytesAreIgnoredAndKept) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string base = filled(dir, "base.fle", 20);
   auto orig = read_all(base);
   for (int i : {4, 5, 7, 8}) orig[static_cast<size_t>(i)] = static_cast<uint8_t>(0xA0 + i);
@@ -141,7 +141,7 @@ TEST(Robust, ForeignHeaderBytesAreIgnoredAndKept) {
 // child process so the test process keeps its own. Several limits put the
 // failure at different points of the add.
 TEST(Robust, DiskFullDuringMultiSegmentAddLeavesNoSegment) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string base = filled(dir, "base.fle", 12);
   const auto orig = read_all(base);
   const std::string big = pattern(CMAXDATA, 7);
@@ -191,7 +191,7 @@ namespace {
 // A file of 12 records whose node numbers are all but used up: nextnode
 // 32765, the file as long as the last node, so an add may split twice
 // (a new leaf and a new root) and then finds no node number left.
-std::string nearly_full(const TempDir& dir, const std::string& file) {
+std::string nearly_full(const zt::TempDir& dir, const std::string& file) {
   std::string name = filled(dir, file, 12);
   auto b = read_all(name);
   put16(b.data() + H_NEXTNODE, MAXNODE - 1);
@@ -251,7 +251,7 @@ TEST(Robust, FailedWritesLeaveTheFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    zt::TempDir dir;
     std::string name = nearly_full(dir, "n.fle");
     const auto before = without_counter(read_all(name));
     CFILE f = fresh_block();
@@ -271,7 +271,7 @@ TEST(Robust, FailedWritesLeaveTheFileAsItWas) {
 // shared open of it waited for the file lock: the open goes to the new
 // file, never to the old one that no name leads to any more.
 TEST(Robust, SharedOpenThatWaitedForAReplacedFileOpensTheNewOne) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string name = filled(dir, "a.fle", 3);
   std::string fresh = dir.file("b.fle");
   {

@@ -54,7 +54,7 @@ int wait_for(pid_t pid) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : 100;
 }
 
-std::string created(const TempDir& dir) {
+std::string created(const zt::TempDir& dir) {
   std::string name = dir.file("s.fle");
   CFILE f = fresh_block();
   EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
@@ -94,7 +94,7 @@ int user_work(const std::string& name, int user, int n) {
 }  // namespace
 
 TEST(Shared, UsersWorkingAtOnceLoseNothing) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = created(dir);
   const int USERS = 4, N = 150;
   std::vector<pid_t> kids;
@@ -126,7 +126,7 @@ TEST(Shared, UsersWorkingAtOnceLoseNothing) {
 }
 
 TEST(Shared, TheHundredAndTwentyNinthOpenFails) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = created(dir);
   std::vector<CFILE> users(129, fresh_block());
   for (int i = 0; i < 128; ++i) {
@@ -144,7 +144,7 @@ TEST(Shared, TheHundredAndTwentyNinthOpenFails) {
 }
 
 TEST(Shared, SemaphoreOfAGoneUserIsTakenOver) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = created(dir);
   CFILE me = fresh_block();
   ASSERT_EQ(MOPEN(&me, name.c_str(), 'S'), 0);
@@ -194,7 +194,7 @@ TEST(Shared, SemaphoreOfAGoneUserIsTakenOver) {
 }
 
 TEST(Shared, StaleSemaphoresOfASlotAreClearedAtOpen) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = created(dir);
   pid_t kid = spawn([&] {
     CFILE f = fresh_block();
@@ -210,7 +210,7 @@ TEST(Shared, StaleSemaphoresOfASlotAreClearedAtOpen) {
 }
 
 TEST(Shared, AnotherUsersSplitIsSeenAfterTheNextLock) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = created(dir);
   CFILE a = fresh_block(), b = fresh_block();
   ASSERT_EQ(MOPEN(&a, name.c_str(), 'S'), 0);
@@ -245,7 +245,7 @@ TEST(Shared, NextAfterRunningOffTheTypeIsTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("mode ") + c.mode + (c.higher ? " with 4/AAA" : "") + " find " +
                  c.key);
-    TempDir dir;
+    zt::TempDir dir;
     std::string name = dir.file("n.fle");
     CFILE f = fresh_block();
     ASSERT_EQ(CCREATE(&f, name.c_str()), 0);

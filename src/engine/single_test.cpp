@@ -39,7 +39,7 @@ void make_system(CFILE& f, const std::string& name) {
 }  // namespace
 
 TEST(Single, SystemAndChainFilesByteForByte) {
-  TempDir dir;
+  zt::TempDir dir;
   CFILE f = fresh_block();
   make_system(f, dir.file("system.fle"));
   ASSERT_EQ(CCREATE(&f, dir.file("chain.fle").c_str()), 0);
@@ -95,7 +95,7 @@ TEST(Single, SystemAndChainFilesByteForByte) {
 }
 
 TEST(Single, OnlyExclusiveAndNoUpdateCounter) {
-  TempDir dir;
+  zt::TempDir dir;
   std::string name = dir.file("s.fle");
   CFILE f = fresh_block();
   ASSERT_EQ(CCREATE(&f, name.c_str()), 0);

@@ -107,7 +107,7 @@ int work(const std::string& name, int user) {
 }  // namespace
 
 TEST(Stress, EightSharedUsersTenThousandOperationsEach) {
-  TempDir dir;
+  zt::TempDir dir;
   const std::string name = dir.file("stress.fle");
   {
     CFILE f = fresh_block();

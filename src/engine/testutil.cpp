@@ -1,23 +1,8 @@
 #include "engine/testutil.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/zulengXXXXXX";
-  char* d = mkdtemp(tmpl);
-  if (!d) std::abort();
-  path = d;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
-}
 
 std::vector<uint8_t> read_all(const std::string& name) {
   std::ifstream in(name, std::ios::binary);

@@ -1,5 +1,6 @@
-// Helpers for the engine's tests: a fresh temporary directory per test,
-// whole-file reads and writes, and a zeroed control block.
+// Helpers for the engine's tests: whole-file reads and writes, a zeroed
+// control block, and a fixture on a fresh file in a directory of its own
+// (zt::TempDir, support/tempdir.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,13 +10,7 @@
 #include <vector>
 
 #include "engine/cfile.h"
-
-struct TempDir {
-  std::string path;
-  TempDir();
-  ~TempDir();
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
+#include "support/tempdir.h"
 
 std::vector<uint8_t> read_all(const std::string& name);
 void write_all(const std::string& name, const std::vector<uint8_t>& bytes);
@@ -24,7 +19,7 @@ CFILE fresh_block();
 // directory of its own, and closes it at the end if it is still open.
 class NewFileTest : public ::testing::Test {
  protected:
-  TempDir dir;
+  zt::TempDir dir;
   CFILE f = fresh_block();
   std::string name = dir.file("t.fle");
   void SetUp() override { ASSERT_EQ(CCREATE(&f, name.c_str()), 0); }
