@@ -322,6 +322,12 @@ Result run_case(const Opts& o, const Case& c, bool batch, const std::string& dat
     }
   }
   close(ino);
+  // Return at the destination question and at every menu: zulrep ends as a
+  // user would end it (a profiler wrapped around it sees a whole run).
+  for (int k = 0; k < 6 && t.running(); ++k) {
+    t.press(zt::Return);
+    if (t.wait_exit(2000)) break;
+  }
   // The property file is opened at start-up and read by every report.
   const std::string prop = data + "/proprtyA.fle";
   if (std::find(res.files.begin(), res.files.end(), prop) == res.files.end()) res.files.push_back(prop);
@@ -417,7 +423,10 @@ int main(int argc, char** argv) {
         }
         const double rep = median(r.times), mc = median(tc), md = median(td);
         std::string names;
-        for (const std::string& f : r.files) names += (names.empty() ? "" : " ") + base(f);
+        for (const std::string& f : r.files) {
+          if (!names.empty()) names += ' ';
+          names += base(f);
+        }
         std::printf("| %s | %s | %s | %s | %s | %s | %s | %.1f | %lld | %s |\n", o.size.c_str(), label.c_str(),
                     fix(rep * 1000, 1).c_str(), fix(mc * 1000, 1).c_str(), fix(md * 1000, 1).c_str(),
                     fix(mc > 0 ? rep / mc : 0, 1).c_str(), fix(md > 0 ? rep / md : 0, 2).c_str(),
