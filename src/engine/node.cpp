@@ -19,17 +19,18 @@ int16_t child(const uint8_t* e) { return get16(payload(e)); }
 
 static int sign(int v) { return (v > 0) - (v < 0); }
 
-static int keybytes_cmp(const uint8_t* a, int alen, const uint8_t* b, int blen) {
-  int n = alen < blen ? alen : blen;
-  for (int i = 0; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return sign(alen - blen);
-}
-
+// One pass over both keys: the entry's terminator is met while comparing,
+// so its length is never taken on its own (searches compare many entries).
 int KEYCMP(const uint8_t* e, const Probe& p) {
-  int kl = keylen(e);
-  int c = keybytes_cmp(e + 1, kl, p.key, p.keylen);
-  if (c != 0) return c;
+  const uint8_t* k = e + 1;
+  int kl = 0;
+  for (; kl < p.keylen; ++kl) {
+    const uint8_t a = k[kl];
+    if (a == 0) return -1;  // the entry's key is a prefix of the probe's
+    const uint8_t b = p.key[kl];
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (k[kl] != 0) return 1;  // the probe's key is a prefix of the entry's
   uint32_t d = static_cast<uint32_t>(get32(e + 2 + kl)) - static_cast<uint32_t>(p.number);
   int32_t sd = static_cast<int32_t>(d);
   if (sd != 0) return sign(sd);

@@ -48,6 +48,9 @@ TEST(Keycmp, OrderingTable) {
   } cases[] = {
       {2, "AB", 0, 0x80, 2, "ABC", 0, 0, -1},          // a prefix sorts first
       {2, "ABC", 0, 0x80, 2, "AB", 0, 0, 1},
+      {2, "B", 0, 0x80, 2, "AB", 0, 0, 1},             // a byte decides before the lengths
+      {2, "AB", 0, 0x80, 2, "B", 0, 0, -1},
+      {2, "KEYS", 7, 0x80, 2, "KEYS", 9, 0, -1},       // the number after a longer key
       {2, "\xC4", 0, 0x80, 2, "zzz", 0, 0, 1},         // bytes above 0x7F after ASCII
       {1, "zzz", 0, 0x80, 2, "", 0, 0, -1},            // type byte first
       {2, "K", 5, 0x80, 2, "K", 0, 0, 1},              // numbers: 0 before 5
