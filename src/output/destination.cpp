@@ -1,5 +1,7 @@
 #include "output/destination.h"
 
+#include <chrono>
+
 #include "console/keys.h"
 #include "console/messages.h"
 #include "console/terminal.h"
@@ -59,8 +61,30 @@ void MAKEPRIN(const char* tmpl, FLDDESC* fields, int count, char dest) {
   PRTLINE(tmpl, fields, count, dest);
 }
 
+int REPPOLL = 20;
+
+namespace {
+
+// When REPSTOP looks at the keyboard next; look_now: at its next call.
+std::chrono::steady_clock::time_point next_look;
+bool look_now = true;
+
+}  // namespace
+
+void REPLOOK() { look_now = true; }
+
 int REPSTOP() {
-  if (!CON_STS()) return 0;
+  // Asking the terminal is a system call; a report checks before every
+  // record, thousands of times a second. A key waits at most REPPOLL ms
+  // and does then what it always does.
+  const auto now = std::chrono::steady_clock::now();
+  if (!look_now && now < next_look) return 0;
+  if (!CON_STS()) {
+    look_now = false;
+    next_look = now + std::chrono::milliseconds(REPPOLL);
+    return 0;
+  }
+  look_now = true;  // after a key, the next check looks again at once
   int c = INCHAR();
   if (c == 0) {
     INCHAR();

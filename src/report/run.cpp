@@ -61,6 +61,7 @@ int REPBODY(const REPFRAME& r, char dest) {
   REPOUT o(dest, r.wide, r.contheads);
   o.heading([&r](REPOUT& out) { heading(r, out); });
   o.start();
+  REPLOOK();
   if (r.next) {
     for (bool first = true; r.next(first); first = false) {
       int stop = REPSTOP();

@@ -152,6 +152,43 @@ TEST_F(Frame, AKeyStopsBeforeTheNextBlock) {
   }
 }
 
+// A key typed during a report is seen at the first check once REPPOLL ms
+// have passed since the keyboard was last looked at; each report's first
+// check looks at once. The key typed in block 1 meets the check before
+// block 2 with a 0 ms interval, none of the report's checks with a minute.
+TEST_F(Frame, KeysAreLookedForAtMostEveryPollInterval) {
+  const struct {
+    int poll;
+    int result;
+    const char* want;
+  } cases[] = {
+      {0, 'X', "H1 1"},
+      {60000, 0, "H1 1 2 3 E F"},
+  };
+  const int saved = REPPOLL;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.poll);
+    REPPOLL = c.poll;
+    std::remove(prnfile.c_str());
+    while (CON_STS()) INCHAR();
+    Fake fake{{1, 1, 1}};
+    REPFRAME f = fake.frame();
+    auto block = f.block;
+    f.block = [&](REPOUT& o) {
+      block(o);
+      if (fake.at == 0) keys("x");
+    };
+    ASSERT_EQ(PRNOPEN(), 0);
+    EXPECT_EQ(REPBODY(f, 'P'), c.result);
+    ASSERT_EQ(PRNCLOSE(), 0);
+    EXPECT_EQ(tokens(printed_lines()), c.want);
+  }
+  REPPOLL = saved;
+  EXPECT_EQ(REPSTOP(), 0) << "a minute has not passed";
+  REPLOOK();
+  EXPECT_EQ(REPSTOP(), 'X') << "the key waited for the next look";
+}
+
 TEST_F(Frame, PauseResumesOnSpace) {
   Fake fake{{3, 3}};
   keys("sxq ");  // pause; x and q are ignored there; space goes on
