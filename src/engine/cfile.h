@@ -99,6 +99,10 @@ struct CFILE {
   // 1: writes to this file are not journaled, for a scratch copy that
   // takes another file's place whole when done (see engine/journal.h).
   int16_t nojournal;
+  // Write operations begun on this block (+1 at each, wrapping): a caller
+  // that keeps what it read from the file knows from it that the file may
+  // have changed since, as the header's update counter tells it of others.
+  uint32_t writes;
 };
 
 // Size of the node cache shared by all open files, read on the first node

@@ -72,6 +72,7 @@ int16_t ENDREAD(CFILE* f) {
 }
 
 int16_t STRTWRIT(CFILE* f) {
+  f->writes++;
   int16_t r = take_flock(f);
   if (r) return r;
   f->wnest++;
