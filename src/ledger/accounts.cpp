@@ -17,22 +17,63 @@ namespace {
 constexpr int DEFREADLEN = 50;
 
 // The ledger definition's class ranges, kept for the open file they were
-// read from: the block, its descriptor and path, and the file's update
-// counter. Every write to the file, by this program or another, raises the
-// counter in the header, and an open reads it; so a definition changed
-// between a close and a reopen (through LEDOPEN or a plain COPEN) or while
-// the file is open is read again. LEDOPEN and LEDRESET also drop it.
-struct Ranges {
+// read from: the block, its descriptor and path, the file's update counter
+// and the block's write count. A write by another program raises the
+// counter in the header, and an open reads it; a write through the block
+// raises its count; so a definition changed between a close and a reopen
+// (through LEDOPEN or a plain COPEN) or while the file is open is read
+// again. LEDOPEN and LEDRESET also drop it.
+// The open file something was read from, to know it again.
+// Writes through the block itself are told by its write count.
+struct Source {
   const CFILE* file = nullptr;
   int16_t handle = -1;
-  uint32_t updcount = 0;
+  uint32_t updcount = 0, writes = 0;
   char path[sizeof(CFILE::fpath)] = {};
+
+  bool is(const CFILE* f) const {
+    return file == f && f->status == 'O' && handle == f->handle && updcount == f->updcount &&
+           writes == f->writes && std::strcmp(path, f->fpath) == 0;
+  }
+  void take(const CFILE* f) {
+    file = f;
+    handle = f->handle;
+    updcount = f->updcount;
+    writes = f->writes;
+    std::snprintf(path, sizeof path, "%s", f->fpath);
+  }
+};
+
+struct Ranges {
+  Source from;
   unsigned char lo[5] = {}, hi[5] = {};
 } kept;
 
-bool kept_for(const CFILE* f) {
-  return kept.file == f && f->status == 'O' && kept.handle == f->handle &&
-         kept.updcount == f->updcount && std::strcmp(kept.path, f->fpath) == 0;
+bool kept_for(const CFILE* f) { return kept.from.is(f); }
+
+// The last account record and the last total record PUTACDAT read. The
+// account record is the same for every property, so a walk over the
+// properties for one account reads it once.
+struct Record {
+  Source from;
+  char key[CMAXKEY + 1] = {};
+  char data[ACTREADLEN + 1] = {};
+  int16_t len = 0;
+};
+Record lastacc, lasttot;
+
+bool kept_record(const Record& r, const CFILE* f, const char* key) {
+  return r.from.is(f) && std::strcmp(r.key, key) == 0;
+}
+
+// Reads the record of type and key into r, fatal when it is missing.
+void read_record(CFILE* f, int type, const char* key, const char* what, const char* account, Record& r) {
+  r = Record{};
+  const int rc = CFIND(f, type, key, 0, r.data, ACTREADLEN);
+  if (rc != COK) DSPCERR(what, "Account", account, rc);
+  r.len = f->datalen;
+  r.from.take(f);
+  std::snprintf(r.key, sizeof r.key, "%s", key);
 }
 
 void load_ranges(CFILE* f) {
@@ -44,15 +85,16 @@ void load_ranges(CFILE* f) {
     kept.lo[c] = static_cast<unsigned char>(GETFIELD(buf, LDEF_LOW(c), len)[0]);
     kept.hi[c] = static_cast<unsigned char>(GETFIELD(buf, LDEF_HIGH(c), len)[0]);
   }
-  kept.file = f;
-  kept.handle = f->handle;
-  kept.updcount = f->updcount;
-  std::snprintf(kept.path, sizeof kept.path, "%s", f->fpath);
+  kept.from.take(f);
 }
 
 }  // namespace
 
-void LEDRESET() { kept = Ranges{}; }
+void LEDRESET() {
+  kept = Ranges{};
+  lastacc = Record{};
+  lasttot = Record{};
+}
 
 int LEDOPEN(CFILE* ledger, const char* name) {
   LEDRESET();
@@ -73,16 +115,28 @@ int ACTVAL(int cls) { return (cls == 'A' || cls == 'E') ? 1 : -1; }
 int TRANVAL(char flag) { return flag == 'D' ? 1 : -1; }
 
 void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& out) {
-  std::memset(out.data, 0, sizeof out.data);
-  out.acclen = out.len = 0;
-  int rc = CFIND(ledger, LEDACCT, account, 0, out.data, ACTREADLEN);
-  if (rc != COK) DSPCERR("locating account", "Account", account, rc);
-  out.acclen = ledger->datalen;
+  static_assert(ACTOTMAX == TOTFLDS, "a total record's fields");
+  if (!kept_record(lastacc, ledger, account))
+    read_record(ledger, LEDACCT, account, "locating account", account, lastacc);
   char key[KEY2LEN + 1];
   MAKKEY2(key, property, account);
-  rc = CFIND(ledger, LEDTOTAL, key, 0, out.data + out.acclen, ACTREADLEN);
-  if (rc != COK) DSPCERR("locating account total", "Account", account, rc);
-  out.len = static_cast<int16_t>(out.acclen + ledger->datalen);
+  if (!kept_record(lasttot, ledger, key))
+    read_record(ledger, LEDTOTAL, key, "locating account total", account, lasttot);
+  std::memset(out.data, 0, sizeof out.data);
+  std::memcpy(out.data, lastacc.data, static_cast<size_t>(lastacc.len));
+  std::memcpy(out.data + lastacc.len, lasttot.data, static_cast<size_t>(lasttot.len));
+  out.acclen = lastacc.len;
+  out.len = static_cast<int16_t>(lastacc.len + lasttot.len);
+  // Where each field starts, as GETFIELD would find it: past the end, none.
+  const char* t = out.data + out.acclen;
+  const int limit = lasttot.len;
+  int pos = 0;
+  for (int k = 1; k <= ACTOTMAX; k++) {
+    out.toff[k] = static_cast<int16_t>(pos < limit ? pos : -1);
+    while (pos < limit && t[pos] != '\0') pos++;
+    pos++;
+  }
+  out.toff[0] = -1;
 }
 
 const char* ACFIELD(const ACDAT& in, int n) {
@@ -91,6 +145,7 @@ const char* ACFIELD(const ACDAT& in, int n) {
 }
 
 const char* TOTFIELD(const ACDAT& in, int n) {
+  if (n >= 1 && n <= ACTOTMAX) return in.toff[n] < 0 ? "" : in.data + in.acclen + in.toff[n];
   return GETFIELD(in.data + in.acclen, n, in.len - in.acclen);
 }
 

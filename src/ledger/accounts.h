@@ -21,13 +21,17 @@ struct CFILE;
 constexpr int ACTREADLEN = 512;               // read limit of an account / a total record
 constexpr int ACCAPLEN = 96;                  // MAKEANAM's output, terminator included
 
+constexpr int ACTOTMAX = 56;                  // fields of a total record
+
 // An account record followed by its account total record, as read by
 // PUTACDAT. Combined field numbers: 1-2 the account record, n + 2 field n
-// of the total record.
+// of the total record. The total record is unpacked once: toff[n] is where
+// its field n starts in data (after acclen), -1 past its end.
 struct ACDAT {
   char data[2 * ACTREADLEN + 2];
   int16_t acclen;  // bytes of the account record
   int16_t len;     // bytes of both records
+  int16_t toff[ACTOTMAX + 1];
 };
 
 // Class of the account whose number starts with c, by the ranges of the
@@ -40,7 +44,11 @@ struct ACDAT {
 int TYPEACT(CFILE* ledger, char c);
 int ACTVAL(int cls);      // +1 for 'A' and 'E', -1 for anything else
 int TRANVAL(char flag);   // +1 for 'D', -1 for anything else
-// Reads account and total record of property into out; fatal when either is missing.
+// Reads account and total record of property into out; fatal when either is
+// missing. The last account record and the last total record read are kept
+// for the open file they came from (as the ledger definition is, see
+// TYPEACT): asked again, they are not read again. The file's cursor is then
+// left where it was; every walk of the ledger finds its place again anyway.
 void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& out);
 // Combined field n of out (empty text when absent).
 const char* ACFIELD(const ACDAT& in, int n);
@@ -55,7 +63,7 @@ int PRINTCA();
 // Opens the ledger file name into ledger (COPEN) and drops any definition
 // kept from an earlier open; returns the engine's result.
 int LEDOPEN(CFILE* ledger, const char* name);
-// Drops the kept ledger definition (tests, and after a group change).
+// Drops the kept ledger definition and records (tests, and after a group change).
 void LEDRESET();
 
 // The role of a chart entry, by its character at position digits (1-based):

@@ -95,6 +95,52 @@ TEST(Accounts, CombinedBufferAndCaption) {
   EXPECT_STREQ(cap, "4999 ");
 }
 
+// PUTACDAT keeps the last account and total record it read: asked for
+// another property, another account, or after the record changed in the
+// file (through this block or by another program between a close and a
+// reopen on the same descriptor), it reads again.
+TEST(Accounts, KeptRecordsAreReadAgainWhenTheyMayDiffer) {
+  Files f;
+  f.account("4000", "Rent Income");
+  f.account("5000", "Repairs");
+  f.total("10", "4000", {{1, "1.00"}});
+  f.total("20", "4000", {{1, "2.00"}});
+  f.total("10", "5000", {{1, "3.00"}});
+  ACDAT a;
+  auto current = [&](const char* prop, const char* acct) {
+    PUTACDAT(&LEDFILE, prop, acct, a);
+    return std::string(ACFIELD(a, 2)) + " " + TOTFIELD(a, 1);
+  };
+  EXPECT_EQ(current("10", "4000"), "Rent Income 1.00");
+  EXPECT_EQ(current("10", "4000"), "Rent Income 1.00");
+  EXPECT_EQ(current("20", "4000"), "Rent Income 2.00");
+  EXPECT_EQ(current("10", "4000"), "Rent Income 1.00");
+  EXPECT_EQ(current("10", "5000"), "Repairs 3.00");
+  f.total("10", "5000", {{1, "4.00"}});
+  EXPECT_EQ(current("10", "5000"), "Repairs 4.00") << "changed through this block";
+
+  const int16_t handle = LEDFILE.handle;
+  const std::string path = f.dir() + "/ledger.fle";
+  ASSERT_EQ(CCLOSE(&LEDFILE), 0);
+  {
+    CFILE other{};
+    ASSERT_EQ(COPEN(&other, path.c_str()), 0);
+    const std::string acc = ledtest::rec({"5000", "Repairs and Upkeep"});
+    ASSERT_EQ(CSAVE(&other, LEDACCT, "5000", 0, acc.data(), static_cast<int>(acc.size())), 0);
+    ASSERT_EQ(CCLOSE(&other), 0);
+  }
+  ASSERT_EQ(COPEN(&LEDFILE, path.c_str()), 0);
+  ASSERT_EQ(LEDFILE.handle, handle) << "the scenario needs the same descriptor again";
+  EXPECT_EQ(current("10", "5000"), "Repairs and Upkeep 4.00") << "changed by another program";
+  // Unpacked once: every field of the record, and none past its end.
+  f.total("30", "5000", {{12, "12.00"}, {56, "56.00"}});
+  PUTACDAT(&LEDFILE, "30", "5000", a);
+  EXPECT_STREQ(TOTFIELD(a, 12), "12.00");
+  EXPECT_STREQ(TOTFIELD(a, 56), "56.00");
+  EXPECT_STREQ(TOTFIELD(a, 13), "");
+  EXPECT_STREQ(TOTFIELD(a, 57), "");
+}
+
 TEST(AccountsDeath, MissingTotalRecordIsFatal) {
   EXPECT_EXIT(
       {
