@@ -11,6 +11,8 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "ledger/kept.h"
+#include "ledger/transactions.h"
 
 namespace {
 
@@ -23,29 +25,8 @@ constexpr int DEFREADLEN = 50;
 // raises its count; so a definition changed between a close and a reopen
 // (through LEDOPEN or a plain COPEN) or while the file is open is read
 // again. LEDOPEN and LEDRESET also drop it.
-// The open file something was read from, to know it again.
-// Writes through the block itself are told by its write count.
-struct Source {
-  const CFILE* file = nullptr;
-  int16_t handle = -1;
-  uint32_t updcount = 0, writes = 0;
-  char path[sizeof(CFILE::fpath)] = {};
-
-  bool is(const CFILE* f) const {
-    return file == f && f->status == 'O' && handle == f->handle && updcount == f->updcount &&
-           writes == f->writes && std::strcmp(path, f->fpath) == 0;
-  }
-  void take(const CFILE* f) {
-    file = f;
-    handle = f->handle;
-    updcount = f->updcount;
-    writes = f->writes;
-    std::snprintf(path, sizeof path, "%s", f->fpath);
-  }
-};
-
 struct Ranges {
-  Source from;
+  KEPTFROM from;
   unsigned char lo[5] = {}, hi[5] = {};
 } kept;
 
@@ -55,7 +36,7 @@ bool kept_for(const CFILE* f) { return kept.from.is(f); }
 // account record is the same for every property, so a walk over the
 // properties for one account reads it once.
 struct Record {
-  Source from;
+  KEPTFROM from;
   char key[CMAXKEY + 1] = {};
   char data[ACTREADLEN + 1] = {};
   int16_t len = 0;
@@ -91,6 +72,7 @@ void load_ranges(CFILE* f) {
 }  // namespace
 
 void LEDRESET() {
+  TRANRESET();
   kept = Ranges{};
   lastacc = Record{};
   lasttot = Record{};

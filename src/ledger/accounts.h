@@ -63,7 +63,8 @@ int PRINTCA();
 // Opens the ledger file name into ledger (COPEN) and drops any definition
 // kept from an earlier open; returns the engine's result.
 int LEDOPEN(CFILE* ledger, const char* name);
-// Drops the kept ledger definition and records (tests, and after a group change).
+// Drops the kept ledger definition, records and transaction sum (tests, and
+// after a group change).
 void LEDRESET();
 
 // The role of a chart entry, by its character at position digits (1-based):

@@ -203,4 +203,30 @@ TEST_F(Walk, SignedSums) {
   EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "A1", "5000", "070188", "073188"), 0.0);
 }
 
+// The last sum is kept: asked again it is the same, another property,
+// account or range is summed for itself, and a transaction added through
+// the block is counted.
+TEST_F(Walk, KeptSumIsMadeAgainWhenItMayDiffer) {
+  const struct {
+    const char* prop;
+    const char* acct;
+    const char* from;
+    const char* to;
+    double want;
+  } cases[] = {
+      {"A1", "4000", "060188", "063088", 110.00},
+      {"A1", "4000", "060188", "063088", 110.00},
+      {"A10", "4000", "060188", "063088", 7.00},
+      {"A1", "4000", "060188", "063088", 110.00},
+      {"A1", "4000", "060188", "062988", 10.00},
+      {"A1", "4000", "053188", "063088", 111.00},
+      {"A1", "5000", "060188", "063088", 70.00},
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, c.prop, c.acct, c.from, c.to), c.want)
+        << c.prop << " " << c.acct << " " << c.from << "-" << c.to;
+  f.tran("A1", "5000", "062088", "D", "5.00");
+  EXPECT_DOUBLE_EQ(GETTRANS(&LEDFILE, &TRANS, "A1", "5000", "060188", "063088"), 75.00);
+}
+
 }  // namespace

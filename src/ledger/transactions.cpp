@@ -1,5 +1,6 @@
 #include "ledger/transactions.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/convert.h"
@@ -10,6 +11,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/kept.h"
 #include "console/found.h"
 #include "data/dates.h"
 
@@ -62,8 +64,32 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
   return take(trans, property, account, to, buffer);
 }
 
+namespace {
+
+// The last sum GETTRANS made: the month, quarter and year to date of an
+// account as of one date all take the same range, so it is walked once.
+struct Sum {
+  KEPTFROM ledger, trans;
+  char property[CMAXKEY + 1] = {}, account[CMAXKEY + 1] = {};
+  char from[DATESIZE] = {}, to[DATESIZE] = {};
+  double sum = 0;
+
+  bool same(const CFILE* l, const CFILE* t, const char* p, const char* a, const char* f,
+            const char* e) const {
+    return ledger.is(l) && trans.is(t) && std::strcmp(property, p) == 0 && std::strcmp(account, a) == 0 &&
+           std::strncmp(from, f, DATESIZE) == 0 && std::strncmp(to, e, DATESIZE) == 0;
+  }
+} lastsum;
+
+void keep(const char* src, char* dst, size_t size) { std::snprintf(dst, size, "%s", src); }
+
+}  // namespace
+
+void TRANRESET() { lastsum = Sum{}; }
+
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to) {
+  if (lastsum.same(ledger, trans, property, account, from, to)) return lastsum.sum;
   char buf[TRANBUFLEN];
   double sum = 0;
   const int sign = ACTVAL(TYPEACT(ledger, account[0]));
@@ -71,6 +97,19 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
        rc = GETNTRAN(trans, property, account, to, buf)) {
     const int len = trans->datalen;
     sum += ATOF(GETFIELD(buf, TRN_AMOUNT, len)) * sign * TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
+  }
+  // Kept only when the texts fit whole (they always do: keys and dates).
+  if (std::strlen(property) < sizeof lastsum.property && std::strlen(account) < sizeof lastsum.account &&
+      strnlen(from, DATESIZE) < DATESIZE && strnlen(to, DATESIZE) < DATESIZE) {
+    lastsum.ledger.take(ledger);
+    lastsum.trans.take(trans);
+    keep(property, lastsum.property, sizeof lastsum.property);
+    keep(account, lastsum.account, sizeof lastsum.account);
+    keep(from, lastsum.from, sizeof lastsum.from);
+    keep(to, lastsum.to, sizeof lastsum.to);
+    lastsum.sum = sum;
+  } else {
+    lastsum = Sum{};
   }
   return sum;
 }

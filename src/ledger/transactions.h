@@ -23,5 +23,9 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
              char* buffer);
 // Sum of amount x class sign x debit/credit sign over the transactions dated
 // from .. to (both included): positive in the account's normal direction.
+// The last sum is kept for the same open, unchanged files (ledger/kept.h):
+// asked again, the range is not walked again (nor the cursor moved).
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to);
+// Drops the kept sum (tests).
+void TRANRESET();

@@ -1,0 +1,31 @@
+// The open file something was read from, to know it again: what the ledger
+// routines keep of a file (the ledger definition, the last account and
+// total record, the last transaction sum) holds while the same block stays
+// open on the same file with the same update counter (a write by another
+// program raises it in the header, and an open reads it) and the same
+// write count (writes through the block itself).
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/cfile.h"
+
+struct KEPTFROM {
+  const CFILE* file = nullptr;
+  int16_t handle = -1;
+  uint32_t updcount = 0, writes = 0;
+  char path[sizeof(CFILE::fpath)] = {};
+
+  bool is(const CFILE* f) const {
+    return f != nullptr && file == f && f->status == 'O' && handle == f->handle && updcount == f->updcount &&
+           writes == f->writes && std::strcmp(path, f->fpath) == 0;
+  }
+  void take(const CFILE* f) {
+    file = f;
+    handle = f->handle;
+    updcount = f->updcount;
+    writes = f->writes;
+    std::snprintf(path, sizeof path, "%s", f->fpath);
+  }
+};
