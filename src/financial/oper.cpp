@@ -190,8 +190,22 @@ struct Oper {
 
   void account(const char* number, const char* name, bool extras, REPOUT& o) {
     Pair p;
-    p.a = COVERED(frame, [&](const char* prop) { return amount(col1(), prop, number); });
-    if (two()) p.b = COVERED(frame, [&](const char* prop) { return amount(col2(), prop, number); });
+    if (two() && frame.policy == PROPPOL::SUMMED) {
+      // Both columns in one walk over the properties: each property's
+      // figures are then read once for both (the ledger routines keep the
+      // last record and transaction sum). The second column is summed in
+      // the same order as a walk of its own would sum it.
+      double b = 0;
+      p.a = COVERED(frame, [&](const char* prop) {
+        const double a = amount(col1(), prop, number);
+        b += amount(col2(), prop, number);
+        return a;
+      });
+      p.b = b;
+    } else {
+      p.a = COVERED(frame, [&](const char* prop) { return amount(col1(), prop, number); });
+      if (two()) p.b = COVERED(frame, [&](const char* prop) { return amount(col2(), prop, number); });
+    }
     Pair& side = ACTVAL(TYPEACT(&LEDFILE, number[0])) == 1 ? debit : credit;
     side.a += p.a, side.b += p.b;
     total.a += p.a, total.b += p.b;
