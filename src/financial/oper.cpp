@@ -152,8 +152,22 @@ struct Oper {
     cursection = -1;
     cashdone = false;
     oskey[0] = '\0';
-    base.a = COVERED(frame, [&](const char* p) { return income(col1(), p); });
-    if (two()) base.b = COVERED(frame, [&](const char* p) { return income(col2(), p); });
+    if (two()) {
+      // Both columns' income in one walk of the chart per property, each
+      // summed over the properties in the order a walk of its own sums it.
+      static const char letters[] = {'M', 'Q', 'Y'};
+      double sum = 0, last = 0;
+      base.a = COVERED(frame, [&](const char* p) {
+        double both[2];
+        INCOMES(&LEDFILE, &TRANS, p, date, letters[col1()], letters[col2()], both);
+        sum += both[1];
+        last = both[1];
+        return both[0];
+      });
+      base.b = frame.policy == PROPPOL::SUMMED ? sum : last;
+    } else {
+      base.a = COVERED(frame, [&](const char* p) { return income(col1(), p); });
+    }
     sqft = 0;
     if (sqfoot == 'Y')
       sqft = COVERED(frame, PRPSQFT);

@@ -117,32 +117,47 @@ enum Period { CURRENT, MONTH, QUARTER, YEAR };
 // 4 expenses): from the first account not below the definition's low field
 // while the entries keep the class. The walk finds its place again after
 // each account, so the amount routines may use the same cursor.
-double class_total(CFILE* ledger, CFILE* trans, const char* property, int cls, Period p,
-                   const char* date) {
+double period_amount(CFILE* ledger, CFILE* trans, const char* property, const char* acct, Period p,
+                     const char* date) {
+  switch (p) {
+    case CURRENT: return CURAMOUN(ledger, property, acct);
+    case MONTH: return MTDAMOUN(ledger, trans, property, acct, date);
+    case QUARTER: return QTDAMOUN(ledger, trans, property, acct, date);
+    default: return YTDAMOUN(ledger, trans, property, acct, date);
+  }
+}
+
+// The totals of the periods p[0 .. n-1] in one walk; out[k] is summed in
+// chart order as a walk of its own would sum it.
+void class_totals(CFILE* ledger, CFILE* trans, const char* property, int cls, const Period* p, int n,
+                  const char* date, double* out) {
   static const char classes[5] = {'A', 'L', 'Q', 'I', 'E'};
   char def[50 + 1] = {};
   int rc = CFIND(ledger, LEDDEF, "", LEDDEFNO, def, 50);
   if (rc != COK) DSPCERR("locating ledger definition", "", "", rc);
   char start[FLDLEN];
   std::snprintf(start, sizeof start, "%s", GETFIELD(def, LDEF_LOW(cls), ledger->datalen));
-  double sum = 0;
+  for (int k = 0; k < n; ++k) out[k] = 0;
   char acct[CMAXKEY + 1];
   bool on = LANDED(CFOUND(ledger, LEDACCT, start, 0, nullptr, 0), "locating account", "Account", start);
   while (on) {
     std::snprintf(acct, sizeof acct, "%s", ledger->keyp);
     if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
-    switch (p) {
-      case CURRENT: sum += CURAMOUN(ledger, property, acct); break;
-      case MONTH: sum += MTDAMOUN(ledger, trans, property, acct, date); break;
-      case QUARTER: sum += QTDAMOUN(ledger, trans, property, acct, date); break;
-      case YEAR: sum += YTDAMOUN(ledger, trans, property, acct, date); break;
-    }
+    for (int k = 0; k < n; ++k) out[k] += period_amount(ledger, trans, property, acct, p[k], date);
     if (!LANDED(CFIND(ledger, LEDACCT, acct, 0, nullptr, 0), "locating account", "Account", acct))
       break;
     on = LANDED(CNEXT(ledger, LEDACCT, nullptr, 0), "locating account", "Account", acct);
   }
+}
+
+double class_total(CFILE* ledger, CFILE* trans, const char* property, int cls, Period p,
+                   const char* date) {
+  double sum;
+  class_totals(ledger, trans, property, cls, &p, 1, date, &sum);
   return sum;
 }
+
+Period period_of(char c) { return c == 'M' ? MONTH : c == 'Q' ? QUARTER : YEAR; }
 
 }  // namespace
 
@@ -155,6 +170,11 @@ double YTDINCOM(CFILE* l, CFILE* t, const char* p, const char* d) { return class
 double MTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, MONTH, d); }
 double QTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, QUARTER, d); }
 double YTDEXPEN(CFILE* l, CFILE* t, const char* p, const char* d) { return class_total(l, t, p, 4, YEAR, d); }
+
+void INCOMES(CFILE* l, CFILE* t, const char* p, const char* d, char first, char second, double out[2]) {
+  const Period periods[2] = {period_of(first), period_of(second)};
+  class_totals(l, t, p, 3, periods, 2, d, out);
+}
 
 // ---- budgets ----
 

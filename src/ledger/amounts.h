@@ -45,6 +45,11 @@ double YTDINCOM(CFILE* ledger, CFILE* trans, const char* property, const char* d
 double MTDEXPEN(CFILE* ledger, CFILE* trans, const char* property, const char* date);
 double QTDEXPEN(CFILE* ledger, CFILE* trans, const char* property, const char* date);
 double YTDEXPEN(CFILE* ledger, CFILE* trans, const char* property, const char* date);
+// The income totals of two periods ('M' month, 'Q' quarter, 'Y' year to
+// date) in one walk of the chart: out[0] as MTDINCOM, QTDINCOM or YTDINCOM
+// gives it for first, out[1] for second.
+void INCOMES(CFILE* ledger, CFILE* trans, const char* property, const char* date, char first, char second,
+             double out[2]);
 
 // Budget of months from .. to of the account in buffer, inclusive, wrapping
 // over December (BUDAMT(11, 2) is November to February).

@@ -127,6 +127,29 @@ TEST_F(Periods, ClassTotalsStayInTheirPropertyAndClass) {
   EXPECT_DOUBLE_EQ(QTDEXPEN(&LEDFILE, &TRANS, "100", SYSDATE), 99999.00);
 }
 
+// Two periods' income in one walk: each the same as its own class total,
+// as of today and of another date, for every pair the statements ask.
+TEST_F(Periods, TwoIncomeTotalsInOneWalk) {
+  const struct {
+    char first, second;
+    double (*one)(CFILE*, CFILE*, const char*, const char*);
+    double (*two)(CFILE*, CFILE*, const char*, const char*);
+  } pairs[] = {{'M', 'Y', MTDINCOM, YTDINCOM}, {'M', 'Q', MTDINCOM, QTDINCOM}, {'Q', 'Y', QTDINCOM, YTDINCOM}};
+  for (const auto& c : pairs)
+    for (const char* prop : {"10", "100"})
+      for (const char* date : {static_cast<const char*>(SYSDATE), "091588", "071088"}) {
+        SCOPED_TRACE(std::string(1, c.first) + c.second + " " + prop + " " + date);
+        double both[2] = {-1, -1};
+        INCOMES(&LEDFILE, &TRANS, prop, date, c.first, c.second, both);
+        EXPECT_EQ(both[0], c.one(&LEDFILE, &TRANS, prop, date));
+        EXPECT_EQ(both[1], c.two(&LEDFILE, &TRANS, prop, date));
+      }
+  double both[2];
+  INCOMES(&LEDFILE, &TRANS, "10", "091588", 'Q', 'M', both);
+  EXPECT_DOUBLE_EQ(both[0], 1545.00 + 50.00);
+  EXPECT_NE(both[0], both[1]) << "the quarter and the month as of the 15th differ";
+}
+
 TEST_F(Periods, Budgets) {
   ACDAT a;
   PUTACDAT(&LEDFILE, "10", "4000", a);
