@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,40 @@ TEST_F(Props, WalkSetsAndRestoresTheProperty) {
   EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 300.0);
   PROPCOUN = 1;  // one typed property that is not the current one
   EXPECT_DOUBLE_EQ(PROPSUM([](const char* code) { return std::atof(code); }), 200.0);
+}
+
+// The walk over all properties goes on from where it stood whatever the
+// visitor does with the property file: nothing, reading its own record,
+// moving to another record, running off the end, or writing a record.
+TEST_F(Props, WalkOverAllGoesOnWhateverTheVisitorDoes) {
+  const struct {
+    const char* name;
+    std::function<void(const char*)> visitor;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"nothing", [](const char*) {}, {"10", "100", "200"}},
+      {"its own record", [](const char* code) { CFIND(&PROP, PROPREC, code, 0, nullptr, 0); }, {"10", "100", "200"}},
+      {"another record", [](const char*) { CFIND(&PROP, PROPREC, "10", 0, nullptr, 0); }, {"10", "100", "200"}},
+      {"off the end", [](const char*) { CFIND(&PROP, PROPREC, "999", 0, nullptr, 0); }, {"10", "100", "200"}},
+      {"a record of another type", [](const char*) { CFIND(&PROP, 2, "10", 0, nullptr, 0); }, {"10", "100", "200"}},
+      {"a property written after this one",
+       [](const char* code) {
+         if (std::strcmp(code, "10") == 0) CSAVE(&PROP, PROPREC, "150", 0, "150", 4);
+       },
+       {"10", "100", "150", "200"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CDELETE(&PROP, PROPREC, "150", 0);
+    PROPCOUN = -1;
+    std::vector<std::string> seen;
+    PROPWALK([&](const char* code) {
+      seen.push_back(code);
+      c.visitor(code);
+      return 0;
+    });
+    EXPECT_EQ(seen, c.want);
+  }
 }
 
 TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
