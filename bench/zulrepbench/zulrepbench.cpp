@@ -3,7 +3,8 @@
 //
 // Each case runs zulrep on the screen harness's pseudo-terminal in a fresh
 // directory (system.fle and chain.fle copied from the installation, its data
-// directory linked), picks the report from the menus, answers its questions
+// directory linked to a fresh copy of the installation's data files in
+// SYNTH.work, for a report may write), picks the report from the menus, answers its questions
 // (all properties of the group, consolidated or in a batch, as of today or a
 // past date) and sends it to the printer sink (a file). At the destination
 // question the same report is printed again for every run: the time of a run
@@ -16,7 +17,7 @@
 // builds (bench/samebytes).
 //
 //   zulrepbench --zulrep=P --zuldata=P --dir=SYNTH --out=DIR [--runs=5]
-//               [--size=LABEL] [--filter=TEXT] [--list]
+//               [--size=LABEL] [--filter=TEXT] [--list] [--bytes-only]
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <set>
@@ -185,6 +187,7 @@ struct Opts {
   std::string zulrep, zuldata, dir, out, size = "?", filter;
   int runs = 5;
   bool list = false;
+  bool bytes_only = false;  // --bytes-only: no cat or dump, for comparing printed bytes
 };
 
 struct Result {
@@ -228,7 +231,21 @@ Result run_case(const Opts& o, const Case& c, bool batch, const std::string& dat
   zt::Term t;
   t.write_file("system.fle", slurp(o.dir + "/system.fle"));
   t.write_file("chain.fle", slurp(o.dir + "/chain.fle"));
-  const std::string data = o.dir + "/data";
+  // Reports may write (the delinquency report charges late fees): each case
+  // runs on a fresh copy of the data files, beside the installation.
+  const std::string data = o.dir + ".work/data";
+  {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    fs::create_directories(data, ec);
+    for (const auto& e : fs::directory_iterator(o.dir + "/data", ec))
+      if (!ec) fs::copy_file(e.path(), data + "/" + e.path().filename().string(), ec);
+    if (ec) {
+      res.why = "cannot copy the data files: " + ec.message();
+      return res;
+    }
+  }
   if (symlink(data.c_str(), (t.dir() + "/data").c_str()) != 0) {
     res.why = "cannot link the data directory";
     return res;
@@ -373,6 +390,10 @@ int main(int argc, char** argv) {
       o.runs = std::max(1, std::atoi(runs.c_str()));
       continue;
     }
+    if (a == "--bytes-only") {
+      o.bytes_only = true;
+      continue;
+    }
     if (a == "--list") {
       o.list = true;
       continue;
@@ -415,7 +436,7 @@ int main(int argc, char** argv) {
           bytes += fsize(f);
         }
         std::vector<double> tc, td;
-        for (int k = 0; k < o.runs; ++k) {
+        for (int k = 0; k < (o.bytes_only ? 0 : o.runs); ++k) {
           tc.push_back(timed(cat));
           double sum = 0;
           for (const std::string& f : r.files) sum += timed({o.zuldata, "dump", f});
