@@ -18,6 +18,8 @@
 //   failure    anything else, a file that is not open included
 #pragma once
 
+#include <cstring>
+
 #include "engine/cfile.h"
 
 inline bool LOOKHIT(int rc) { return rc == COK || rc == CNEARNUM; }
@@ -28,3 +30,22 @@ inline bool LOOKFAIL(int rc) { return !LOOKHIT(rc) && !LOOKMISS(rc); }
 bool LOOKUP(int rc, const char* what, const char* keyname, const char* key);
 // A walk step: true on an entry; false at the end of the walk; fatal otherwise.
 bool LANDED(int rc, const char* what, const char* keyname, const char* key);
+
+// Where a walk stands, to put it back there cheaply: the entry (key,
+// number) its cursor of one record type stood on, and the write count of
+// the block then. HERE takes them after a step; STILL tells whether the
+// cursor of that type still stands on the entry and nothing was written
+// through the block, so a find of the entry would change nothing and the
+// walk may step on at once. Cursors are kept per record type: finds of
+// other types, and finds of this entry, leave it in place.
+struct WALKPOS {
+  int type = 0;
+  int32_t number = 0;
+  uint32_t writes = 0;
+  const char* key = nullptr;  // the caller's copy of the key, kept as long as the position
+};
+inline WALKPOS HERE(const CFILE* f, int type, const char* key) { return WALKPOS{type, f->number, f->writes, key}; }
+inline bool STILL(const CFILE* f, const WALKPOS& p) {
+  return p.key != nullptr && f->writes == p.writes && f->ctype[p.type] == p.type && f->deleted[p.type] == 0 &&
+         f->cnum[p.type] == p.number && std::strcmp(f->ckey[p.type], p.key) == 0;
+}

@@ -104,11 +104,14 @@ void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& o
   MAKKEY2(key, property, account);
   if (!kept_record(lasttot, ledger, key))
     read_record(ledger, LEDTOTAL, key, "locating account total", account, lasttot);
-  std::memset(out.data, 0, sizeof out.data);
+  // Both records back to back, then zero bytes: a last field without its
+  // terminator ends there.
   std::memcpy(out.data, lastacc.data, static_cast<size_t>(lastacc.len));
   std::memcpy(out.data + lastacc.len, lasttot.data, static_cast<size_t>(lasttot.len));
   out.acclen = lastacc.len;
   out.len = static_cast<int16_t>(lastacc.len + lasttot.len);
+  static_assert(sizeof out.data >= 2 * ACTREADLEN + 1, "room for a zero byte after both records");
+  out.data[out.len] = '\0';
   // Where each field starts, as GETFIELD would find it: past the end, none.
   const char* t = out.data + out.acclen;
   const int limit = lasttot.len;

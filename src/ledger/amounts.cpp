@@ -116,7 +116,8 @@ enum Period { CURRENT, MONTH, QUARTER, YEAR };
 // Sums the period amount over the chart entries of class cls (0 assets ...
 // 4 expenses): from the first account not below the definition's low field
 // while the entries keep the class. The walk finds its place again after
-// each account, so the amount routines may use the same cursor.
+// each account where the cursor was moved, so the amount routines may use
+// the same cursor.
 double period_amount(CFILE* ledger, CFILE* trans, const char* property, const char* acct, Period p,
                      const char* date) {
   switch (p) {
@@ -142,9 +143,11 @@ void class_totals(CFILE* ledger, CFILE* trans, const char* property, int cls, co
   bool on = LANDED(CFOUND(ledger, LEDACCT, start, 0, nullptr, 0), "locating account", "Account", start);
   while (on) {
     std::snprintf(acct, sizeof acct, "%s", ledger->keyp);
+    const WALKPOS at = HERE(ledger, LEDACCT, acct);
     if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
     for (int k = 0; k < n; ++k) out[k] += period_amount(ledger, trans, property, acct, p[k], date);
-    if (!LANDED(CFIND(ledger, LEDACCT, acct, 0, nullptr, 0), "locating account", "Account", acct))
+    if (!STILL(ledger, at) &&
+        !LANDED(CFIND(ledger, LEDACCT, acct, 0, nullptr, 0), "locating account", "Account", acct))
       break;
     on = LANDED(CNEXT(ledger, LEDACCT, nullptr, 0), "locating account", "Account", acct);
   }

@@ -17,6 +17,7 @@ bool CHARTWALK::take(int rc, const char* key) {
   if (!LANDED(CGETCUR(ledger, LEDACCT, buf, WALKREADLEN), "locating account", "Account", key))
     return false;
   std::snprintf(number, sizeof number, "%s", ledger->keyp);
+  at = HERE(ledger, LEDACCT, number);
   std::snprintf(name, sizeof name, "%s", GETFIELD(buf, ACC_NAME, ledger->datalen));
   return true;
 }
@@ -27,7 +28,8 @@ bool CHARTWALK::first(CFILE* f, const char* start) {
 }
 
 bool CHARTWALK::next() {
-  if (!LANDED(CFIND(ledger, LEDACCT, number, 0, nullptr, 0), "locating account", "Account", number))
+  if (!STILL(ledger, at) &&
+      !LANDED(CFIND(ledger, LEDACCT, number, 0, nullptr, 0), "locating account", "Account", number))
     return false;
   return take(CNEXT(ledger, LEDACCT, nullptr, 0), number);
 }

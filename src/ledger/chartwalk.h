@@ -1,9 +1,10 @@
 // A walk over the chart of accounts (account records, record type 1) in key
 // order. The walk remembers the key it stands on and finds its place again
-// before each step, so the amount routines may use the ledger file's cursor
-// between steps.
+// before each step where the cursor was moved, so the amount routines may
+// use the ledger file's cursor between steps.
 #pragma once
 
+#include "console/found.h"
 #include "data/fields.h"
 
 struct CFILE;
@@ -21,4 +22,5 @@ struct CHARTWALK {
 
  private:
   bool take(int rc, const char* key);
+  WALKPOS at;  // where the last step left the cursor
 };

@@ -27,14 +27,6 @@ void put_code(char* slot, const char* code) {
   std::snprintf(slot, PROPLSIZE, "%.*s", PROPLSIZE - 1, code);
 }
 
-// Whether the cursor of the property records still stands on the entry it
-// stood on when the visit began (key, number) and nothing was written
-// through the block since: finding it again would change nothing.
-bool still_on(const char* code, int32_t number, uint32_t writes) {
-  return PROP.writes == writes && PROP.ctype[PROPREC] == PROPREC && PROP.deleted[PROPREC] == 0 &&
-         PROP.cnum[PROPREC] == number && std::strcmp(PROP.ckey[PROPREC], code) == 0;
-}
-
 // Visits the covered properties: the property file in key order for -1,
 // else the list (one entry for count 1). The file walk finds its place
 // again after each visit where the visitor moved it, so the visitor may
@@ -46,10 +38,9 @@ int visit(const std::function<int(const char*)>& each) {
     bool on = LANDED(CFIRST(&PROP, PROPREC, nullptr, 0), "reading property file", "", "");
     while (on) {
       std::snprintf(code, sizeof code, "%s", PROP.keyp);
-      const int32_t number = PROP.number;
-      const uint32_t writes = PROP.writes;
+      const WALKPOS at = HERE(&PROP, PROPREC, code);
       if (int r = each(code)) return r;
-      if (!still_on(code, number, writes) &&
+      if (!STILL(&PROP, at) &&
           !LANDED(CFIND(&PROP, PROPREC, code, 0, nullptr, 0), "reading property file", "Property", code))
         break;
       on = LANDED(CNEXT(&PROP, PROPREC, nullptr, 0), "reading property file", "Property", code);
