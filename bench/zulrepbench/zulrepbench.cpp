@@ -342,8 +342,12 @@ Result run_case(const Opts& o, const Case& c, bool batch, const std::string& dat
   // Return at the destination question and at every menu: zulrep ends as a
   // user would end it (a profiler wrapped around it sees a whole run).
   for (int k = 0; k < 6 && t.running(); ++k) {
+    const std::string before = trim(t.row(21));
     t.press(zt::Return);
-    if (t.wait_exit(2000)) break;
+    // The next menu's question, or the end.
+    if (!t.wait_until([&] { return !t.running() || (trim(t.row(21)) != before && starts(trim(t.row(21)), "Enter")); },
+                      "the next menu", 5000))
+      break;
   }
   // The property file is opened at start-up and read by every report.
   const std::string prop = data + "/proprtyA.fle";
