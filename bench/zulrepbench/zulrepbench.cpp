@@ -208,7 +208,10 @@ std::set<std::string> opened(int fd, const std::string& dir) {
     if (n <= 0) break;
     for (char* p = buf; p < buf + n;) {
       auto* e = reinterpret_cast<struct inotify_event*>(p);
-      if (e->len > 0 && (e->mask & IN_OPEN)) names.insert(dir + "/" + e->name);
+      // Data files only: a report that writes also opens its journal beside the file.
+      const std::string name = e->len > 0 ? e->name : "";
+      if ((e->mask & IN_OPEN) && name.size() > 4 && name.compare(name.size() - 4, 4, ".fle") == 0)
+        names.insert(dir + "/" + name);
       p += sizeof(struct inotify_event) + e->len;
     }
   }
