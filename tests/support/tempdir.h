@@ -1,7 +1,8 @@
 // A directory of its own for one test: made fresh under $TMPDIR (or /tmp)
 // when the object is made, removed with everything in it when the object
-// goes. A fixture holds one as a member. The removal runs no shell, so any
-// name in the directory is safe. When no directory can be made the test
+// goes, or at the exit of the process that made it (a death test ends by
+// exit() without destroying its frames). A fixture holds one as a member.
+// The removal runs no shell, so any name in the directory is safe. When no directory can be made the test
 // program ends with a message: a test never goes on without one.
 #pragma once
 
