@@ -42,6 +42,12 @@ struct Record {
   int16_t len = 0;
 };
 Record lastacc, lasttot;
+// The answer made from them (len -1: none).
+ACDAT lastout = [] {
+  ACDAT a{};
+  a.len = -1;
+  return a;
+}();
 
 bool kept_record(const Record& r, const CFILE* f, const char* key) {
   return r.from.is(f) && std::strcmp(r.key, key) == 0;
@@ -49,12 +55,14 @@ bool kept_record(const Record& r, const CFILE* f, const char* key) {
 
 // Reads the record of type and key into r, fatal when it is missing.
 void read_record(CFILE* f, int type, const char* key, const char* what, const char* account, Record& r) {
-  r = Record{};
+  r.key[0] = '\0';  // kept for no key until read whole
   const int rc = CFIND(f, type, key, 0, r.data, ACTREADLEN);
   if (rc != COK) DSPCERR(what, "Account", account, rc);
   r.len = f->datalen;
   r.from.take(f);
-  std::snprintf(r.key, sizeof r.key, "%s", key);
+  const size_t n = strnlen(key, sizeof r.key - 1);
+  std::memcpy(r.key, key, n);
+  r.key[n] = '\0';
 }
 
 void load_ranges(CFILE* f) {
@@ -76,6 +84,7 @@ void LEDRESET() {
   kept = Ranges{};
   lastacc = Record{};
   lasttot = Record{};
+  lastout.len = -1;
 }
 
 int LEDOPEN(CFILE* ledger, const char* name) {
@@ -98,12 +107,24 @@ int TRANVAL(char flag) { return flag == 'D' ? 1 : -1; }
 
 void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& out) {
   static_assert(ACTOTMAX == TOTFLDS, "a total record's fields");
-  if (!kept_record(lastacc, ledger, account))
+  bool same = true;  // both records as for the last answer: give it again
+  if (!kept_record(lastacc, ledger, account)) {
     read_record(ledger, LEDACCT, account, "locating account", account, lastacc);
+    same = false;
+  }
   char key[KEY2LEN + 1];
   MAKKEY2(key, property, account);
-  if (!kept_record(lasttot, ledger, key))
+  if (!kept_record(lasttot, ledger, key)) {
     read_record(ledger, LEDTOTAL, key, "locating account total", account, lasttot);
+    same = false;
+  }
+  if (same && lastout.len >= 0) {
+    std::memcpy(out.data, lastout.data, static_cast<size_t>(lastout.len) + 1);
+    out.acclen = lastout.acclen;
+    out.len = lastout.len;
+    std::memcpy(out.toff, lastout.toff, sizeof out.toff);
+    return;
+  }
   // Both records back to back, then zero bytes: a last field without its
   // terminator ends there.
   std::memcpy(out.data, lastacc.data, static_cast<size_t>(lastacc.len));
@@ -122,6 +143,10 @@ void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& o
     pos++;
   }
   out.toff[0] = -1;
+  std::memcpy(lastout.data, out.data, static_cast<size_t>(out.len) + 1);
+  lastout.acclen = out.acclen;
+  lastout.len = out.len;
+  std::memcpy(lastout.toff, out.toff, sizeof out.toff);
 }
 
 const char* ACFIELD(const ACDAT& in, int n) {

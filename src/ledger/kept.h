@@ -26,6 +26,6 @@ struct KEPTFROM {
     handle = f->handle;
     updcount = f->updcount;
     writes = f->writes;
-    std::snprintf(path, sizeof path, "%s", f->fpath);
+    if (std::strcmp(path, f->fpath) != 0) std::snprintf(path, sizeof path, "%s", f->fpath);
   }
 };
