@@ -23,7 +23,9 @@ const char ZULUSAGE[] =
     "                  |command to pipe it to (default: the file PRN here)\n"
     "  ZULREP_CHARSET  the terminal's character set: cp437 or utf-8 (default:\n"
     "                  utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8)\n"
-    "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n";
+    "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n"
+    "  ZUL_JOURNAL_SYNC  1: sync each change's rollback journal to disk before\n"
+    "                  the data file is written (survives a power cut; slower)\n";
 
 namespace {
 
