@@ -109,3 +109,10 @@ bool SHAREGUARD::take(const std::string& name) {
     if (plat::held_elsewhere(fd_, fmt::SLOTBASE + s)) return false;
   return true;
 }
+
+bool sync_file(const std::string& name) {
+  const int fd = plat::open_rw(name.c_str());
+  if (fd < 0) return false;
+  const bool ok = plat::commit(fd) == 0;
+  return plat::close(fd) == 0 && ok;
+}

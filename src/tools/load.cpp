@@ -77,14 +77,6 @@ bool copy_file(const std::string& from, const std::string& to, std::string* why)
   return ok;
 }
 
-// Makes the copy's bytes durable before it takes the file's place.
-bool sync_file(const std::string& name) {
-  const int fd = plat::open_rw(name.c_str());
-  if (fd < 0) return false;
-  const bool ok = plat::commit(fd) == 0;
-  return plat::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 int cmd_load(int argc, char** argv) {

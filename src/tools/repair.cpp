@@ -30,13 +30,6 @@ const char USAGE[] =
     "recovered (the rest is in FILE), 2 bad arguments or FILE cannot be\n"
     "read or replaced.\n";
 
-bool sync_file(const std::string& name) {
-  const int fd = plat::open_rw(name.c_str());
-  if (fd < 0) return false;
-  const bool ok = plat::commit(fd) == 0;
-  return plat::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 int cmd_repair(int argc, char** argv) {
