@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "engine/platform.h"
 #include "engine/journal.h"
 #include "engine/undo.h"
@@ -20,6 +22,21 @@ namespace {
 // taken as blocks are filled. ZUL_BCBNUM in the environment overrides it.
 constexpr int BCBDEFAULT = MAXNODE + 1;
 constexpr int BCBMAX = 1 << 20;
+
+// Memory for the node data, aligned to and advised for huge pages where the
+// host has them: a walk touches a block after block spread over the whole
+// array, and with small pages nearly every one costs an address translation
+// miss. Memory is still only taken as blocks are filled, but then 2 MB at a
+// time where huge pages are used.
+void* big_alloc(size_t bytes) {
+  constexpr size_t HUGE = size_t{2} << 20;
+  size_t size = (bytes + HUGE - 1) / HUGE * HUGE;
+  void* p = std::aligned_alloc(HUGE, size);
+#ifdef MADV_HUGEPAGE
+  if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+  return p;
+}
 
 int initial_bcbnum() {
   const char* s = std::getenv("ZUL_BCBNUM");
@@ -56,15 +73,20 @@ struct BCB {
 // victim is taken from the tail and a file's blocks are found by walking
 // from the head until the first free block.
 std::unique_ptr<BCB[]> BCBS;
-std::unique_ptr<uint8_t[]> DATA;          // NODESIZE bytes per block
 struct FreeMem {
   void operator()(void* p) const { std::free(p); }
 };
+std::unique_ptr<uint8_t[], FreeMem> DATA;  // NODESIZE bytes per block
 // Raw memory (an array of an aggregate), so its pages are only taken as
 // blocks fill, like DATA's.
 std::unique_ptr<node::Layout[], FreeMem> LAYS;  // checked layout per block
 std::unique_ptr<int[]> BUCKET;            // hash of (owner, node) -> first block
 int NBUCKET = 0;                          // power of two
+// Per file handle (below MAPFDS), node number -> block + 1 (0: not cached),
+// kept exactly with the hash: lets a walk's hint find the next leaf's block
+// without touching the hash chain, so all of the hint's loads are prefetches.
+constexpr int MAPFDS = 256;
+std::unique_ptr<int[], FreeMem> MAPS[MAPFDS];
 int HEAD = -1, TAIL = -1;
 int DIRTY = -1;                           // dirty list of blocks (some may since be clean)
 int BUILT = -1;                           // BCBNUM the cache was built for
@@ -100,8 +122,23 @@ void push_tail(int b) {
   TAIL = b;
 }
 
+int* map_of(int fd, bool make) {
+  if (fd < 0 || fd >= MAPFDS) return nullptr;
+  if (!MAPS[fd] && make) {
+    MAPS[fd].reset(static_cast<int*>(std::calloc(MAXNODE + 1, sizeof(int))));
+    if (!MAPS[fd]) throw std::bad_alloc();
+  }
+  return MAPS[fd].get();
+}
+
+void map_set(int fd, int16_t n, int v) {
+  if (n < 0 || n > MAXNODE) return;
+  if (int* m = map_of(fd, v != 0)) m[n] = v;
+}
+
 void unhash(int b) {
   BCB& k = BCBS[b];
+  map_set(k.owner, k.node, 0);
   int* p = &BUCKET[hash(k.owner, k.node)];
   while (*p != b) p = &BCBS[*p].hnext;
   *p = k.hnext;
@@ -136,10 +173,12 @@ int cache_size() {
   BUCKET.reset();
   HEAD = TAIL = DIRTY = -1;
   NBUCKET = 0;
+  for (auto& m : MAPS) m.reset();
   BUILT = want;
   if (want == 0) return 0;
   BCBS.reset(new BCB[static_cast<size_t>(want)]);
-  DATA.reset(new uint8_t[static_cast<size_t>(want) * NODESIZE]);
+  DATA.reset(static_cast<uint8_t*>(big_alloc(static_cast<size_t>(want) * NODESIZE)));
+  if (!DATA) throw std::bad_alloc();
   LAYS.reset(static_cast<node::Layout*>(std::malloc(sizeof(node::Layout) * static_cast<size_t>(want))));
   if (!LAYS) throw std::bad_alloc();
   NBUCKET = 1;
@@ -188,6 +227,7 @@ int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
     int& head = BUCKET[hash(fd, n)];
     k.hnext = head;
     head = b;
+    map_set(fd, n, b + 1);
     ++INUSE;
   }
   if (b != HEAD) {
@@ -296,9 +336,19 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 bool CACHING() { return BUILT > 0; }
 
 void NODEHINT(const CFILE* f, int16_t n) {
-  if (BUILT <= 0 || n < 0) return;
-  int b = find(f->handle, n);
-  if (b < 0) return;
+  if (BUILT <= 0 || n < 0 || n > MAXNODE) return;
+  int b;
+  if (const int* m = map_of(f->handle, false)) {
+    b = m[n] - 1;
+    if (b < 0 || b >= BUILT) return;
+    // The read that follows looks the node up in the hash: its bucket and
+    // block record are fetched along with the node.
+    __builtin_prefetch(&BUCKET[hash(f->handle, n)]);
+    __builtin_prefetch(&BCBS[b]);
+  } else {
+    b = find(f->handle, n);
+    if (b < 0) return;
+  }
   const uint8_t* d = data_of(b);
   for (int i = 0; i < NODESIZE; i += 64) __builtin_prefetch(d + i);
   __builtin_prefetch(&LAYS[b]);

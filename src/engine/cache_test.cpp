@@ -96,3 +96,43 @@ TEST(Cache, HeaderWrittenAtCloseWithNewCounter) {
   ASSERT_EQ(CCLOSE(&f), 0);
   EXPECT_EQ(read_all(name), b);  // reading changes nothing
 }
+
+TEST(Cache, WalkReadsOnWhenItsLeafBlockGoesToAnotherFile) {
+  // Two blocks: reading two nodes of the other file takes both, so the
+  // walk's leaf, read in place, is gone from under it before every next
+  // step, and a find there moves the work buffer to the other file too.
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = 2; }
+    ~Size() { BCBNUM = saved; }
+  } two;
+  zt::TempDir dir;
+  std::string a = dir.file("a.fle"), b = dir.file("b.fle");
+  build(a, 6);
+  build(b, 6);
+  CFILE fa = fresh_block(), fb = fresh_block();
+  ASSERT_EQ(COPEN(&fa, a.c_str()), 0);
+  ASSERT_EQ(COPEN(&fb, b.c_str()), 0);
+  const std::string d = pattern(200, 1);
+  char buf[300], other[300];
+  int seen = 0;
+  for (int16_t r = CFIRST(&fa, 2, buf, sizeof buf); r != CNOTFOUND;
+       r = CNEXT(&fa, 2, buf, sizeof buf), ++seen) {
+    ASSERT_EQ(r, 0) << "record " << seen;
+    EXPECT_EQ(std::string(fa.keyp), "K" + std::to_string(1000 + seen));
+    EXPECT_EQ(fa.datalen, 200);
+    EXPECT_EQ(std::string(buf, 200), d);
+    if (seen % 2 == 0) {
+      uint8_t node[WORKSIZE];
+      ASSERT_EQ(NODEREAD(&fb, node, 1), 0);
+      ASSERT_EQ(NODEREAD(&fb, node, 2), 0);
+    } else {
+      std::string k = "K" + std::to_string(1000 + (seen * 7) % 20);
+      ASSERT_EQ(CFIND(&fb, 2, k.c_str(), 0, other, sizeof other), 0);
+      EXPECT_EQ(std::string(fb.keyp), k);
+    }
+  }
+  EXPECT_GE(seen, 20);
+  ASSERT_EQ(CCLOSE(&fb), 0);
+  ASSERT_EQ(CCLOSE(&fa), 0);
+}

@@ -72,7 +72,11 @@ int16_t WAITCOMMIT(CFILE* f);   // open: wait while the commit marker is set
 void lock_key(const CFILE* f, int t, char* out);  // record-lock semaphore key of type t
 
 // ---- tree.cpp: search, insertion, splitting, deletion ----
-extern uint8_t NODEA[fmt::WORKSIZE], NODEB[fmt::WORKSIZE], EBUFFER[fmt::WORKSIZE];
+extern uint8_t WORKA[fmt::WORKSIZE], NODEB[fmt::WORKSIZE], EBUFFER[fmt::WORKSIZE];
+// The leaf being read: the work buffer WORKA, or, while its cache block is
+// unchanged, the block itself (a walk reads leaves in place). Changes are
+// only ever made in WORKA: insertion and deletion copy the leaf there first.
+extern const uint8_t* NODEA;
 extern int16_t PATH[fmt::MAXLEVELS];
 extern node::Layout LAYA;  // layout of NODEA after TREESRCH / leaf moves
 // NODEA no longer holds a node as read: the next LOADLEAF reads it again.

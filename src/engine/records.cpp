@@ -65,7 +65,8 @@ void reset_cursors(CFILE* f) {
 // (buf, size): see the rules in cfile.h.
 int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size) {
   const uint8_t* e = NODEA + LAYA.off[pos];
-  int plen = node::paylen(e);
+  int kl = node::keylen(e);
+  int plen = e[0] - kl - 6;
   if (size <= 0 || plen == 0 || buf == nullptr) {
     f->total = 0;
     f->datalen = static_cast<int16_t>(plen);
@@ -76,16 +77,19 @@ int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size) {
   bool full = false;
   int16_t res = 0;
   for (int walked = 0;; ++walked) {
-    plen = node::paylen(e);
+    if (walked > 0) {
+      kl = node::keylen(e);
+      plen = e[0] - kl - 6;
+    }
     if (!full) {
       long room = size - copied;
       long n = plen < room ? plen : room;
-      std::memcpy(out + copied, node::payload(e), static_cast<size_t>(n));
+      std::memcpy(out + copied, e + 7 + kl, static_cast<size_t>(n));
       copied += n;
       if (running + plen > size) full = true;
     }
     running += plen;
-    uint8_t s = node::seg(e);
+    uint8_t s = e[6 + kl];
     if (s & LASTSEG) break;
     if (walked > 2 * 128) {  // no record has this many segments
       res = CSEQERR;
@@ -583,7 +587,8 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     f->error = ERRCDE;
   }
   NODEAFORGET();
-  if (r == 0 && NODEREAD(f, NODEA, f->root) != 0) r = CIOERR;
+  NODEA = WORKA;
+  if (r == 0 && NODEREAD(f, WORKA, f->root) != 0) r = CIOERR;
   if (r) {
     if (f->slot >= 0) CLRSHRBY(f);
     close_failed(f);

@@ -6,7 +6,8 @@
 
 using namespace fmt;
 
-uint8_t NODEA[WORKSIZE], NODEB[WORKSIZE], EBUFFER[WORKSIZE];
+uint8_t WORKA[WORKSIZE], NODEB[WORKSIZE], EBUFFER[WORKSIZE];
+const uint8_t* NODEA = WORKA;
 int16_t PATH[MAXLEVELS];
 node::Layout LAYA;
 
@@ -17,10 +18,13 @@ node::Layout LAYB;
 
 // The node NODEA holds as read, unchanged since: file, node, and the cache
 // generation it was read in. Walks step inside one leaf many times; while
-// nothing in the cache changed, the leaf need not be copied in again.
+// nothing in the cache changed, the leaf need not be looked up again. While
+// the generation holds, a NODEA that points into the cache points at the
+// node's own block, unchanged.
 int HELDFD = -1;
 int16_t HELDNODE = -1;
 uint32_t HELDGEN = 0;
+int CHANGING = 0;  // depth of the changes running: leaves are then read into WORKA
 
 bool nodea_holds(const CFILE* f, int16_t n) {
   return HELDNODE == n && n >= 0 && HELDFD == f->handle && HELDGEN == CACHEGEN && CACHING();
@@ -32,36 +36,72 @@ void nodea_is(const CFILE* f, int16_t n) {
   HELDGEN = CACHEGEN;
 }
 
-// Forgets NODEA's node when the scope ends: for the changes of insertion
-// and deletion, which work on NODEA.
+// For the changes of insertion and deletion, which work on WORKA: a leaf
+// read in place is copied there first, and NODEA's node is forgotten when
+// the change begins and ends.
 struct Changing {
-  Changing() { NODEAFORGET(); }
-  ~Changing() { NODEAFORGET(); }
-};
-
-// Reads node n into buf and checks its entry area.
-int16_t read_checked(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay) {
-  if (buf == NODEA) {
-    if (nodea_holds(f, n)) return 0;
+  Changing() {
+    if (NODEA != WORKA) {
+      // Only a leaf still as read is worth the copy; a stale pointer is
+      // never read.
+      if (HELDNODE >= 0 && HELDGEN == CACHEGEN) {
+        std::memcpy(WORKA, NODEA, NODESIZE);
+        std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
+      }
+      NODEA = WORKA;
+    }
+    ++CHANGING;
     NODEAFORGET();
   }
-  bool ok;
-  int16_t r = NODELOAD(f, buf, n, lay, ok);
-  if (r) return r;
-  std::memset(buf + NODESIZE, 0, WORKSIZE - NODESIZE);
-  if (!ok) return CBADTREE;
-  if (buf == NODEA) nodea_is(f, n);
-  return 0;
-}
+  ~Changing() {
+    --CHANGING;
+    NODEAFORGET();
+  }
+};
 
-// Copies a peeked node into NODEA.
-void adopt(CFILE* f, int16_t n, const uint8_t* b, const node::Layout& lay) {
-  if (nodea_holds(f, n)) return;
-  std::memcpy(NODEA, b, NODESIZE);
-  std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+void set_layout(const node::Layout& lay) {
   LAYA.n = lay.n;
   LAYA.used = lay.used;
   std::memcpy(LAYA.off, lay.off, sizeof(int16_t) * static_cast<size_t>(lay.n + 1));
+}
+
+// Reads node n into NODEA/LAYA and checks its entry area: in place in the
+// cache while no change runs, else into WORKA.
+int16_t read_checked(CFILE* f, int16_t n) {
+  if (nodea_holds(f, n)) return 0;
+  NODEAFORGET();
+  if (CHANGING == 0 && CACHING()) {
+    const uint8_t* b;
+    const node::Layout* lay;
+    int16_t r = NODEPEEK(f, n, b, lay);
+    if (r) return r;
+    NODEA = b;
+    set_layout(*lay);
+    nodea_is(f, n);
+    return 0;
+  }
+  NODEA = WORKA;
+  bool ok;
+  int16_t r = NODELOAD(f, WORKA, n, LAYA, ok);
+  if (r) return r;
+  std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
+  if (!ok) return CBADTREE;
+  nodea_is(f, n);
+  return 0;
+}
+
+// Makes a peeked node NODEA's: in place while no change runs and the block
+// stays in the cache, else copied into WORKA.
+void adopt(CFILE* f, int16_t n, const uint8_t* b, const node::Layout& lay) {
+  if (nodea_holds(f, n)) return;
+  if (CHANGING == 0 && CACHING()) {
+    NODEA = b;
+  } else {
+    std::memcpy(WORKA, b, NODESIZE);
+    std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
+    NODEA = WORKA;
+  }
+  set_layout(lay);
   nodea_is(f, n);
 }
 
@@ -147,10 +187,10 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
 
   // X keeps its first c entries.
   int kept = lay.off[c] - NODEHDR;
-  std::memset(NODEA + lay.off[c], 0, static_cast<size_t>(WORKSIZE - lay.off[c]));
-  put16(NODEA + N_COUNT, static_cast<int16_t>(c));
-  put16(NODEA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
-  put16(NODEA + N_NEXT, y);
+  std::memset(WORKA + lay.off[c], 0, static_cast<size_t>(WORKSIZE - lay.off[c]));
+  put16(WORKA + N_COUNT, static_cast<int16_t>(c));
+  put16(WORKA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
+  put16(WORKA + N_NEXT, y);
 
   if (!index)
     for (int u = 1; u < CTYPES; ++u)
@@ -173,9 +213,9 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
     if (f->height >= MAXLEVELS) return CBADTREE;
     int16_t root;
     if ((r = alloc(f, root))) return r;
-    node::init(NODEA, f->height, f->root, -1, -1);
+    node::init(WORKA, f->height, f->root, -1, -1);
     NODEAFORGET();
-    std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
+    std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
     f->height = static_cast<int16_t>(f->height + 1);
     f->root = root;
     if ((r = NODEWRTE(f, NODEA, root))) return r;
@@ -185,7 +225,7 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
   } else {
     if (lvl + 1 >= MAXLEVELS) return CBADTREE;
     x = PATH[lvl + 1];
-    if (read_checked(f, NODEA, x, LAYA) || level(NODEA) != lvl + 1) return CBADTREE;
+    if (read_checked(f, x) || level(NODEA) != lvl + 1) return CBADTREE;
   }
   node::check(NODEA, NODESIZE, LAYA);
   int at = -1;
@@ -200,7 +240,7 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
       }
   }
   if (at < 0) return CBADTREE;
-  node::insert_at(NODEA, LAYA, at, sep, SL + 1);
+  node::insert_at(WORKA, LAYA, at, sep, SL + 1);
   NODEAFORGET();
   node::check(NODEA, WORKSIZE, LAYA);
   return 0;
@@ -264,7 +304,7 @@ int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
       std::memcpy(last, e, static_cast<size_t>(node::size(e)));
       have = true;
     }
-    int16_t r = read_checked(f, NODEA, nx, LAYA);
+    int16_t r = read_checked(f, nx);
     if (r) return r;
     if (level(NODEA) != 0) return CBADTREE;
     leaf = nx;
@@ -289,7 +329,7 @@ int16_t LEAFNEXT(CFILE* f, int16_t& leaf, int& pos) {
 }
 
 int16_t LOADLEAF(CFILE* f, int16_t n) {
-  int16_t r = read_checked(f, NODEA, n, LAYA);
+  int16_t r = read_checked(f, n);
   if (r) return r;
   return level(NODEA) == 0 ? 0 : CBADTREE;
 }
@@ -321,11 +361,11 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
   int sl = kl - 1 < CMAXKEY ? kl - 1 : CMAXKEY;
   std::memcpy(f->ckey[t], e + 2, static_cast<size_t>(sl));
   f->ckey[t][sl] = 0;
-  f->cnum[t] = node::number(e);
-  f->cseg[t] = node::seg(e);
+  f->cnum[t] = get32(e + 2 + kl);
+  f->cseg[t] = e[6 + kl];
   f->deleted[t] = 0;
-  std::memset(f->cur, 0, sizeof f->cur);
   std::memcpy(f->cur, e + 1, static_cast<size_t>(L));
+  std::memset(f->cur + L, 0, sizeof f->cur - static_cast<size_t>(L));
   f->keyp = reinterpret_cast<const char*>(f->cur);
   f->number = f->cnum[t];
   f->seg = f->cseg[t];
@@ -377,7 +417,7 @@ int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
         break;
       }
       if (!have) std::memcpy(rec, e, static_cast<size_t>(node::size(e)));
-      node::remove_at(NODEA, LAYA, p);
+      node::remove_at(WORKA, LAYA, p);
       NODEAFORGET();
       node::check(NODEA, NODESIZE, LAYA);
       upkeep_remove(f, t, n, p);
@@ -391,7 +431,7 @@ int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos) {
     if (changed && NODEWRTE(f, NODEA, n)) return CIOERR;
     if (done || next(NODEA) == -1 || ++hops > limit) break;
     n = next(NODEA);
-    if (read_checked(f, NODEA, n, LAYA) || level(NODEA) != 0) return CIOERR;
+    if (read_checked(f, n) || level(NODEA) != 0) return CIOERR;
     p = 0;
     later = true;
   }
@@ -418,7 +458,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     if ((mode == 1 || mode == 2) && exists) {
       int16_t r = DELSEG(f, t, leaf, pos);
       if (r < 0) return CIOERR;
-      if (r == 1 && read_checked(f, NODEA, leaf, LAYA)) return CIOERR;
+      if (r == 1 && read_checked(f, leaf)) return CIOERR;
       // Another record of this key and number (a duplicate) may follow.
       if (existed) *existed = pos < LAYA.n && node::KEYCMP(NODEA + LAYA.off[pos], pr) == 0;
     }
@@ -442,8 +482,8 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   ent[6 + kl] = seg;
   if (len > 0) std::memcpy(ent + 7 + kl, data, static_cast<size_t>(len));
 
-  std::memset(NODEA + NODESIZE, 0, WORKSIZE - NODESIZE);
-  node::insert_at(NODEA, LAYA, pos, ent, L + 1);
+  std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
+  node::insert_at(WORKA, LAYA, pos, ent, L + 1);
   NODEAFORGET();
   node::check(NODEA, WORKSIZE, LAYA);
   SETCUR(f, t, leaf, pos);
