@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
 
 #include "engine/platform.h"
 #include "engine/journal.h"
@@ -22,21 +21,6 @@ namespace {
 // taken as blocks are filled. ZUL_BCBNUM in the environment overrides it.
 constexpr int BCBDEFAULT = MAXNODE + 1;
 constexpr int BCBMAX = 1 << 20;
-
-// Memory for the node data, aligned to and advised for huge pages where the
-// host has them: a walk touches a block after block spread over the whole
-// array, and with small pages nearly every one costs an address translation
-// miss. Memory is still only taken as blocks are filled, but then 2 MB at a
-// time where huge pages are used.
-void* big_alloc(size_t bytes) {
-  constexpr size_t HUGE = size_t{2} << 20;
-  size_t size = (bytes + HUGE - 1) / HUGE * HUGE;
-  void* p = std::aligned_alloc(HUGE, size);
-#ifdef MADV_HUGEPAGE
-  if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
-#endif
-  return p;
-}
 
 int initial_bcbnum() {
   const char* s = std::getenv("ZUL_BCBNUM");
@@ -177,7 +161,7 @@ int cache_size() {
   BUILT = want;
   if (want == 0) return 0;
   BCBS.reset(new BCB[static_cast<size_t>(want)]);
-  DATA.reset(static_cast<uint8_t*>(big_alloc(static_cast<size_t>(want) * NODESIZE)));
+  DATA.reset(static_cast<uint8_t*>(plat::big_alloc(static_cast<size_t>(want) * NODESIZE)));
   if (!DATA) throw std::bad_alloc();
   LAYS.reset(static_cast<node::Layout*>(std::malloc(sizeof(node::Layout) * static_cast<size_t>(want))));
   if (!LAYS) throw std::bad_alloc();

@@ -4,7 +4,9 @@
 #include "engine/platform.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <time.h>
@@ -169,6 +171,16 @@ void disk_reset() {}
 void pause_short() {
   struct timespec ts {0, 1000000};  // 1 ms
   ::nanosleep(&ts, nullptr);
+}
+
+void* big_alloc(size_t bytes) {
+  constexpr size_t HUGE = size_t{2} << 20;
+  const size_t size = (bytes + HUGE - 1) / HUGE * HUGE;
+  void* p = std::aligned_alloc(HUGE, size);
+#ifdef MADV_HUGEPAGE
+  if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+  return p;
 }
 
 }  // namespace plat

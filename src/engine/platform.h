@@ -1,9 +1,11 @@
-// Host file services for the engine: the only unit that makes system calls.
+// Host file and memory services for the engine: the only unit that makes
+// system calls.
 // Handles are host file descriptors. Byte locks are one-byte regions held by
 // the open file description, so two opens of one file conflict even inside
 // one process (as two users do), and closing a duplicate keeps the locks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -38,5 +40,12 @@ bool on_network(int fd);                       // NFS / SMB / CIFS file system
 int commit(int fd);                            // make a grown file's length durable; 0 or -1
 void disk_reset();                             // no-op on this host
 void pause_short();                            // a brief wait between polls
+
+// Memory for the node cache (freed with std::free), aligned to and advised
+// for huge pages where the host has them: a walk touches block after block
+// spread over the whole array, and with small pages nearly every one costs
+// an address translation miss. Memory is still only taken as blocks are
+// filled, but then 2 MB at a time where huge pages are used. nullptr on failure.
+void* big_alloc(size_t bytes);
 
 }  // namespace plat
