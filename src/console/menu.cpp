@@ -49,6 +49,17 @@ int MENUCHO(const MENUTAB& m) {
   return GETMENCH(texts);
 }
 
+int MENUASK(const MENUTAB& m, const char* question) {
+  CLRFLDS();
+  const int n = used(m);
+  for (int k = 0; k < n; ++k) DSPMENU(MENUTEXT(m, k), k + 1);
+  const int last = 'A' + n - 1;
+  int key;
+  do key = CHARENTE(question, 'A', last);
+  while (key < 'A' || key > last);
+  return key;
+}
+
 void RUNMENU(const MENUTAB& m) {
   int previous = 0;
   for (;;) {

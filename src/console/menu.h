@@ -47,6 +47,10 @@ const char* MENUTEXT(const MENUTAB& m, int k);
 int MENUCHO(const MENUTAB& m);
 // Shows the menu and runs the chosen items until Return.
 void RUNMENU(const MENUTAB& m);
+// A choice asked under the screen's title as it stands: the work area
+// cleared, the table's captions, then question until the letter of an item
+// is typed (Return is no answer); that letter. The title is not shown.
+int MENUASK(const MENUTAB& m, const char* question);
 
 // The menu line of item k at column 22 of row k + 2.
 void DSPMENU(const char* text, int k);

@@ -108,7 +108,7 @@ struct Budget {
     if (kind->twodates) GETFYBEG(begin);
     GETFYEND(end);
     dollars = ASKDOLLR();
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     if (kind->twodates) {
       FLDDESC f[2] = {{'D', begin, 0, 0}, {'D', end, 0, 0}};
       MAKELINE("                       Totals from @        to @", subtitle, f);

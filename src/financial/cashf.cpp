@@ -43,7 +43,7 @@ struct CashFlow {
   bool questions() {
     FINPERIOD(begin, end, subtitle);
     if (FINDCASH(cash) != 0) return false;
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     return true;
   }
 

@@ -51,7 +51,7 @@ void CHARTACT() {
   c.frame.policy = PROPPOL::EACH;  // one chart per covered property
   c.frame.options = [&c] {
     c.totals = YESNO("Do you want MTD and YTD totals? (Y/N) ");
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     return true;
   };
   c.frame.heading = [&c](REPOUT& o) { c.heading(o); };

@@ -41,7 +41,7 @@ struct Listing {
       first = kind->lastfirst;
       LCENTER(subtitle, "Last Year");
     }
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     return true;
   }
 

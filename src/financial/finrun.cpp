@@ -41,7 +41,7 @@ FINASKED FINASK(REPFRAME& frame, char* subtitle) {
   FINASKED a;
   ASKLAST();
   a.dollars = ASKDOLLR();
-  PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  ASKPROPL();
   a.batch = ASKBATCH();
   frame.policy = BATCHPOL(a.batch);
   if (LASTYEAR == 'Y') CENTER(subtitle, "Last Year Totals");

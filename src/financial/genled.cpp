@@ -120,7 +120,7 @@ struct Ledger {
       std::memset(to, 127, RANGELEN);
       to[RANGELEN] = '\0';
     }
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     PERSTART(start, type, end);
     char tmpl[LONGSIZE];
     std::snprintf(tmpl, sizeof tmpl, "%s", lay->subtitle);

@@ -56,7 +56,7 @@ struct List {
   bool questions() {
     FINPERIOD(begin, end, subtitle);
     if (type != 'C' && FINDCASH(start) != 0) return false;
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     return true;
   }
 

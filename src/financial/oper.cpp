@@ -25,6 +25,7 @@
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
 #include "report/headings.h"
+#include "report/proplist.h"
 #include "console/found.h"
 #include "output/dateentry.h"
 #include "data/dates.h"
@@ -46,6 +47,9 @@ const MENUITEM OPTITEMS[] = {
     {"No Account Numbers and $ Per Square Foot"}, {"No Account Numbers and Percentages"},
 };
 const MENUTAB OPTIONS{"OPERATING STATEMENT", OPTITEMS, MENUCNT(OPTITEMS)};
+const MENUITEM TYPEITEMS[] = {
+    {"Print All Accounts"}, {"Print All Accounts with Dollar Values"}, {"Print Only Totals"}};
+const MENUTAB TYPES{"", TYPEITEMS, MENUCNT(TYPEITEMS)};
 
 struct Pair {
   double a = 0, b = 0;
@@ -93,17 +97,11 @@ struct Oper {
       sqfoot = (k == 'D' || k == 'E') ? 'Y' : 'N';
       break;
     }
-    CLRFLDS();
-    DSPMENU("Print All Accounts", 1);
-    DSPMENU("Print All Accounts with Dollar Values", 2);
-    DSPMENU("Print Only Totals", 3);
-    int t;
-    do t = CHARENTE("Enter Report Type: ", 'A', 'C');
-    while (t < 'A' || t > 'C');
+    const int t = MENUASK(TYPES, "Enter Report Type: ");
     acclines = t == 'C' ? 'N' : 'Y';
     dollars = t == 'B' ? 'Y' : 'N';
     if (t == 'C') numbers = 'N';
-    PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+    ASKPROPL();
     batch = ASKBATCH();
     frame.policy = BATCHPOL(batch);
     frame.stopcheck = PROPCOUN != -1;  // no stop check in a batch over all properties

@@ -93,23 +93,6 @@ void LABGEN(CFILE* file, const char* base, int n, const char* screen, const int 
   REPRUN(f);
 }
 
-int RCONPRT() {
-  DSPQUES("Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return> to end: ");
-  for (;;) {
-    int c = INCHAR();
-    if (c == 0) {
-      INCHAR();  // the second code of a special key
-      continue;
-    }
-    if (c == RETURN) return RETURN;
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-    if (c == 'S' || c == 'P' || c == 'C' || c == 'F') {
-      OUTCHAR(c);
-      return c;
-    }
-  }
-}
-
 void FORMGEN(CFILE* file, const char* base, int n, int mergen) {
   std::FILE* form = GETFORM();
   if (form == nullptr) {
@@ -129,7 +112,7 @@ void FORMGEN(CFILE* file, const char* base, int n, int mergen) {
   f.destq = [] {
     closeout();
     for (;;) {
-      const int dest = RCONPRT();
+      const int dest = CONPRT(CONPRTFQ, "SPCF");
       if (dest != 'F' || openout()) return dest;
     }
   };

@@ -14,7 +14,7 @@
 //   pressed, and back. Then as
 //   the label run, screen title "FORM GENERATOR", and the destination
 //   question "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return>
-//   to end: " (RCONPRT). F asks "Enter file to print to: " until the name
+//   to end: " (CONPRT with F). F asks "Enter file to print to: " until the name
 //   holds no '.' and creates the file (an existing one is emptied). Every
 //   record that passes SELREC gets the whole form merged (PRTFREC); the
 //   screen gets four empty lines at the end. Markers may name entries
@@ -27,6 +27,3 @@ struct CFILE;
 
 void LABGEN(CFILE* file, const char* base, int n, const char* screen, const int fields[5]);
 void FORMGEN(CFILE* file, const char* base, int n, int mergen = 0);
-
-// The form run's destination question: 'S', 'P', 'C', 'F' or 13 (Return).
-int RCONPRT();

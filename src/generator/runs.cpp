@@ -27,7 +27,7 @@ bool GENRUN::properties(bool byproperty) {
     SETNO();
     return false;
   }
-  PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  ASKPROPL();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "output/destination.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "console/keys.h"
 #include "console/messages.h"
@@ -19,8 +20,8 @@ void line_end() {
 
 }  // namespace
 
-int CONPRT() {
-  DSPQUES(CONPRTQ);
+int CONPRT(const char* question, const char* letters) {
+  DSPQUES(question);
   for (;;) {
     int c = INCHAR();
     if (c == 0) {  // a special key: drop its second code too
@@ -29,7 +30,7 @@ int CONPRT() {
     }
     if (c == RETURN) return RETURN;
     c = upper(c);
-    if (c == 'S' || c == 'P' || c == 'C') {
+    if (c > 0 && c < 128 && std::strchr(letters, c) != nullptr) {
       OUTCHAR(c);
       return c;
     }

@@ -11,9 +11,14 @@
 constexpr const char* CONPRTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end: ";
 constexpr const char* PAUSEQ = "Press <Space Bar> to continue or <Return> to end: ";
 
-// Asks CONPRTQ on the question line and reads keys, upper-cased, until S, P,
-// C or Return; echoes the letter. Returns 'S', 'P', 'C' or 13.
-int CONPRT();
+constexpr const char* CONPRTFQ =
+    "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return> to end: ";
+
+// Asks question on the question line and reads keys, upper-cased, until one
+// of letters or Return; echoes the letter. Returns the letter or 13. The
+// defaults are the report destinations S, P and C; the generator's reports
+// add F (CONPRTFQ, "SPCF").
+int CONPRT(const char* question = CONPRTQ, const char* letters = "SPC");
 
 void PRINT(const char* line);               // console: the line, then CR LF
 void REPPRT(const char* line, char dest);   // 'S' PRINT, 'P'/'C' LPRINT, else nothing

@@ -46,8 +46,7 @@ bool open() {
     CLRMSG();
     return false;
   }
-  DSPTITLE("MANAGEMENT FEES");
-  CLRZULSC();
+  REPTITLE("MANAGEMENT FEES");
   return true;
 }
 
@@ -100,10 +99,7 @@ void body(REPOUT& o) {
 
 void MGTFEE() {
   REPFRAME r;
-  r.policy = PROPPOL::EACH;
-  r.askprops = true;
-  r.clear = true;
-  r.stopwalk = false;
+  REPEACH(r);
   r.title = "M A N A G E M E N T   F E E S";
   r.threshold = 50;
   r.endfooting = false;

@@ -37,22 +37,12 @@ void owner(REPOUT& o) {
 
 void OWNREP() {
   REPFRAME r;
-  r.policy = PROPPOL::EACH;
-  r.askprops = true;
-  r.clear = true;
-  r.stopwalk = false;
+  REPEACH(r);
   r.title = "O W N E R   P R O F I T   R E P O R T";
-  r.threshold = 56 - 8;
+  r.threshold = PAGELINES - 8;
   r.endthreshold = 50;
   r.endfooting = false;
-  r.open = [] {
-    char name[NAMELEN];
-    MAKENAME(name, "owner", CURGROUP);
-    COPEN(&TENFILE, name);
-    DSPTITLE("OWNER REPORT");
-    CLRZULSC();
-    return true;
-  };
+  r.open = [] { return REPGOPEN(&TENFILE, "owner", "OWNER REPORT"); };
   r.options = [] {
     FENTER("Enter Profit: ", PROFIT, PROFITW, 2);
     return true;

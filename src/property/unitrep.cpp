@@ -16,22 +16,11 @@ RWALK WALK;
 
 void UNITRUN(const UNITREP& u) {
   REPFRAME r;
-  r.policy = PROPPOL::EACH;
-  r.askprops = true;
-  r.clear = true;
+  REPEACH(r);
   r.contheads = true;
-  // A key that stops one property's report ends only that report.
-  r.stopwalk = false;
   r.title = u.title;
   r.subtitle = u.subtitle;
-  r.open = [&u] {
-    char name[NAMELEN];
-    MAKENAME(name, "unit", CURGROUP);
-    COPEN(&UNITFILE, name);
-    DSPTITLE(u.screentitle);
-    CLRZULSC();
-    return true;
-  };
+  r.open = [&u] { return REPGOPEN(&UNITFILE, "unit", u.screentitle); };
   r.options = u.options;
   r.property = u.property;
   r.heading = [&u](REPOUT& o) {

@@ -15,6 +15,8 @@
 char PROPLIST[PROPLMAX][PROPLSIZE];
 int16_t PROPCOUN = 0;
 
+void ASKPROPL() { PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST)); }
+
 void PROPLRESET() {
   std::memset(PROPLIST, 0, sizeof PROPLIST);
   PROPCOUN = 0;

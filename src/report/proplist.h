@@ -18,6 +18,9 @@ extern int16_t PROPCOUN;
 // all properties (Y/N)? ", then up to 50 properties; fills list and returns
 // its count (1, 2-50) or -1 for all. No answer at all gives the current property.
 int GETPROPL(char (*list)[PROPLSIZE]);
+// GETPROPL into PROPLIST, its count into PROPCOUN: the question every
+// multi-property report asks.
+void ASKPROPL();
 
 // Calls each(code) for every covered property in order (the property file
 // in key order for -1, else the list; for a count of 0 or 1 with an empty

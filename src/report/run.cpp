@@ -88,13 +88,34 @@ int REPBODY(const REPFRAME& r, char dest) {
   return 0;
 }
 
+void REPEACH(REPFRAME& f) {
+  f.askprops = true;
+  f.policy = PROPPOL::EACH;
+  f.clear = true;
+  f.stopcheck = true;
+  f.stopwalk = false;
+}
+
+void REPTITLE(const char* title) {
+  DSPTITLE(title);
+  CLRZULSC();
+}
+
+bool REPGOPEN(CFILE* f, const char* base, const char* title) {
+  char name[NAMELEN];
+  MAKENAME(name, base, CURGROUP);
+  COPEN(f, name);
+  REPTITLE(title);
+  return true;
+}
+
 void REPRUN(const REPFRAME& r) {
   if (r.policy != PROPPOL::FILEPASS && !current_property()) return;
   if ((r.open && !r.open()) || (r.options && !r.options())) {
     if (r.close) r.close();
     return;
   }
-  if (r.askprops) PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  if (r.askprops) ASKPROPL();
   for (;;) {
     int answer = r.destq ? r.destq() : CONPRT();
     if (answer == RETURN) {

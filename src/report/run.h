@@ -60,6 +60,8 @@
 
 #include "report/output.h"
 
+struct CFILE;
+
 // Which properties one run covers, and how.
 enum class PROPPOL {
   EACH,      // one report per covered property
@@ -106,6 +108,22 @@ struct REPFRAME {
 };
 
 constexpr int NOENDBREAK = INT_MAX;  // an endthreshold no page exceeds
+
+// The preset of a report printed once for each covered property: the
+// property list asked after options() (askprops), one report per property
+// (PROPPOL::EACH), the screen cleared or "Please wait..." again before every
+// property after the first (clear), a key after a property ends the walk
+// (stopcheck), and a stop inside one property's report ends only that
+// report (stopwalk false).
+void REPEACH(REPFRAME& frame);
+
+// A report's screen title on the header with the rows below it cleared
+// (DSPTITLE, CLRZULSC).
+void REPTITLE(const char* title);
+// For open(): opens the current group's file of this base name into f (a
+// file that cannot be opened stays closed, so the report finds nothing in
+// it), then REPTITLE(title). True.
+bool REPGOPEN(CFILE* f, const char* base, const char* title);
 
 void REPRUN(const REPFRAME& frame);              // the whole run, steps 1-7 above
 int REPBODY(const REPFRAME& frame, char dest);   // one report; 0 done, else the stop code

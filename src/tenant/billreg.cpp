@@ -24,8 +24,6 @@ void heading(REPOUT& o) {
 
 void property() {
   TOTAL = 0;
-  PRPLOAD();
-  TWWHOLE(&WALK, true);
 }
 
 void tenant(REPOUT& o) {
@@ -63,10 +61,9 @@ void BILLREG() {
     return TENOPEN() == 0;
   };
   r.heading = heading;
-  r.next = [](bool first) { return TWNEXT(&WALK, first); };
   r.block = tenant;
   r.finish = totals;
   r.close = TENCLOSE;
   r.property = property;
-  TENRUN(r);
+  TENRUN(r, {.walk = &WALK, .unitorder = true});
 }

@@ -31,8 +31,6 @@ void heading(REPOUT& o) {
 
 void property() {
   for (double& t : TOTALS) t = 0;
-  PRPLOAD();
-  TWWHOLE(&WALK, true);
 }
 
 // The line of three amounts after the two texts.
@@ -95,7 +93,6 @@ void RENTRECP() {
     return true;
   };
   r.heading = heading;
-  r.next = [](bool first) { return TWNEXT(&WALK, first); };
   r.block = tenant;
   r.finish = totals;
   r.close = [] {
@@ -103,5 +100,5 @@ void RENTRECP() {
     TENCLOSE();
   };
   r.property = property;
-  TENRUN(r);
+  TENRUN(r, {.walk = &WALK, .unitorder = true});
 }

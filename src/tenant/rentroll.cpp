@@ -88,12 +88,6 @@ bool options() {
   return true;
 }
 
-// At the start of each property: its multiple-item amounts and the walk.
-void property() {
-  PRPLOAD();
-  TWINIT(&WALK, UNITORD, BEGIN, END);
-}
-
 // One amount line: the template's '@' takes the amount.
 void amount(const char* tmpl, double value, REPOUT& o) {
   char text[MONEYLEN];
@@ -171,9 +165,7 @@ void RENTROLL() {
   r.heading = [](REPOUT& o) {
     REPHEAD(o, PROPTYPE == 1 ? "F E E   R O L L" : "R E N T   R O L L", SUBTITLE);
   };
-  r.next = [](bool first) { return TWNEXT(&WALK, first); };
   r.block = entry;
   r.close = TENCLOSE;
-  r.property = property;
-  TENRUN(r);
+  TENRUN(r, {.walk = &WALK, .begin = BEGIN, .end = END, .askedorder = &UNITORD});
 }

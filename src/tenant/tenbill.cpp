@@ -322,12 +322,7 @@ void TENBILL() {
       for (int i = 0; i < 4; ++i) o.print("");
   };
   r.options = options;
-  r.property = [] {
-    PRPLOAD();
-    TWINIT(&WALK, false, BEGIN, END);
-  };
-  r.next = [](bool first) { return TWNEXT(&WALK, first); };
   r.block = tenant;
   r.close = TENCLOSE;
-  TENRUN(r);
+  TENRUN(r, {.walk = &WALK, .begin = BEGIN, .end = END});
 }

@@ -129,7 +129,6 @@ void TENEXP() {
   r.endfooting = false;
   r.options = options;
   r.heading = [](REPOUT& o) { REPHEAD(o, "E X C E P T I O N   R E P O R T", SUBTITLE); };
-  r.property = PRPLOAD;
   r.next = next;
   r.block = [](REPOUT& o) {
     if (PHASE == PROPITEM)
@@ -140,5 +139,5 @@ void TENEXP() {
       unit(o);
   };
   r.close = closefiles;
-  TENRUN(r);
+  TENRUN(r, {});
 }

@@ -170,7 +170,7 @@ bool options() {
   OPTS.minimum = GETDAYS();
   OPTS.latefees = YESNO("Do you want to include late fees (Y/N)? ") == 'Y';
   OPTS.accumulate = OPTS.latefees && YESNO("Do you want to accumulate late fees (Y/N)? ") == 'Y';
-  PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST));
+  ASKPROPL();
   FORM = nullptr;
   if (YESNO("Do you want a custom form (Y/N)? ") == 'Y') {
     FORM = GETFORM();
@@ -271,17 +271,9 @@ void tenant(REPOUT& o) {
 void TENLATE() {
   FRAME = REPFRAME{};
   FRAME.options = options;
-  FRAME.policy = PROPPOL::EACH;
-  FRAME.clear = true;
-  FRAME.stopcheck = true;
-  FRAME.stopwalk = false;
   FRAME.heading = heading;
-  FRAME.property = [] {
-    PRPLOAD();
-    TWINIT(&WALK, false, BEGIN, END);
-  };
-  FRAME.next = [](bool first) { return TWNEXT(&WALK, first); };
   FRAME.block = tenant;
   FRAME.close = closefiles;
-  REPRUN(FRAME);
+  // The property list is asked among the report's own questions.
+  TENRUN(FRAME, {.walk = &WALK, .begin = BEGIN, .end = END, .askprops = false});
 }

@@ -68,12 +68,10 @@ void TENLED() {
                              : "T E N A N T   L E D G E R   C A R D",
             SUBTITLE);
   };
-  r.next = [](bool first) { return TWNEXT(&WALK, first); };
   r.block = card;
   r.close = [] {
     TCHKCLOSE();
     TENCLOSE();
   };
-  r.property = [] { TWINIT(&WALK, false, BEGIN, END); };
-  TENRUN(r);
+  TENRUN(r, {.walk = &WALK, .begin = BEGIN, .end = END, .prpload = false});
 }

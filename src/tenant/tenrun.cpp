@@ -4,14 +4,24 @@
 #include "console/messages.h"
 #include "data/files.h"
 #include "current/status.h"
+#include "tenant/charges.h"
 #include "tenant/tenwalk.h"
 
-void TENRUN(REPFRAME& f) {
-  f.askprops = true;
-  f.policy = PROPPOL::EACH;
-  f.clear = true;
-  f.stopcheck = true;
-  f.stopwalk = false;
+void TENRUN(REPFRAME& f, const TENSCOPE& s) {
+  REPEACH(f);
+  f.askprops = s.askprops;
+  f.property = [s, own = f.property] {
+    if (s.prpload) PRPLOAD();
+    if (s.walk != nullptr) {
+      const bool units = s.askedorder != nullptr ? *s.askedorder : s.unitorder;
+      if (s.begin != nullptr)
+        TWINIT(s.walk, units, s.begin, s.end != nullptr ? s.end : "");
+      else
+        TWWHOLE(s.walk, units);
+    }
+    if (own) own();
+  };
+  if (s.walk != nullptr) f.next = [w = s.walk](bool first) { return TWNEXT(w, first); };
   REPRUN(f);
 }
 

@@ -1,20 +1,36 @@
 // What every tenant (member) report shares on top of the one report run
 // (report/run.h).
 //
-// TENRUN(frame) runs the frame as a tenant report: after the report's own
-// options() (TENTITLE, TENOPEN, ranges, dates, flags) the property list is
-// asked (GETPROPL); one report per covered property (PROPPOL::EACH), the
-// screen cleared or "Please wait..." again before every property after the
-// first, a key after a property stops the walk, and a stop inside one
-// property's report ends only that report. frame.property() runs at the
-// start of each property (PROPERTY is set to it).
+// TENRUN(frame, scope) runs the frame as a tenant report: one report per
+// covered property (REPEACH: the property list asked after the report's own
+// options(), the screen cleared between properties, a key after a property
+// stops the walk, a stop inside one property's report ends only that
+// report). At the start of each property (PROPERTY set to it) the run reads
+// the property record (PRPLOAD) and sets up the scope's tenant walk, then
+// calls frame.property(); the walk then gives the frame's records.
 #pragma once
 
 #include "data/state.h"
 #include "generator/catalog.h"
 #include "report/run.h"
+#include "tenant/tenwalk.h"
 
-void TENRUN(REPFRAME& frame);
+// The tenants each property's report walks, and what the run sets up for it.
+struct TENSCOPE {
+  // The walk the run sets up and steps (frame.next); null: the frame's own
+  // next() (a report that walks other records).
+  TENWALK* walk = nullptr;
+  // The range answers, read at each property (TWINIT); null: every tenant
+  // of the property (TWWHOLE).
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  bool unitorder = false;              // unit order instead of name order ...
+  const bool* askedorder = nullptr;    // ... or as the report's own question answered
+  bool prpload = true;                 // read the property record first
+  bool askprops = true;                // false: options() asks the property list itself
+};
+
+void TENRUN(REPFRAME& frame, const TENSCOPE& scope);
 
 // Clears the work area and shows the title: member when the current group is
 // a condominium group (PROPTYPE 1), else tenant.

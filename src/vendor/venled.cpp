@@ -31,13 +31,10 @@ void closefiles() {
 
 // Files that cannot be opened give an empty report.
 bool open() {
+  REPGOPEN(&VENFILE, "vendor", "VENDOR LEDGER CARD");
   char name[NAMELEN];
-  MAKENAME(name, "vendor", CURGROUP);
-  COPEN(&VENFILE, name);
   MAKENAME(name, "vchecks", CURGROUP);
   COPEN(&ACHECKS, name);
-  DSPTITLE("VENDOR LEDGER CARD");
-  CLRZULSC();
   return true;
 }
 
