@@ -13,6 +13,7 @@
 
 #include "console/convert.h"
 #include "console/entry.h"
+#include "console/messages.h"
 #include "data/files.h"
 #include "data/state.h"
 #include "financial/entries.h"
@@ -107,6 +108,12 @@ struct Budget {
   bool questions() {
     if (kind->twodates) GETFYBEG(begin);
     GETFYEND(end);
+    // Figures between two dates are the later's less the earlier's: an end
+    // before the beginning would print every figure with its sign turned.
+    while (kind->twodates && DATECOMP(end, begin) < 0) {
+      DSPMESG(">> Ending date is before the beginning date. Please re-enter");
+      GETFYEND(end);
+    }
     dollars = ASKDOLLR();
     ASKPROPL();
     if (kind->twodates) {

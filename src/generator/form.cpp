@@ -191,7 +191,7 @@ int GETLINE(std::FILE* form, std::string& line) {
 
 std::FILE* GETFORM() {
   char name[FORMNAMEMAX + 1] = "";
-  MENTER("Enter name of form to merge with: ", "", name, 20);
+  MENTER("Enter name of form to merge with: ", "", name, FORMNAMELEN);
   while (name[0] != '\0') {
     // Only a plain file: a directory reads as nothing, a device or a pipe
     // could block or never end.
@@ -202,7 +202,7 @@ std::FILE* GETFORM() {
       return f;
     }
     DSPREVMS("Form not found. Please re-enter or <Return> to quit");
-    MENTER("Enter name of form to merge with: ", "", name, FORMNAMEMAX);
+    MENTER("Enter name of form to merge with: ", "", name, FORMNAMELEN);
   }
   CLRMSG();
   return nullptr;

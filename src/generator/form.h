@@ -43,7 +43,8 @@
 #include "generator/catalog.h"
 
 constexpr int FORMAREA = 49;    // columns a value is formatted in
-constexpr int FORMNAMEMAX = 40; // characters of a form name answer
+constexpr int FORMNAMEMAX = 40; // room for a form name answer
+constexpr int FORMNAMELEN = 20; // characters asked for, the first time and after a refusal
 
 // 1 for '+', '-', '*', '/', else 0.
 int MATHCHAR(int c);
@@ -61,8 +62,8 @@ int GETLINE(std::FILE* form, std::string& line);
 // Asks "Enter name of form to merge with: " (20 characters) and opens the
 // file for reading, unchanged bytes; while it is no plain file that can be
 // opened (a directory, a device or a pipe is refused), shows
-// "Form not found. Please re-enter or <Return> to quit" and asks again (40
-// characters). nullptr for an empty answer.
+// "Form not found. Please re-enter or <Return> to quit" and asks again in a
+// field of the same 20 characters. nullptr for an empty answer.
 std::FILE* GETFORM();
 
 // The file destination 'F' of the form run: the open output file, or nullptr.

@@ -153,6 +153,12 @@ TEST_F(Form, AskingForTheForm) {
   std::FILE* f = GETFORM();
   ASSERT_NE(f, nullptr);
   EXPECT_NE(out.find("Form not found. Please re-enter or <Return> to quit"), std::string::npos);
+  // Asked again in a field as wide as the first one.
+  const std::string field = "Enter name of form to merge with: " + std::string(20, '_');
+  const size_t first = out.find(field);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(out.find(field, first + 1), std::string::npos);
+  EXPECT_EQ(out.find(field + "_"), std::string::npos);
   std::fclose(f);
   keys("missing\r\r");
   EXPECT_EQ(GETFORM(), nullptr);

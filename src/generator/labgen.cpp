@@ -54,14 +54,21 @@ void closeout() {
   if (failed || !closed) DSPREVMS(("Error writing file " + FORMNAME).c_str());
 }
 
-// "Enter file to print to: " until a name without '.'; the file created.
+// "Enter file to print to: " until a name without '.' (a name with one is
+// refused with a message saying what a name may hold); the file created.
 // false (nothing open) for an empty answer or a file that cannot be made.
 bool openout() {
+  static_assert(OUTNAMEMAX == 20, "the refusal names the field's width");
   char name[OUTNAMEMAX + 1];
-  do {
+  for (bool refused = false;; refused = true) {
     name[0] = '\0';
     MENTER("Enter file to print to: ", "", name, OUTNAMEMAX);
-  } while (std::strchr(name, '.') != nullptr);
+    if (std::strchr(name, '.') == nullptr) {
+      if (refused) CLRMSG();
+      break;
+    }
+    DSPREVMS("A file name holds up to 20 characters and no '.'. Please re-enter");
+  }
   if (name[0] == '\0') return false;
   FORMOUT = std::fopen(name, "wb");
   if (FORMOUT == nullptr) {

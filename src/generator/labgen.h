@@ -15,7 +15,8 @@
 //   the label run, screen title "FORM GENERATOR", and the destination
 //   question "Enter <S>creen, <P>rinter, <C>ontinuous, <F>ile, or <Return>
 //   to end: " (CONPRT with F). F asks "Enter file to print to: " until the name
-//   holds no '.' and creates the file (an existing one is emptied). Every
+//   holds no '.' (a name with one is refused with a message saying what a
+//   name may hold) and creates the file (an existing one is emptied). Every
 //   record that passes SELREC gets the whole form merged (PRTFREC); the
 //   screen gets four empty lines at the end. Markers may name entries
 //   1 ... mergen (0: n), so a caller can offer entries past the file's

@@ -218,6 +218,22 @@ TEST_F(Reports, QuickCashOnTheMessageLine) {
   ASSERT_TRUE(t.wait_exit());
 }
 
+// The budget analysis between two dates refuses an ending date before the
+// beginning and asks for the ending date again; the report then runs on
+// the dates taken.
+TEST_F(Reports, VariableDatesRefuseAnEndBeforeTheBeginning) {
+  start("fiscal7.json");
+  answer({{"", "AGE"}, {BEGQ, "020189\r"}, {ENDQ, "013189\r"}});
+  ASSERT_TRUE(t.wait_row(23, ">> Ending date is before the beginning date. Please re-enter"))
+      << t.screen();
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 21 && t.row(21).find(ENDQ) == 0; },
+                           "the ending date asked again"));
+  answer({{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST, {DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  expect_golden("bud_dates.txt");
+}
+
 // A report built on the stored months refuses a date outside the fiscal
 // year that holds today and asks again; the reports that read only
 // transactions take any date. fixtures/ledger.json: fiscal year from

@@ -300,7 +300,8 @@ TEST(Forms, TenantLetterWithEveryMarker) {
   leave(t);
 }
 
-// The file destination: a name with '.' is asked again; the file holds the
+// The file destination: a name with '.' is refused with a message and asked
+// again; the file holds the
 // merged form exactly (LF line ends stay LF); a second run empties it first.
 // The tax id (entry 9) merges although the selection list stops at 8.
 // No name, or a name the file cannot be made under, asks for the
@@ -320,9 +321,13 @@ TEST(Forms, OwnerFormToAFile) {
       "To Lee, Kim, Decatur, IL 62521: your share is 40% ().\n"
       "To Maple Trust, Springfield, IL 62705: your share is 60% (37-7654321).\n";
   for (int run = 0; run < 2; ++run) {
-    answer(t, {{FDESTQ, "F"}, {"Enter file to print to:", "owners.txt\r"},
-               {"Enter file to print to:", "owners\r"}});
+    answer(t, {{FDESTQ, "F"}, {"Enter file to print to:", "owners.txt\r"}});
+    // The name is refused with a word on what a name may hold, and the
+    // word goes once a name is taken.
+    ASSERT_TRUE(t.wait_text("A file name holds up to 20 characters and no '.'. Please re-enter"));
+    answer(t, {{"Enter file to print to:", "owners\r"}});
     ASSERT_TRUE(t.wait_row(21, FDESTQ));
+    EXPECT_EQ(t.screen().find("A file name holds"), std::string::npos) << t.screen();
     EXPECT_EQ(t.read_file("owners"), want);
   }
   // No name, or a file that cannot be made (the data directory): back to the
