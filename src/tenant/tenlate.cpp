@@ -121,14 +121,6 @@ namespace {
 
 constexpr int LETTERN = 44;  // catalogue entries a dunning letter may name
 
-char BEGIN[TENRANGE + 1] = "";  // tenant range
-char END[TENRANGE + 1] = "";
-LATEOPTS OPTS;
-std::FILE* FORM = nullptr;      // the custom form, when one was chosen
-char SUBTITLE[LINESIZE] = "";
-TENWALK WALK;
-REPFRAME FRAME;
-
 // "Enter minimum days late: ", four digits.
 int GETDAYS() {
   char text[8] = "";
@@ -156,50 +148,6 @@ void INITFRFL() {
   }
 }
 
-void closefiles() {
-  if (FORM != nullptr) std::fclose(FORM);
-  FORM = nullptr;
-  TENCLOSE();
-}
-
-bool options() {
-  TENTITLE("DELINQUENT TENANTS", "DELINQUENT MEMBERS");
-  if (TENOPEN() != 0) return false;
-  GETBEGTE(BEGIN);
-  GETENDTE(END);
-  OPTS.minimum = GETDAYS();
-  OPTS.latefees = YESNO("Do you want to include late fees (Y/N)? ") == 'Y';
-  OPTS.accumulate = OPTS.latefees && YESNO("Do you want to accumulate late fees (Y/N)? ") == 'Y';
-  ASKPROPL();
-  FORM = nullptr;
-  if (YESNO("Do you want a custom form (Y/N)? ") == 'Y') {
-    FORM = GETFORM();
-    if (FORM == nullptr) {
-      DSPMESG("Unable to continue");
-      ENTRET();
-      return false;
-    }
-    INITRS();
-    INITTENR();
-    INITFRFL();
-  }
-  char text[LINESIZE];
-  std::snprintf(text, sizeof text, "%s%d days or more overdue", TENWORD("Tenants ", "Members "),
-                OPTS.minimum);
-  CENTER(SUBTITLE, text);
-  // A letter per tenant: no heading, page breaks or end lines.
-  FRAME.threshold = FORM != nullptr ? NOENDBREAK : PAGELINES - 1;
-  FRAME.endthreshold = FORM != nullptr ? NOENDBREAK : 50;
-  FRAME.endfooting = FORM == nullptr;
-  return true;
-}
-
-void heading(REPOUT& o) {
-  if (FORM != nullptr) return;
-  REPHEAD(o, TENWORD("D E L I N Q U E N T   T E N A N T S", "D E L I N Q U E N T   M E M B E R S"),
-          SUBTITLE);
-}
-
 void amount(REPOUT& o, const char* tmpl, double value) {
   char text[MONEYLEN];
   MONEY(value, text);
@@ -207,73 +155,130 @@ void amount(REPOUT& o, const char* tmpl, double value) {
   o.line(tmpl, f);
 }
 
-void entry(REPOUT& o, int days) {
-  char name[FLDLEN], count[LTOASIZE];
-  MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
-  LTOA(days, count);
-  FLDDESC head[4] = {{'A', FLD[TEN_UNIT], 0, 0},
-                     {'A', name, 0, 0},
-                     {'P', FLD[TEN_PHONE], 0, 0},
-                     {'A', count, 0, 0}};
-  o.line("Unit @        @                       Phone @                 Days Late: @", head);
-  o.print("");
-  double total = ATOF(FLD[TEN_BALANCE]);
-  amount(o, "                     Amount Past Due: @", total);
-  if (FLD[TEN_FLAGS][0] == 'N') {
-    const double rent = MONTHDUE();
-    amount(o, TENWORD("                     Current Rent:    @", "                     Current Fees:    @"),
-           rent);
-    total += rent;
-  }
-  if (OPTS.latefees) {
-    const double late = ATOF(FLD[TEN_LATEDUE]);
-    amount(o, "                     Late Fee(s):     @", late);
-    total += late;
-  }
-  o.print("                                      ----------");
-  amount(o, "                     Total Due:       @", total);
-  o.print(DASHES);
-}
+// One run of the report: its answers, the form and the walk.
+struct Late {
+  REPFRAME frame;
+  char BEGIN[TENRANGE + 1] = "";  // tenant range
+  char END[TENRANGE + 1] = "";
+  LATEOPTS OPTS;
+  std::FILE* FORM = nullptr;      // the custom form, when one was chosen
+  char SUBTITLE[LINESIZE] = "";
+  TENWALK WALK;
 
-// The letter: the computed values into the field buffers 47 ... 50, then
-// the form merged with the tenant.
-void letter(REPOUT& o, int days) {
-  double total = ATOF(FLD[TEN_BALANCE]);
-  LTOA(days, FLD[TEN_WORK47]);
-  std::snprintf(FLD[TEN_WORK48], FLDLEN, "0");
-  if (FLD[TEN_FLAGS][0] == 'N') {
-    const double rent = MONTHDUE();
-    MONEY(rent, FLD[TEN_WORK48]);
-    total += rent;
+  void closefiles() {
+    if (FORM != nullptr) std::fclose(FORM);
+    FORM = nullptr;
+    TENCLOSE();
   }
-  if (OPTS.latefees) {
-    std::snprintf(FLD[TEN_WORK49], FLDLEN, "%s", FLD[TEN_LATEDUE]);
-    total += ATOF(FLD[TEN_LATEDUE]);
-  }
-  MONEY(total, FLD[TEN_WORK50]);
-  PRTFREC(RFLDS, LETTERN, o.dest(), FORM);
-}
 
-void tenant(REPOUT& o) {
-  bool rewrite = false;
-  const int days = LATEEVAL(OPTS, &rewrite);
-  // Stored before it is printed: a fee is never shown that was not charged.
-  if (rewrite) LATESAVE(TWREC(), TWRECLEN());
-  if (days == 0) return;
-  if (FORM != nullptr)
-    letter(o, days);
-  else
-    entry(o, days);
-}
+  bool options() {
+    TENTITLE("DELINQUENT TENANTS", "DELINQUENT MEMBERS");
+    if (TENOPEN() != 0) return false;
+    GETBEGTE(BEGIN);
+    GETENDTE(END);
+    OPTS.minimum = GETDAYS();
+    OPTS.latefees = YESNO("Do you want to include late fees (Y/N)? ") == 'Y';
+    OPTS.accumulate = OPTS.latefees && YESNO("Do you want to accumulate late fees (Y/N)? ") == 'Y';
+    ASKPROPL();
+    FORM = nullptr;
+    if (YESNO("Do you want a custom form (Y/N)? ") == 'Y') {
+      FORM = GETFORM();
+      if (FORM == nullptr) {
+        DSPMESG("Unable to continue");
+        ENTRET();
+        return false;
+      }
+      INITRS();
+      INITTENR();
+      INITFRFL();
+    }
+    char text[LINESIZE];
+    std::snprintf(text, sizeof text, "%s%d days or more overdue", TENWORD("Tenants ", "Members "),
+                  OPTS.minimum);
+    CENTER(SUBTITLE, text);
+    // A letter per tenant: no heading, page breaks or end lines.
+    frame.threshold = FORM != nullptr ? NOENDBREAK : PAGELINES - 1;
+    frame.endthreshold = FORM != nullptr ? NOENDBREAK : 50;
+    frame.endfooting = FORM == nullptr;
+    return true;
+  }
+
+  void heading(REPOUT& o) {
+    if (FORM != nullptr) return;
+    REPHEAD(o,
+            TENWORD("D E L I N Q U E N T   T E N A N T S", "D E L I N Q U E N T   M E M B E R S"),
+            SUBTITLE);
+  }
+
+  void entry(REPOUT& o, int days) {
+    char name[FLDLEN], count[LTOASIZE];
+    MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
+    LTOA(days, count);
+    FLDDESC head[4] = {{'A', FLD[TEN_UNIT], 0, 0},
+                       {'A', name, 0, 0},
+                       {'P', FLD[TEN_PHONE], 0, 0},
+                       {'A', count, 0, 0}};
+    o.line("Unit @        @                       Phone @                 Days Late: @", head);
+    o.print("");
+    double total = ATOF(FLD[TEN_BALANCE]);
+    amount(o, "                     Amount Past Due: @", total);
+    if (FLD[TEN_FLAGS][0] == 'N') {
+      const double rent = MONTHDUE();
+      amount(o,
+             TENWORD("                     Current Rent:    @", "                     Current Fees:    @"),
+             rent);
+      total += rent;
+    }
+    if (OPTS.latefees) {
+      const double late = ATOF(FLD[TEN_LATEDUE]);
+      amount(o, "                     Late Fee(s):     @", late);
+      total += late;
+    }
+    o.print("                                      ----------");
+    amount(o, "                     Total Due:       @", total);
+    o.print(DASHES);
+  }
+
+  // The letter: the computed values into the field buffers 47 ... 50, then
+  // the form merged with the tenant.
+  void letter(REPOUT& o, int days) {
+    double total = ATOF(FLD[TEN_BALANCE]);
+    LTOA(days, FLD[TEN_WORK47]);
+    std::snprintf(FLD[TEN_WORK48], FLDLEN, "0");
+    if (FLD[TEN_FLAGS][0] == 'N') {
+      const double rent = MONTHDUE();
+      MONEY(rent, FLD[TEN_WORK48]);
+      total += rent;
+    }
+    if (OPTS.latefees) {
+      std::snprintf(FLD[TEN_WORK49], FLDLEN, "%s", FLD[TEN_LATEDUE]);
+      total += ATOF(FLD[TEN_LATEDUE]);
+    }
+    MONEY(total, FLD[TEN_WORK50]);
+    PRTFREC(RFLDS, LETTERN, o.dest(), FORM);
+  }
+
+  void tenant(REPOUT& o) {
+    bool rewrite = false;
+    const int days = LATEEVAL(OPTS, &rewrite);
+    // Stored before it is printed: a fee is never shown that was not charged.
+    if (rewrite) LATESAVE(TWREC(), TWRECLEN());
+    if (days == 0) return;
+    if (FORM != nullptr)
+      letter(o, days);
+    else
+      entry(o, days);
+  }
+};
 
 }  // namespace
 
 void TENLATE() {
-  FRAME = REPFRAME{};
-  FRAME.options = options;
-  FRAME.heading = heading;
-  FRAME.block = tenant;
-  FRAME.close = closefiles;
+  Late l;
+  l.frame.options = [&l] { return l.options(); };
+  l.frame.heading = [&l](REPOUT& o) { l.heading(o); };
+  l.frame.block = [&l](REPOUT& o) { l.tenant(o); };
+  l.frame.close = [&l] { l.closefiles(); };
   // The property list is asked among the report's own questions.
-  TENRUN(FRAME, {.walk = &WALK, .begin = BEGIN, .end = END, .askprops = false});
+  TENRUN(l.frame, {.walk = &l.WALK, .begin = l.BEGIN, .end = l.END, .askprops = false});
 }

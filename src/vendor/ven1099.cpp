@@ -15,13 +15,19 @@
 #include "generator/catalog.h"
 #include "generator/labgen.h"
 
+namespace {
+
+constexpr int MGTIDLEN = 20;     // MGTID: at most 19 characters typed
+constexpr int MGTNAMELEN = 40;   // MGTNAME, MGTADDR: at most 39
+constexpr int MGTCITYLEN = 80;   // CITY: typed (39) or built from the property
+constexpr int MGTDATALEN = 512;  // MGTDATA: the current property's record
+
+// The management data of one form run, read by INITMGR into FLD 11-14.
 char MGTID[MGTIDLEN];
 char MGTNAME[MGTNAMELEN];
 char MGTADDR[MGTNAMELEN];
 char CITY[MGTCITYLEN];
 char MGTDATA[MGTDATALEN];
-
-namespace {
 
 constexpr int MGRFIRST = 11;  // the first management entry and field
 constexpr int MGRLAST = 14;

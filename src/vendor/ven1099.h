@@ -11,17 +11,6 @@
 // four entries lose their captions.
 #pragma once
 
-constexpr int MGTIDLEN = 20;     // MGTID: at most 19 characters typed
-constexpr int MGTNAMELEN = 40;   // MGTNAME, MGTADDR: at most 39
-constexpr int MGTCITYLEN = 80;   // CITY: typed (39) or built from the property
-constexpr int MGTDATALEN = 512;  // MGTDATA: the current property's record
-
-extern char MGTID[MGTIDLEN];
-extern char MGTNAME[MGTNAMELEN];
-extern char MGTADDR[MGTNAMELEN];
-extern char CITY[MGTCITYLEN];
-extern char MGTDATA[MGTDATALEN];
-
 // Sets catalogue entries 11-14 and asks for the management data:
 //   "Enter Management Tax ID Number: "            always
 //   "Use current management information (Y/N)? "
