@@ -1,7 +1,5 @@
 #include "engine/journal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -80,7 +78,7 @@ int16_t start_epoch(Epoch& e) {
   if (e.origsize < 0) return CIOERR;
   static uint32_t counter = 0;
   e.nonce = static_cast<uint32_t>(std::time(nullptr)) * 2654435761u ^
-            static_cast<uint32_t>(getpid()) * 40503u ^ ++counter * 97u;
+            static_cast<uint32_t>(plat::pid()) * 40503u ^ ++counter * 97u;
   std::memcpy(h, MAGIC, 8);
   putu32(h + 8, e.nonce);
   putu32(h + 12, static_cast<uint32_t>(e.origsize));

@@ -4,6 +4,8 @@
 #include "engine/platform.h"
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,7 +16,10 @@
 
 namespace plat {
 
+Files* FILES = nullptr;
+
 int open_rw(const char* name) {
+  if (FILES) return FILES->open(name, true);
   int fd;
   do fd = ::open(name, O_RDWR | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
@@ -22,6 +27,7 @@ int open_rw(const char* name) {
 }
 
 int open_ro(const char* name) {
+  if (FILES) return FILES->open(name, false);
   int fd;
   do fd = ::open(name, O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
@@ -29,6 +35,7 @@ int open_ro(const char* name) {
 }
 
 int create_new(const char* name) {
+  if (FILES) return FILES->create(name, true);
   int fd;
   do fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
@@ -36,6 +43,7 @@ int create_new(const char* name) {
 }
 
 int create_trunc(const char* name) {
+  if (FILES) return FILES->create(name, false);
   int fd;
   do fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
@@ -44,6 +52,7 @@ int create_trunc(const char* name) {
 }
 
 int truncate(int fd, long long size) {
+  if (FILES) return FILES->truncate(fd, size);
   int r;
   do r = ::ftruncate(fd, static_cast<off_t>(size));
   while (r != 0 && errno == EINTR);
@@ -51,16 +60,29 @@ int truncate(int fd, long long size) {
 }
 
 bool exists(const char* name) {
+  if (FILES) {
+    int fd = FILES->open(name, false);
+    if (fd >= 0) FILES->close(fd);
+    return fd >= 0;
+  }
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
-int close(int fd) { return ::close(fd) == 0 ? 0 : -1; }
-int remove(const char* name) { return ::unlink(name) == 0 ? 0 : -1; }
+int close(int fd) {
+  if (FILES) return FILES->close(fd);
+  return ::close(fd) == 0 ? 0 : -1;
+}
+
+int remove(const char* name) {
+  if (FILES) return FILES->remove(name);
+  return ::unlink(name) == 0 ? 0 : -1;
+}
 
 long read_at(int fd, void* buf, long n, long long off) {
+  if (FILES) return off < 0 ? -1 : FILES->read_at(fd, buf, n, off);
   if (off < 0 || fd < 0) return -1;
   long done = 0;
   while (done < n) {
@@ -79,6 +101,7 @@ void (*WRITETRAP)() = nullptr;
 long write_at(int fd, const void* buf, long n, long long off) {
   if (WRITETRAP) WRITETRAP();
   if (off < 0 || fd < 0) return -1;
+  if (FILES) return FILES->write_at(fd, buf, n, off);
   long done = 0;
   while (done < n) {
     ssize_t r = ::pwrite(fd, static_cast<const char*>(buf) + done, static_cast<size_t>(n - done),
@@ -95,12 +118,14 @@ long write_at(int fd, const void* buf, long n, long long off) {
 }
 
 long long size(int fd) {
+  if (FILES) return FILES->size(fd);
   struct stat st;
   if (::fstat(fd, &st) != 0) return -1;
   return static_cast<long long>(st.st_size);
 }
 
 bool same_file(int fd, const char* name) {
+  if (FILES) return FILES->same_file(fd, name);
   struct stat a, b;
   if (::fstat(fd, &a) != 0 || ::stat(name, &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -160,11 +185,41 @@ bool on_network(int fd) {
 }
 
 int commit(int fd) {
+  if (FILES) return FILES->commit(fd);
   int r;
   do r = ::fsync(fd);
   while (r != 0 && errno == EINTR);
   return r == 0 ? 0 : -1;
 }
+
+int rename(const char* from, const char* to) {
+  if (FILES) return FILES->rename(from, to);
+  return ::rename(from, to) == 0 ? 0 : -1;
+}
+
+int link(const char* from, const char* to) {
+  if (FILES) return FILES->link(from, to);
+  return ::link(from, to) == 0 ? 0 : -1;
+}
+
+int sync_dir(const char* name) {
+  if (FILES) return FILES->sync_dir(name);
+  const char* slash = std::strrchr(name, '/');
+  const std::string dir = slash == nullptr ? std::string(".")
+                          : slash == name  ? std::string("/")
+                                           : std::string(name, static_cast<size_t>(slash - name));
+  int fd;
+  do fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  int r;
+  do r = ::fsync(fd);
+  while (r != 0 && errno == EINTR);
+  ::close(fd);
+  return r == 0 ? 0 : -1;
+}
+
+unsigned pid() { return static_cast<unsigned>(::getpid()); }
 
 void disk_reset() {}
 

@@ -1,5 +1,5 @@
 // Host file and memory services for the engine: the only unit that makes
-// system calls.
+// system calls. The tools reach the file system through it too.
 // Handles are host file descriptors. Byte locks are one-byte regions held by
 // the open file description, so two opens of one file conflict even inside
 // one process (as two users do), and closing a duplicate keeps the locks.
@@ -35,9 +35,16 @@ int lock_try(int fd, long long off);           // 0, or -1 when held elsewhere /
 int unlock(int fd, long long off);             // 0 or -1
 bool held_elsewhere(int fd, long long off);    // another open file description holds it, or the query failed
 
+int rename(const char* from, const char* to); // put `from` in the place of `to`; 0 or -1
+int link(const char* from, const char* to);   // a second name for a file; 0 or -1
+// Makes the entries of the folder that holds `name` durable (a file created,
+// removed or renamed there survives a power cut once this returns 0).
+int sync_dir(const char* name);
+unsigned pid();                                // this process's id
+
 bool dos_before_310();                         // never on this host
 bool on_network(int fd);                       // NFS / SMB / CIFS file system
-int commit(int fd);                            // make a grown file's length durable; 0 or -1
+int commit(int fd);                            // make the file's data and length durable; 0 or -1
 void disk_reset();                             // no-op on this host
 void pause_short();                            // a brief wait between polls
 
@@ -47,5 +54,28 @@ void pause_short();                            // a brief wait between polls
 // an address translation miss. Memory is still only taken as blocks are
 // filled, but then 2 MB at a time where huge pages are used. nullptr on failure.
 void* big_alloc(size_t bytes);
+
+// A stand-in for the host's files and folders, for tests that model what a
+// disk keeps: while FILES is set, every call above from open_rw to sync_dir
+// (and same_file) goes to it instead of the host. Its handles must fit an
+// int16 and lie where the host hands out none (they are no host files, so
+// byte locks on them fail as on a closed handle).
+struct Files {
+  virtual ~Files() = default;
+  virtual int open(const char* name, bool write) = 0;            // -1 when there is none
+  virtual int create(const char* name, bool exclusive) = 0;      // -1 (exists / failed)
+  virtual int truncate(int fd, long long size) = 0;
+  virtual int close(int fd) = 0;
+  virtual int remove(const char* name) = 0;
+  virtual long read_at(int fd, void* buf, long n, long long off) = 0;
+  virtual long write_at(int fd, const void* buf, long n, long long off) = 0;
+  virtual long long size(int fd) = 0;
+  virtual bool same_file(int fd, const char* name) = 0;
+  virtual int commit(int fd) = 0;
+  virtual int rename(const char* from, const char* to) = 0;
+  virtual int link(const char* from, const char* to) = 0;
+  virtual int sync_dir(const char* name) = 0;
+};
+extern Files* FILES;
 
 }  // namespace plat

@@ -31,3 +31,15 @@ TEST(Platform, HeldElsewhereAnswersHeldWhenTheQueryFails) {
   EXPECT_TRUE(plat::held_elsewhere(b, 512));
   ASSERT_EQ(plat::close(a), 0);
 }
+
+// The folder synced is the one holding the name: a name without a folder
+// is in the current one, and a folder that is not there fails.
+TEST(Platform, SyncDirSyncsTheFolderOfTheName) {
+  zt::TempDir dir;
+  const std::string name = dir.file("p.fle");
+  write_all(name, std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(plat::sync_dir(name.c_str()), 0);
+  EXPECT_EQ(plat::sync_dir("p.fle"), 0);
+  EXPECT_EQ(plat::sync_dir("/p.fle"), 0);
+  EXPECT_EQ(plat::sync_dir(dir.file("gone/p.fle").c_str()), -1);
+}
