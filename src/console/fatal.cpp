@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "console/entry.h"
 #include "console/messages.h"
@@ -21,6 +22,24 @@ bool fatal = false;  // the end is a fatal error or a lost terminal, not the pro
 constexpr int LINEMAX = 79;  // columns the error line may take on row 23
 
 const char* text(const char* s) { return s != nullptr ? s : ""; }
+
+// The text cut to n bytes: a message row holds 79 columns, and a longer
+// line would wrap onto row 24 and scroll the screen.
+std::string cut(const char* s, size_t n) {
+  std::string line = text(s);
+  if (line.size() > n) line.resize(n);
+  return line;
+}
+
+// In a script run: the failure on standard error, then the end of the run
+// (not from inside the tail, which goes on).
+void script_failure(const char* s) {
+  if (!SCRIPTON()) return;
+  SCRIPTFAIL(text(s));
+  if (intail) return;
+  fatal = true;
+  ZULEND();
+}
 
 }  // namespace
 
@@ -56,6 +75,16 @@ void ZULEND() {
   std::exit(SCRIPTEXIT(!fatal));
 }
 
+void DSPFAIL(const char* s, bool reversed) {
+  // DSPREVMS puts a blank on either side.
+  const std::string line = cut(s, reversed ? LINEMAX - 2 : LINEMAX);
+  if (reversed)
+    DSPREVMS(line.c_str());
+  else
+    DSPMESG(line.c_str());
+  script_failure(s);
+}
+
 void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int code) {
   char line[256];
   if (*text(keyname) != '\0')
@@ -66,6 +95,7 @@ void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int co
   // One row and no more: a longer line would wrap onto row 24 and scroll.
   line[LINEMAX] = '\0';
   fatal = true;
+  script_failure(line);
   BEEP();
   CLRMSG();
   EN_REV();

@@ -282,6 +282,11 @@ int SCRIPTKEY() {
   return c;
 }
 
+void SCRIPTFAIL(const std::string& text) {
+  if (!on) return;
+  fail(cur < 0 ? " at the start: " + text : at_line(lines[static_cast<size_t>(cur)].number) + text);
+}
+
 int SCRIPTEXIT(bool normal) {
   if (!on) return 1;
   if (failed) return 1;

@@ -28,8 +28,11 @@
 //   - the script has no line left while the program waits for a key,
 //   - the program ends before every line was used;
 // the key reader then answers Return until the program's tail (ZULEND)
-// ends it with status 1. Only a script used to its end by a program that
-// ended through its normal tail gives status 0 (SCRIPTEXIT).
+// ends it with status 1. A failure the program tells (DSPFAIL, fatal.h)
+// goes to standard error the same way, with the script line whose keys
+// led to it (SCRIPTFAIL). Only a script used to its end by a program that
+// ended through its normal tail, with no failure told, gives status 0
+// (SCRIPTEXIT).
 #pragma once
 
 #include <string>
@@ -45,6 +48,11 @@ void SCRIPTRESET();
 // The key reader's source in script mode: the next key of the script, after
 // the prompt check; -1 when the run is to end (the fault is told).
 int SCRIPTKEY();
+// Tells a failure of the run on standard error, "zulrep: script FILE line
+// N: text" with N the line whose keys were typed last ("at the start" before
+// any), and makes the run's status 1. The caller decides whether the run
+// goes on (DSPFAIL ends it).
+void SCRIPTFAIL(const std::string& text);
 // Every byte the screen writer is given, so a refused key can be told.
 void SCRIPTOUT(int c);
 // The exit status of a program ending now: 1 outside script mode; in it 0

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/ansitest.h"
+#include "console/fatal.h"
+#include "console/messages.h"
 #include "console/screen.h"
 #include "console/shadow.h"
 #include "console/terminal.h"
@@ -150,6 +152,73 @@ TEST_F(Script, ExitStatusZeroOnlyForAWholeScriptAndTheNormalEnd) {
     TearDown();
   }
   EXPECT_EQ(SCRIPTEXIT(true), 1) << "without a script the program's status stays 1";
+}
+
+// A failure the program tells names the line whose keys led to it (none
+// yet: the start) and makes the status 1 even when the script is used up.
+TEST_F(Script, FailureToldWithTheLineOfTheLastKeys) {
+  const struct {
+    int keys_taken;
+    std::string told;
+  } cases[] = {
+      {0, "zulrep: script SCRIPT at the start: Cannot open printer PRN: Permission denied\n"},
+      {1, "zulrep: script SCRIPT line 2: Cannot open printer PRN: Permission denied\n"},
+      {2, "zulrep: script SCRIPT line 4: Cannot open printer PRN: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    load("# x\nA:|x\n\nB:|y\n");
+    for (int i = 0; i < c.keys_taken; ++i) {
+      ask(i == 0 ? "A: " : "B: ");
+      INCHAR();
+      OUTCHAR('*');
+    }
+    ::testing::internal::CaptureStderr();
+    SCRIPTFAIL("Cannot open printer PRN: Permission denied");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    const size_t at = err.find(dir.file("script.txt"));
+    if (at != std::string::npos) err.replace(at, dir.file("script.txt").size(), "SCRIPT");
+    EXPECT_EQ(err, c.told);
+    EXPECT_EQ(SCRIPTEXIT(true), 1) << c.keys_taken;
+    TearDown();
+  }
+}
+
+// DSPFAIL at the keyboard shows the text on the message line, cut to the
+// row, and returns; in a script run it also tells it on standard error and
+// ends the run through the tail, status 1; from inside the tail it only
+// tells, and the tail goes on.
+TEST_F(Script, DspfailShowsAtTheKeyboardAndEndsAScriptRun) {
+  std::string shown;
+  CONCAPTURE(&shown);
+  const std::string longtext = "Printer output lost on " + std::string(80, 'x');
+  DSPFAIL(longtext.c_str());
+  EXPECT_EQ(SHROW(), MSGROW);
+  EXPECT_EQ(SHCOL(), 79) << "the text is cut to the 79 columns of the row";
+  DSPFAIL("Form not found", true);
+  EXPECT_EQ(SHGET(1, MSGROW).video & SHREVRSE, SHREVRSE) << "reversed";
+  EXPECT_EQ(SHGET(1, MSGROW).ch, 'F');
+  CONCAPTURE(nullptr);
+
+  load("A:|x\n");
+  ask("A: ");
+  INCHAR();
+  EXPECT_EXIT(
+      {
+        SETTAIL([] { std::fputs("tail ran\n", stderr); });
+        DSPFAIL("Cannot open printer PRN: No such file or directory");
+      },
+      ::testing::ExitedWithCode(1),
+      "line 1: Cannot open printer PRN: No such file or directory\ntail ran\n");
+  EXPECT_EXIT(
+      {
+        SETTAIL([] {
+          DSPFAIL("Printer output lost");
+          std::fputs("tail finished\n", stderr);
+        });
+        ZULEND();
+      },
+      ::testing::ExitedWithCode(1), "line 1: Printer output lost\ntail finished\n");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ int SETDIGIT() {
   MAKENAME(name, "ledger", CURGROUP);
   CCLOSE(&LEDFILE);
   if (COPEN(&LEDFILE, name) != COK) {
-    DSPMESG("Error in opening ledger file. Can't continue.");
+    DSPFAIL("Error in opening ledger file. Can't continue.");
     ENTRET();
     CLRMSG();
     return -1;
@@ -97,7 +97,7 @@ int SETDIGIT() {
   int rc = CFIND(&LEDFILE, 10, "", 1, def, LDEFDATA);
   if (LOOKFAIL(rc)) DSPCERR("reading ledger definition", "", "", rc);
   if (rc != COK) {
-    DSPMESG("Error! Cant find number of ledger digits. Cant continue.");
+    DSPFAIL("Error! Cant find number of ledger digits. Cant continue.");
     ENTRET();
     CLRMSG();
     result = -1;

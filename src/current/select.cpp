@@ -103,7 +103,7 @@ void SETCURGR() {
     if (LOCKPROP() != 0) {
       char msg[48];
       std::snprintf(msg, sizeof msg, "Group %c is locked. Access denied", g[0]);
-      DSPMESG(msg);
+      DSPFAIL(msg);
       ENTRET();
       CURGROUP = 'n';
       PROPTYPE = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/fatal.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "console/screen.h"
@@ -89,6 +90,6 @@ void DSPNOGRO(const char* id) {
 
 void DSPNOFIL() {
   BEEP();
-  DSPREVMS("Files not found on data drive. Use <I> in Main Menu to set.");
+  DSPFAIL("Files not found on data drive. Use <I> in Main Menu to set.", true);
   ENTRET();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/fatal.h"
 #include "console/found.h"
 #include "console/entry.h"
 #include "console/messages.h"
@@ -162,7 +163,7 @@ void BALSHEET() {
     s.dollars = a.dollars;
     s.batch = a.batch;
     if (FINDEARN(s.earn) != 0) {
-      DSPMESG("Cannot find default account for current earnings");
+      DSPFAIL("Cannot find default account for current earnings");
       ENTRET();
       CLRMSG();
       return false;

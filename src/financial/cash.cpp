@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/fatal.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/fields.h"
@@ -14,7 +15,7 @@ int FINDCASH(char* account) {
   char buf[CASHLEN + 1] = {};
   account[0] = '\0';
   if (!LANDED(CFIND(&LEDFILE, LEDSET, "CASH", 0, buf, CASHLEN), "locating setting", "Key", "CASH")) {
-    DSPMESG("Cannot find common cash account.");
+    DSPFAIL("Cannot find common cash account.");
     ENTRET();
     CLRMSG();
     return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/fatal.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
@@ -92,7 +93,7 @@ void FINRUN(REPFRAME& f, const char* screentitle, bool trans) {
     }
     if (missing != nullptr) {
       close_files();
-      DSPREVMS(missing);
+      DSPFAIL(missing, true);
       ENTRET();
       CLRMSG();
       return false;

@@ -131,7 +131,7 @@ int READMLAB(char caps[MLABCNT][MLABLEN]) {
 int GETMLAB() {
   char caps[MLABCNT][MLABLEN];
   if (READMLAB(caps) != 0) {
-    DSPREVMS(">> Ledger file not found. Cannot continue!");
+    DSPFAIL(">> Ledger file not found. Cannot continue!", true);
     ENTRET();
     return -1;
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/fatal.h"
 #include "console/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
@@ -201,7 +202,7 @@ std::FILE* GETFORM() {
       CLRMSG();
       return f;
     }
-    DSPREVMS("Form not found. Please re-enter or <Return> to quit");
+    DSPFAIL("Form not found. Please re-enter or <Return> to quit", true);
     MENTER("Enter name of form to merge with: ", "", name, FORMNAMELEN);
   }
   CLRMSG();

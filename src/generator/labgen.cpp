@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/fatal.h"
 #include "console/keys.h"
 #include "console/convert.h"
 #include "console/entry.h"
@@ -51,7 +52,7 @@ void closeout() {
   const bool failed = std::ferror(FORMOUT) != 0;
   const bool closed = std::fclose(FORMOUT) == 0;
   FORMOUT = nullptr;
-  if (failed || !closed) DSPREVMS(("Error writing file " + FORMNAME).c_str());
+  if (failed || !closed) DSPFAIL(("Error writing file " + FORMNAME).c_str(), true);
 }
 
 // "Enter file to print to: " until a name without '.' (a name with one is
@@ -72,7 +73,7 @@ bool openout() {
   if (name[0] == '\0') return false;
   FORMOUT = std::fopen(name, "wb");
   if (FORMOUT == nullptr) {
-    DSPREVMS(("Cannot create file " + std::string(name) + ": " + std::strerror(errno)).c_str());
+    DSPFAIL(("Cannot create file " + std::string(name) + ": " + std::strerror(errno)).c_str(), true);
     return false;
   }
   FORMNAME = name;
@@ -104,7 +105,7 @@ void FORMGEN(CFILE* file, const char* base, int n, int mergen) {
   std::FILE* form = GETFORM();
   if (form == nullptr) {
     // Shown until a key is pressed: the menu clears the message rows.
-    DSPMESG("Unable to continue.");
+    DSPFAIL("Unable to continue.");
     ENTRET();
     return;
   }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/messages.h"
+#include "console/fatal.h"
 
 int PRINTFD = -1;
 
@@ -29,11 +29,9 @@ const char* setting() {
   return v != nullptr && v[0] != '\0' ? v : PRNDEFLT;
 }
 
-// "<what> <setting>: <reason>", cut to the 79 columns of the message line.
+// "<what> <setting>: <reason>", told as a failure (cut to the message line).
 void message(const char* what, const char* reason) {
-  std::string line = std::string(what) + " " + sinkname + ": " + reason;
-  if (line.size() > 79) line.resize(79);
-  DSPMESG(line.c_str());
+  DSPFAIL((std::string(what) + " " + sinkname + ": " + reason).c_str());
 }
 
 void flush() {

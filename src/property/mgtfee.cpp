@@ -41,7 +41,7 @@ bool open() {
     if (COPEN(&TRANS, name) != COK) missing = ">> Transaction file not found. Cannot continue!";
   }
   if (missing != nullptr) {
-    DSPREVMS(missing);
+    DSPFAIL(missing, true);
     ENTRET();
     CLRMSG();
     return false;

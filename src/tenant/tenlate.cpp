@@ -184,7 +184,7 @@ struct Late {
     if (YESNO("Do you want a custom form (Y/N)? ") == 'Y') {
       FORM = GETFORM();
       if (FORM == nullptr) {
-        DSPMESG("Unable to continue");
+        DSPFAIL("Unable to continue");
         ENTRET();
         return false;
       }

@@ -1,5 +1,6 @@
 #include "tenant/tenrun.h"
 
+#include "console/fatal.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/files.h"
@@ -27,7 +28,7 @@ void TENRUN(REPFRAME& f, const TENSCOPE& s) {
 
 bool TENCAPS(char caps[MLABCNT][MLABLEN]) {
   if (READMLAB(caps) == 0) return true;
-  DSPMESG("Error in opening ledger file. Can't continue.");
+  DSPFAIL("Error in opening ledger file. Can't continue.");
   ENTRET();
   return false;
 }

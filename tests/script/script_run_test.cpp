@@ -12,6 +12,7 @@
 // naming the script line and the prompt seen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -214,6 +215,32 @@ TEST_P(ScriptFault, EndsTheRunWithTheLineAndThePrompt) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault, ::testing::ValuesIn(FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A printer that fails ends the run at the report that used it: the
+// failure on standard error with the line that sent the report (line 9:
+// the destination's "P"), status 1.
+TEST_F(ScriptRun, PrinterFailureEndsTheRunWithTheLine) {
+  const struct {
+    std::string printer, message;
+  } cases[] = {
+      {"|false", "Printer command failed, |false: exit status 1"},
+      {"|exit 3", "Printer command failed, |exit 3: exit status 3"},
+      {"|kill -TERM $$", "Printer command failed, |kill -TERM $$: ended by signal 15"},
+      {"|   ", "Cannot open printer |   : no command given"},
+      {"no/such/folder/PRN", "Cannot open printer no/such/folder/PRN: No such file or directory"},
+      {"/dev/full", "Printer output lost on /dev/full: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    ::setenv("ZULREP_PRINTER", c.printer.c_str(), 1);
+    const Unattended u = scripted(text_of(RENTROLL), false);
+    EXPECT_EQ(u.p.status, 1) << c.printer;
+    const std::string told = "zulrep: script run.script line 9: " + c.message + "\n";
+    EXPECT_GE(u.p.err.size(), told.size()) << c.printer;
+    EXPECT_EQ(u.p.err.substr(u.p.err.size() - std::min(told.size(), u.p.err.size())), told)
+        << c.printer << "\n" << u.p.err;
+    EXPECT_EQ(u.p.out, "");
+  }
+}
 
 // A script that cannot be used is refused before the program starts: status
 // 2, the place and the fault, nothing written.
