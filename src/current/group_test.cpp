@@ -18,7 +18,7 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "current/current.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -156,17 +156,8 @@ TEST_F(Groups, SquareFootageOfAProperty) {
   ASSERT_TRUE(DAMAGE("proprtyA.fle"));
   ASSERT_EQ(COPEN(&PROP, "proprtyA.fle"), COK);
   const std::string out = dir_ + "/fatal.txt";
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        CONCAPTURE(nullptr);
-        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        PRPSQFT("10");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  const std::string text = zt::fatal_console(out, [] { PRPSQFT("10"); });
   CCLOSE(&PROP);
-  const std::string text = zt::slurp(out);
   EXPECT_NE(text.find("Error in reading property file. Property = 10. Error = -30"), std::string::npos)
       << text;
 }

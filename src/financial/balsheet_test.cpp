@@ -12,7 +12,7 @@
 #include "data/files.h"
 #include "engine/damage.h"
 #include "ledger/testfiles.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -35,23 +35,16 @@ TEST(EarningsAccount, SettingMissingOrUnreadable) {
   }
   zt::TempDir tmp("balsheet");
   const std::string out = tmp.file("console.txt");
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        const int in = open("/dev/null", O_RDONLY);
-        CONATTACH(in, open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        Files f;
-        f.setting("EARN", "3900");
-        const std::string name = f.dir() + "/ledger.fle";
-        CCLOSE(&LEDFILE);
-        DAMAGE(name.c_str());
-        COPEN(&LEDFILE, name.c_str());
-        char account[EARNLEN];
-        FINDEARN(account);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
-  const std::string text = zt::slurp(out);
+  const std::string text = zt::fatal_console(out, [] {
+    Files f;
+    f.setting("EARN", "3900");
+    const std::string name = f.dir() + "/ledger.fle";
+    CCLOSE(&LEDFILE);
+    DAMAGE(name.c_str());
+    COPEN(&LEDFILE, name.c_str());
+    char account[EARNLEN];
+    FINDEARN(account);
+  });
   EXPECT_NE(text.find("Error in locating setting. Key = EARN. Error = -30"), std::string::npos)
       << text;
 }

@@ -14,7 +14,8 @@
 #include "ledger/amounts.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -142,18 +143,13 @@ TEST(Accounts, KeptRecordsAreReadAgainWhenTheyMayDiffer) {
 }
 
 TEST(AccountsDeath, MissingTotalRecordIsFatal) {
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        // No keys to read: the fatal message's key wait ends the program.
-        int null = open("/dev/null", O_RDWR);
-        CONATTACH(null, null);
-        Files f;
-        f.account("4000", "Rent Income");
-        ACDAT a;
-        PUTACDAT(&LEDFILE, "10", "4000", a);
-      },
-      ::testing::ExitedWithCode(1), "");
+  zt::TempDir tmp("accounts");
+  zt::fatal_console(tmp.file("console.txt"), [] {
+    Files f;
+    f.account("4000", "Rent Income");
+    ACDAT a;
+    PUTACDAT(&LEDFILE, "10", "4000", a);
+  });
 }
 
 // Transactions of account 4000 (income) and 5000 (expense) for properties

@@ -24,7 +24,7 @@
 #include "ledger/chartwalk.h"
 #include "ledger/testfiles.h"
 #include "ledger/transactions.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -51,21 +51,12 @@ TEST_P(FailingWalk, IsFatalAndNamesTheStep) {
   // A directory per case: the cases may run side by side.
   zt::TempDir tmp("walkstep");
   const std::string out = tmp.file("console.txt");
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        // No keys to read: the fatal message's key wait ends the program.
-        const int in = open("/dev/null", O_RDONLY);
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        CONATTACH(in, fd);
-        Files f;
-        f.account("4000", "Rent Income");
-        f.tran("10", "4000", "060188", "C", "1.00");
-        GetParam().walk(f);
-        std::exit(0);  // the walk ended quietly
-      },
-      ::testing::ExitedWithCode(1), "");
-  const std::string text = zt::slurp(out);
+  const std::string text = zt::fatal_console(out, [this] {
+    Files f;
+    f.account("4000", "Rent Income");
+    f.tran("10", "4000", "060188", "C", "1.00");
+    GetParam().walk(f);
+  });
   EXPECT_NE(text.find(GetParam().message), std::string::npos) << text;
 }
 

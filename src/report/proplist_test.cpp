@@ -19,7 +19,7 @@
 #include "ledger/testfiles.h"
 #include "data/dates.h"
 #include "output/printer.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -158,18 +158,11 @@ TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
 TEST(PropertyWalk, AnUnreadablePropertyFileIsFatal) {
   zt::TempDir tmp("propwalk");
   const std::string out = tmp.file("console.txt");
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        // No keys to read: the fatal message's key wait ends the program.
-        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        DATARESET();
-        PROPCOUN = -1;  // the property file was never opened
-        PROPWALK([](const char*) { return 0; });
-        std::exit(0);  // the walk ended quietly
-      },
-      ::testing::ExitedWithCode(1), "");
-  const std::string text = zt::slurp(out);
+  const std::string text = zt::fatal_console(out, [] {
+    DATARESET();
+    PROPCOUN = -1;  // the property file was never opened
+    PROPWALK([](const char*) { return 0; });
+  });
   EXPECT_NE(text.find("Error in reading property file. Error = -3"), std::string::npos)
       << text;
   std::remove(out.c_str());

@@ -16,7 +16,7 @@
 #include "data/state.h"
 #include "engine/damage.h"
 #include "data/records.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -156,16 +156,8 @@ TEST(PropertyRecord, ReadOrFatal) {
   ASSERT_TRUE(DAMAGE(name.c_str()));
   ASSERT_EQ(COPEN(&PROP, name.c_str()), COK);
   const std::string out = tmp.file("fatal.txt");
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        CONATTACH(open("/dev/null", O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
-        PRPLOAD();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  const std::string text = zt::fatal_console(out, [] { PRPLOAD(); });
   CCLOSE(&PROP);
-  const std::string text = zt::slurp(out);
   EXPECT_NE(text.find("Error in reading property file. Property = 10. Error = -30"),
             std::string::npos)
       << text;

@@ -18,7 +18,7 @@
 #include "engine/cfile.h"
 #include "data/dates.h"
 #include "tenant/charges.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -217,34 +217,26 @@ TEST(LateSave, FailedRewriteIsFatal) {
   zt::TempDir tmp("tenlate");
   const std::string dir = tmp.path();
   const std::string out = tmp.file("console.txt");
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        const int in = open("/dev/null", O_RDONLY);
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        CONATTACH(in, fd);
-        DATARESET();
-        const std::string name = dir + "/tenantA.fle";
-        if (CCREATE(&TENFILE, name.c_str()) != COK) std::exit(2);
-        CSETFILE(&TENFILE, 3);
-        const std::string rec = pack({"101", "Smith, John"});
-        if (CSAVE(&TENFILE, TENNAME, "10        Smith   J", 1, rec.data(),
-                  static_cast<int>(rec.size())) != COK)
-          std::exit(3);
-        char buf[256];
-        if (CFIND(&TENFILE, TENNAME, "10        Smith   J", 1, buf, sizeof buf) != COK)
-          std::exit(4);
-        FLDRESET();
-        PUTDATA(buf, TENFLDS, TENFILE.datalen);
-        std::snprintf(FLD[TEN_LATEDUE], FLDLEN, "25.00");
-        // The file can no longer be written.
-        const int ro = open(name.c_str(), O_RDONLY);
-        dup2(ro, TENFILE.handle);
-        LATESAVE(buf, TENFILE.datalen);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
-  const std::string text = zt::slurp(out);
+  const std::string text = zt::fatal_console(out, [&] {
+    DATARESET();
+    const std::string name = dir + "/tenantA.fle";
+    if (CCREATE(&TENFILE, name.c_str()) != COK) std::exit(2);
+    CSETFILE(&TENFILE, 3);
+    const std::string rec = pack({"101", "Smith, John"});
+    if (CSAVE(&TENFILE, TENNAME, "10        Smith   J", 1, rec.data(),
+              static_cast<int>(rec.size())) != COK)
+      std::exit(3);
+    char buf[256];
+    if (CFIND(&TENFILE, TENNAME, "10        Smith   J", 1, buf, sizeof buf) != COK)
+      std::exit(4);
+    FLDRESET();
+    PUTDATA(buf, TENFLDS, TENFILE.datalen);
+    std::snprintf(FLD[TEN_LATEDUE], FLDLEN, "25.00");
+    // The file can no longer be written.
+    const int ro = open(name.c_str(), O_RDONLY);
+    dup2(ro, TENFILE.handle);
+    LATESAVE(buf, TENFILE.datalen);
+  });
   EXPECT_NE(text.find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
             std::string::npos)
       << text;

@@ -16,7 +16,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
-#include "support/deadline.h"
+#include "support/fatal.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -189,19 +189,11 @@ TEST_F(TenantFile, WholePropertyWalkKeepsACodeWithABlankApart) {
 TEST_F(TenantFile, WholePropertyWalkMissingTenantIsFatal) {
   tenant("10", 8, "2", "Smith, Jane", {}, true);
   const std::string out = dir + "/console.txt";
-  EXPECT_EXIT(
-      {
-        zt::deadline();
-        const int in = open("/dev/null", O_RDONLY);
-        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        CONATTACH(in, fd);
-        TENWALK w;
-        TWWHOLE(&w, true);
-        TWNEXT(&w, true);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
-  const std::string text = zt::slurp(out);
+  const std::string text = zt::fatal_console(out, [] {
+    TENWALK w;
+    TWWHOLE(&w, true);
+    TWNEXT(&w, true);
+  });
   EXPECT_NE(text.find("Error in locating tenant record. PROP + Tenant = 10        Smith   J"),
             std::string::npos)
       << text;
