@@ -16,12 +16,13 @@
 
 #include "harness/harness.h"
 #include "support/files.h"
+#include "support/session.h"
 
 namespace fin {
 
-inline const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
-inline const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
-inline const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+using zt::session::DESTQ;
+using zt::session::MAINQ;
+using zt::session::MENUQ;
 
 using zt::slurp;
 
@@ -59,15 +60,8 @@ class Session : public ::testing::Test {
     launch();
   }
   // The installation alone, to be changed before launch().
-  void build(const std::string& fixture) {
-    zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), fixtures_ + "/" + fixture}, t.dir());
-    ASSERT_EQ(p.status, 0) << p.err;
-  }
-  void launch() {
-    t.setenv("ZULREP_PRINTER", "printer.out");
-    t.start(ZULREP);
-    ASSERT_TRUE(t.wait_text(MAINQ));
-  }
+  void build(const std::string& fixture) { zt::session::build(t, fixtures_, fixture); }
+  void launch() { zt::session::start(t); }
   void answer(const std::vector<Answer>& answers) {
     for (const auto& a : answers) {
       if (!a.prompt.empty()) {

@@ -1,7 +1,7 @@
 // A user's session in one of zulrep's report menus, for the screen tests of
-// the generator, vendor and property reports: an installation written by
-// `zuldata build` from a fixture, zulrep started on it with the printer sink
-// in the file "printer.out", answers typed at prompts, runs sent to a
+// the reports: an installation written by `zuldata build` from a fixture
+// (optionally edited first), zulrep started on it with the printer sink in
+// the file "printer.out", answers typed at prompts, runs sent to a
 // destination, and the hand-written expected printer files read with their
 // LF line ends turned into the printer's CR LF.
 //
@@ -23,20 +23,43 @@ namespace zt::session {
 inline const std::string MAINQ = "Enter Desired Selection or <Return> to end:";
 inline const std::string MENUQ = "Enter Desired Choice or <Return> to End:";
 inline const std::string DESTQ = "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:";
+inline const std::string MULTIQ = "Do you want a multiple property report (Y/N)?";
+inline const std::string ALLQ = "Do you want all properties (Y/N)?";
+inline const std::string LISTQ = "Enter Property for report or <Return> if done:";
 inline const std::string RETURN = "\r";
 
-// Writes the installation of fixtures/fixture into the test's directory.
-inline void build(Term& t, const std::string& fixtures, const std::string& fixture) {
-  Plain p = run_plain(ZULDATA, {"build", t.dir(), fixtures + "/" + fixture}, t.dir());
+// Text replacements made in a fixture before it is built: each replaces the
+// first occurrence of its text (a date, a billing style).
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the installation of fixtures/fixture, edited, into the test's directory.
+inline void build(Term& t, const std::string& fixtures, const std::string& fixture,
+                  const Edits& edits = {}) {
+  std::FILE* f = std::fopen((fixtures + "/" + fixture).c_str(), "rb");
+  ASSERT_NE(f, nullptr) << fixture;
+  std::string json;
+  for (int c; (c = std::fgetc(f)) != EOF;) json += static_cast<char>(c);
+  std::fclose(f);
+  for (const auto& [from, to] : edits) {
+    size_t at = json.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    json.replace(at, from.size(), to);
+  }
+  Plain p = run_plain(ZULDATA, {"build", t.dir()}, t.dir(), json);
   ASSERT_EQ(p.status, 0) << p.err;
 }
 
-// Starts zulrep on the installation with the printer sink "printer.out" and
-// opens the menu of main-menu letter.
-inline void open_menu(Term& t, const std::string& letter) {
+// Starts zulrep on the installation with the printer sink "printer.out":
+// the main menu.
+inline void start(Term& t) {
   t.setenv("ZULREP_PRINTER", "printer.out");
   t.start(ZULREP);
   ASSERT_TRUE(t.wait_row(21, MAINQ));
+}
+
+// start(), then the menu of main-menu letter.
+inline void open_menu(Term& t, const std::string& letter) {
+  start(t);
   t.type(letter);
   ASSERT_TRUE(t.wait_row(21, MENUQ));
 }
