@@ -80,6 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
              {{ENDQ, "031589\r"}, {DOLLARQ, "N"}, NO_LIST}, 'P', 2, "bud_wide.txt"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A second subtotal line in a section sums only the accounts after the
+// first one; with dollar values only, an account with nothing but a
+// year-to-date budget still prints on 132 columns. Insurance keeps its July
+// budget but loses its July amount, and a subtotal "Fixed" follows it.
+TEST_F(Reports, WideBudgetSubtotalsAndDollarValues) {
+  build("fiscal7.json",
+        {{"\"month_jul\": \"1200.00\",\n      \"budget_jul\": \"1200.00\"",
+          "\"budget_jul\": \"1200.00\""},
+         {"\"number\": \"598T\",",
+          "\"number\": \"539S\",\n      \"name\": \"Fixed\"\n     },\n     {\n      \"number\": \"598T\","}});
+  launch();
+  answer({{"", "AGF"}, {ENDQ, "031589\r"}, {DOLLARQ, "Y"}, NO_LIST, {DESTQ, "P"}});
+  wait_printed();
+  leave(2);
+  expect_golden("bud_wide_subtotals.txt");
+}
+
 const std::string FIRSTQ = "Enter Beginning Account or <Return> for first:";
 const std::string LASTQ = "Enter Ending Account or <Return> for last:";
 

@@ -60,7 +60,9 @@ class Session : public ::testing::Test {
     launch();
   }
   // The installation alone, to be changed before launch().
-  void build(const std::string& fixture) { zt::session::build(t, fixtures_, fixture); }
+  void build(const std::string& fixture, const zt::session::Edits& edits = {}) {
+    zt::session::build(t, fixtures_, fixture, edits);
+  }
   void launch() { zt::session::start(t); }
   void answer(const std::vector<Answer>& answers) {
     for (const auto& a : answers) {
