@@ -7,6 +7,7 @@
 #include "console/fatal.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "console/script.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/state.h"
@@ -22,6 +23,10 @@ const char CHAINFLE[] = "chain.fle";
 
 // The first failure of the last write-back (0: none), told by SAVEMSG.
 int saveerr = 0;
+
+// The date as the chain file holds it: what goes back there, whatever date
+// the run itself is on (--date).
+char chaindate[DATESIZE] = {};
 
 void note(int rc) {
   if (saveerr == 0 && rc != COK) saveerr = rc;
@@ -48,6 +53,7 @@ void INITFLDS() {
 
 void GETDATE() {
   chain_entry("DATE", SYSDATE, DATESIZE);
+  std::memcpy(chaindate, SYSDATE, DATESIZE);
   EN_HCR();
 }
 
@@ -85,7 +91,7 @@ void SAVECHAI() {
   note(CSAVE(&OWNFILE, 1, "GROUP", 0, group, 2));
   note(CSAVE(&OWNFILE, 1, "CURPROP", 0, PROPERTY,
              static_cast<int>(strnlen(PROPERTY, PROPLEN - 1)) + 1));
-  note(CSAVE(&OWNFILE, 1, "DATE", 0, SYSDATE, DATESIZE));
+  note(CSAVE(&OWNFILE, 1, "DATE", 0, chaindate, DATESIZE));
   // Closing writes the changed nodes: a full disk shows here.
   note(CCLOSE(&OWNFILE));
 }
@@ -105,7 +111,8 @@ void CLOSEALL() {
 }
 
 void SHUTDOWN() {
-  SAVECHAI();
+  // A batch job does not move the office's current group, property or date.
+  if (!SCRIPTON()) SAVECHAI();
   CLOSEALL();
 }
 

@@ -114,13 +114,14 @@ std::string at_screen(const Script& s) {
 struct Unattended {
   zt::Plain p;
   std::string printed;
-  std::string chain;
+  std::string chain, chain_before;  // chain.fle after the run and before it
 };
 
 Unattended scripted(const std::string& script, bool on_stdin, std::vector<std::string> args = {}) {
   zt::Term t;  // its directory; nothing is started on its terminal
   build(t.dir());
   Unattended u;
+  u.chain_before = t.read_file("chain.fle");
   args.push_back("--script");
   if (on_stdin) {
     args.push_back("-");
@@ -209,8 +210,8 @@ TEST_P(ScriptFault, EndsTheRunWithTheLineAndThePrompt) {
   EXPECT_EQ(u.p.status, 1);
   EXPECT_EQ(u.p.err, GetParam().message);
   EXPECT_EQ(u.p.out, "");
-  // The run still ends through the tail: the date of the run is written back.
-  EXPECT_NE(u.chain.find("010289"), std::string::npos);
+  // The run still ends through the tail, which leaves chain.fle alone.
+  EXPECT_EQ(u.chain, u.chain_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault, ::testing::ValuesIn(FAULTS),
@@ -292,8 +293,29 @@ TEST_F(ScriptRun, ScriptOptionOnTheCommandLine) {
                            std::vector<std::string>{"--script=run.script", "--date=010289"}}) {
     zt::Plain p = zt::run_plain(ZULREP, args, t.dir());
     EXPECT_EQ(p.status, 0) << p.err;
-    EXPECT_NE(t.read_file("chain.fle").find("010289"), std::string::npos);
   }
+}
+
+// A script run on a date of its own that moves to another property and
+// group leaves chain.fle byte for byte as it found it: a batch job does not
+// move the office's current group, property or date. The report it runs
+// is on the run's date, for the property chosen.
+TEST_F(ScriptRun, ChainFileLeftAsItWas) {
+  const Script moves = {
+      {MAINQ, "F"},
+      {"Enter Group ID to be Current or <Return> for no change:", "B<Return>"},
+      {MAINQ, "F"},
+      {"Enter Group ID to be Current or <Return> for no change:", "A<Return>"},
+      {MAINQ, "E"},
+      {"Enter Property to be Current or <Return> for no change:", "200<Return>"},
+  };
+  Script s = moves;
+  s.insert(s.end(), RENTROLL.begin(), RENTROLL.end());
+  const Unattended u = scripted(text_of(s), false, {"--date", "010289"});
+  EXPECT_EQ(u.p.status, 0) << u.p.err;
+  EXPECT_EQ(u.chain, u.chain_before);
+  EXPECT_NE(u.printed.find("01/02/89"), std::string::npos) << u.printed;
+  EXPECT_NE(u.printed.find("Pine Ridge"), std::string::npos) << u.printed;
 }
 
 }  // namespace

@@ -916,16 +916,17 @@ TEST(CommandLine, HelpNamesOptionsAndEnvironment) {
     EXPECT_NE(p.out.find(word), std::string::npos) << word << " in\n" << p.out;
 }
 
-// --date starts on that date instead of the chain's, and the date goes back
-// into chain.fle with the other entries.
+// --date starts on that date instead of the chain's and holds for that run
+// alone: the chain keeps its own date, while the group and property chosen
+// in the run go back as always.
 TEST(CommandLine, DateOption) {
   struct Case {
     std::vector<std::string> args;
-    std::string shown, stored;
+    std::string shown;
   };
   const Case cases[] = {
-      {{"--date", "022988"}, "Monday Feb 29 1988", "022988"},
-      {{"--date=121588"}, "Thursday Dec 15 1988", "121588"},
+      {{"--date", "022988"}, "Monday Feb 29 1988"},
+      {{"--date=121588"}, "Thursday Dec 15 1988"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -934,8 +935,11 @@ TEST(CommandLine, DateOption) {
     t.start(ZULREP, c.args);
     ASSERT_TRUE(t.wait_row(21, MAINQ));
     EXPECT_EQ(t.row(0), std::string(Row().at(0, c.shown).at(36, "REPORTS").at(68, "Residential")));
+    choose_e(t);
+    t.type("10");
+    t.press(zt::Return);
     leave(t);
-    EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "100" + Z}, {"DATE", c.stored + Z}}));
+    EXPECT_EQ(chain(t), (Chain{{"GROUP", "A" + Z}, {"CURPROP", "10" + Z}, {"DATE", "063088" + Z}}));
   }
 }
 
