@@ -523,24 +523,39 @@ TEST(TenantReports, MissingFiles) {
 
 // The long layout, two tenants billed for next month (the unposted one
 // with last month's charges too), a different message used and not saved.
+// With late fees due, billing for next month prints the late fee but no
+// "PAYMENT PAST DUE" line (that warning is for the current month's bill).
 TEST(Billing, LongLayoutDifferentMessageNotSaved) {
-  zt::Term t;
-  enter_menu(t, "reports.json", {{"\"drive\"", "\"bill_type\": \"LONG\", \"drive\""}});
-  t.type("L");
-  std::remove((t.dir() + "/printer.out").c_str());
-  answer(t, {{BEGTENQ, "Smith" + RETURN},
-             {ENDTENQ, "Smith, K" + RETURN},
-             {LATEONLYQ, "N"},
-             {BILLMONTHQ, "N"},
-             {DIFFMSGQ, "Y"},
-             {ENTERMSG, "Our office moves on July 1st.\rNew address: 7 Main Street.\r\r"},
-             {SAVEMSGQ, "N"},
-             {MULTIQ, "N"}});
-  run_to(t, "C");
-  EXPECT_EQ(t.read_file("printer.out"), golden("bill_long.prn"));
-  end_report(t);
-  leave(t);
-  EXPECT_EQ(message(t), SAVED);
+  const struct {
+    Edits edits;
+    const char* golden;
+  } cases[] = {
+      {{}, "bill_long.prn"},
+      {{{"\"balance\": \"1200.00\",", "\"balance\": \"1200.00\", \"late_fees_due\": \"25.00\","}},
+       "bill_long_late.prn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    Edits edits = c.edits;
+    edits.push_back({"\"drive\"", "\"bill_type\": \"LONG\", \"drive\""});
+    zt::Term t;
+    enter_menu(t, "reports.json", edits);
+    t.type("L");
+    std::remove((t.dir() + "/printer.out").c_str());
+    answer(t, {{BEGTENQ, "Smith" + RETURN},
+               {ENDTENQ, "Smith, K" + RETURN},
+               {LATEONLYQ, "N"},
+               {BILLMONTHQ, "N"},
+               {DIFFMSGQ, "Y"},
+               {ENTERMSG, "Our office moves on July 1st.\rNew address: 7 Main Street.\r\r"},
+               {SAVEMSGQ, "N"},
+               {MULTIQ, "N"}});
+    run_to(t, "C");
+    EXPECT_EQ(t.read_file("printer.out"), golden(c.golden));
+    end_report(t);
+    leave(t);
+    EXPECT_EQ(message(t), SAVED);
+  }
 }
 
 // Any other style is the pre-printed form; a shorter message saved keeps
