@@ -27,8 +27,8 @@ struct Checker {
 
   explicit Checker(std::vector<CheckFault>& f) : faults(f) {}
 
-  void fault(int n, const std::string& m) {
-    if (faults.size() < MAXFAULTS) faults.push_back({n, m});
+  void fault(int n, const std::string& m, bool duplicate = false) {
+    if (faults.size() < MAXFAULTS) faults.push_back({n, m, duplicate});
   }
   const uint8_t* at(long n) const { return img.data() + NODESIZE * (n + 1); }
   bool in_range(long n) const { return n >= 0 && n < nodes; }
@@ -59,10 +59,7 @@ struct Checker {
                                        std::to_string(AREASIZE - l.used));
       if (l.used < AREASIZE && b[NODEHDR + l.used] != 0)
         fault(static_cast<int>(n), "no end mark after the last entry");
-      for (int i = 1; i < l.n; ++i)
-        if (!in_order(b + l.off[i - 1], b + l.off[i]))
-          fault(static_cast<int>(n), "entry " + std::to_string(i) + " is out of order: " +
-                                         describe(b + l.off[i]));
+      for (int i = 1; i < l.n; ++i) order_fault(n, b + l.off[i - 1], b + l.off[i], i);
     }
     state[static_cast<size_t>(n)] = ok ? 1 : -1;
     return ok;
@@ -73,6 +70,26 @@ struct Checker {
   static bool in_order(const uint8_t* a, const uint8_t* b) {
     if (node::entry_order(a, b) <= 0) return true;
     return node::same_record(a, b) && (node::seg(b) & SEQMASK) == 0;
+  }
+
+  // Entry b of node n follows entry a (of n, or the last of the node before
+  // it on the level when pos is 0). In a leaf every entry must sort after
+  // the one before it, and a record that starts again under the key and
+  // number of the one before is a second record of that key and number:
+  // records are found, listed and loaded by key and number, so the second
+  // is out of every tool's reach. Index nodes hold copies of leaf entries
+  // and follow the looser order of in_order.
+  void order_fault(long n, const uint8_t* a, const uint8_t* b, int pos) {
+    const bool leafnode = level(at(n)) == 0;
+    if (leafnode && node::same_record(a, b) && (node::seg(b) & SEQMASK) == 0) {
+      fault(static_cast<int>(n), describe(b) + ": a second record of this key and number", true);
+      return;
+    }
+    if (leafnode ? node::entry_order(a, b) < 0 : in_order(a, b)) return;
+    if (pos > 0)
+      fault(static_cast<int>(n), "entry " + std::to_string(pos) + " is out of order: " + describe(b));
+    else
+      fault(static_cast<int>(n), "first entry sorts before the previous node's last");
   }
 
   static std::string describe(const uint8_t* e) {
@@ -203,8 +220,7 @@ struct Checker {
       if (lvl == 0 && first(b) != 0) fault(static_cast<int>(n), "leaf with a first child");
       if (!good(n)) continue;
       const node::Layout& l = lay[static_cast<size_t>(n)];
-      if (lastent && l.n > 0 && !in_order(lastent, b + l.off[0]))
-        fault(static_cast<int>(n), "first entry sorts before the previous node's last");
+      if (lastent && l.n > 0) order_fault(n, lastent, b + l.off[0], 0);
       if (l.n > 0) lastent = b + l.off[l.n - 1];
     }
   }
@@ -282,8 +298,10 @@ struct Checker {
 
 }  // namespace
 
-int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, int lockwait) {
+int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, int lockwait,
+            bool* pending) {
   if (records) *records = 0;
+  if (pending) *pending = false;
   int fd = plat::open_ro(name);
   if (fd < 0) return -1;
   // Shared users change the file only while they hold its file lock byte:
@@ -313,7 +331,10 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, in
   }
   // A write left half done by a user who died is checked as the next open
   // leaves it, after its journal is played back.
-  if (JRNLAPPLY(name, c.img)) size = static_cast<long long>(c.img.size());
+  if (JRNLAPPLY(name, c.img)) {
+    size = static_cast<long long>(c.img.size());
+    if (pending) *pending = true;
+  }
   if (lockfd >= 0) plat::close(lockfd);  // releases the lock byte
   plat::close(fd);
   if (size < HDRSIZE) return -9;

@@ -11,6 +11,10 @@
 struct CheckFault {
   int node;             // node number, -1 for the header
   std::string message;
+  // Two records of one key and number: the engine's add mode 3 makes
+  // them on purpose, but every tool finds, lists and loads records by key
+  // and number, so the second is out of their reach.
+  bool duplicate = false;
 };
 
 // Answer of CHKFILE when shared users kept the file lock byte held.
@@ -27,6 +31,8 @@ constexpr int CHKINUSE = -102;
 // The file is read while its file lock byte is held, as shared users hold
 // it for each operation; `lockwait` is how many short pauses to wait for it.
 // `records`, when given, receives the number of records the tree's leaves
-// hold.
+// hold. A journal of a write cut short (engine/journal.h) is played back on
+// the image in memory only, so the file is checked as its next open will
+// leave it; `pending`, when given, tells whether there was one.
 int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records = nullptr,
-            int lockwait = 2000);
+            int lockwait = 2000, bool* pending = nullptr);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/cfile.h"
 #include "engine/check.h"
 #include "engine/format.h"
+#include "engine/journal.h"
 #include "engine/platform.h"
 #include "engine/testutil.h"
 
@@ -296,4 +301,106 @@ TEST(Check, WaitsForTheFileLockOrSaysTheFileIsInUse) {
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(recs, 41);
   plat::close(fd);
+}
+
+namespace {
+
+// Entry i of node n: its offset in the image.
+int entry_off(std::vector<uint8_t>& b, int n, int i) {
+  int off = NODEHDR;
+  for (int k = 0; k < i; ++k) off += 1 + node_at(b, n)[off];
+  return off;
+}
+
+// Gives entry i of leaf `to` the key bytes of entry j of leaf `from` (keys
+// of one length, as K100 ... K139 are).
+void copy_key(std::vector<uint8_t>& b, int from, int j, int to, int i) {
+  const uint8_t* src = node_at(b, from) + entry_off(b, from, j);
+  uint8_t* dst = node_at(b, to) + entry_off(b, to, i);
+  std::memcpy(dst + 1, src + 1, 1 + 4);  // type byte and the four key characters
+}
+
+}  // namespace
+
+// A leaf entry must sort after the one before it, in its leaf and across
+// leaves; a record that starts again under the key and number of the one
+// before is a second record of that key and number, told as such.
+TEST(Check, EveryLeafEntrySortsAfterTheOneBefore) {
+  zt::TempDir dir;
+  auto good = sample(dir);
+  auto lv = leaves_of(good);
+  ASSERT_GE(lv.size(), 3u);
+  const int a = lv[0], b1 = lv[1];
+  const int lasta = count(node_at(good, a)) - 1;
+  struct Case {
+    const char* what;
+    int from, j, to, i;  // entry j of `from` lends its key to entry i of `to`
+    int node;            // node the fault names
+    const char* message;
+    bool duplicate;
+  } cases[] = {
+      {"same key as the entry before", a, 2, a, 3, a, "K102\" number 0: a second record", true},
+      {"same key as the last of the leaf before", a, lasta, b1, 0, b1, "a second record", true},
+      {"two leaves apart, below the one before", a, 0, b1, 0, b1,
+       "first entry sorts before the previous node's last", false},
+  };
+  for (auto& c : cases) {
+    auto img = good;
+    copy_key(img, c.from, c.j, c.to, c.i);
+    auto faults = check_bytes(dir, img);
+    bool named = false;
+    for (const CheckFault& f : faults)
+      named = named || (f.node == c.node && f.message.find(c.message) != std::string::npos &&
+                        f.duplicate == c.duplicate);
+    EXPECT_TRUE(named) << c.what;
+  }
+  // An entry equal to the one before in every byte, segment byte too.
+  auto img = good;
+  uint8_t* n0 = node_at(img, a);
+  const int e0 = entry_off(img, a, 0), e1 = entry_off(img, a, 1);
+  ASSERT_EQ(n0[e0], n0[e1]);
+  std::memcpy(n0 + e1, n0 + e0, static_cast<size_t>(1 + n0[e0]));
+  auto faults = check_bytes(dir, img);
+  ASSERT_FALSE(faults.empty());
+  EXPECT_TRUE(faults[0].duplicate) << faults[0].message;
+}
+
+// A write cut short leaves its journal: the file is checked as the next
+// open will leave it, and the check says that the journal is pending.
+TEST(Check, TellsAJournalPendingBesideTheFile) {
+  zt::TempDir dir;
+  auto good = sample(dir);
+  const std::string name = dir.file("j.fle");
+  write_all(name, good);
+  std::vector<CheckFault> faults;
+  bool pending = true;
+  ASSERT_EQ(CHKFILE(name.c_str(), faults, nullptr, 20, &pending), 0);
+  EXPECT_FALSE(pending);
+  // A writer that dies at its third write: the journal and the first node
+  // it covers are on disk, the rest of the change is not.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    static int left = 3;
+    CFILE f = fresh_block();
+    if (COPEN(&f, name.c_str()) != 0) _exit(91);
+    plat::WRITETRAP = [] {
+      if (--left == 0) _exit(0);
+    };
+    const std::string d = pattern(3000, 9);
+    CSAVE(&f, 2, "K105", 0, d.data(), 3000);
+    CCLOSE(&f);
+    _exit(92);
+  }
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st));
+  ASSERT_EQ(WEXITSTATUS(st), 0);
+  ASSERT_TRUE(plat::exists(JRNLNAME(name.c_str()).c_str()));
+  long recs = 0;
+  ASSERT_EQ(CHKFILE(name.c_str(), faults, &recs, 20, &pending), 0);
+  EXPECT_TRUE(pending);
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(recs, 41);
+  EXPECT_TRUE(plat::exists(JRNLNAME(name.c_str()).c_str()));  // the check changes nothing
 }

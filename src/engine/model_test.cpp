@@ -182,8 +182,19 @@ class ModelTest : public ::testing::TestWithParam<Variant> {
   void verify_file() {
     std::vector<CheckFault> faults;
     ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
-    for (auto& x : faults) ADD_FAILURE() << "node " << x.node << ": " << x.message;
-    ASSERT_TRUE(faults.empty());
+    // Add mode 3 makes second records of a key and number on purpose; the
+    // check tells each, and every other fault is a real one.
+    size_t dups = 0;
+    for (auto& x : faults) {
+      if (x.duplicate) {
+        ++dups;
+        continue;
+      }
+      ADD_FAILURE() << "node " << x.node << ": " << x.message;
+    }
+    size_t seconds = 0;
+    for (const auto& [k, v] : model) seconds += v.size() - 1;
+    ASSERT_EQ(dups, seconds);
   }
 };
 
