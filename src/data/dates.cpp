@@ -37,12 +37,13 @@ bool alldigits(const char* date) {
   return true;
 }
 
-int monthdays(int month, int year) {
+}  // namespace
+
+int month_days(int month, int year) {
   static const int days[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
   return month == 2 && LEAPYEAR(year) ? 29 : days[month];
 }
-
-}  // namespace
 
 int LEAPYEAR(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0;
@@ -53,7 +54,7 @@ int GOODATE(const char* date) {
   if (std::strlen(date) != 6 || !alldigits(date)) return 0;
   int m = ATOIN(date, 2), d = ATOIN(date + 2, 2), y = 1900 + ATOIN(date + 4, 2);
   if (m < 1 || m > 12) return 0;
-  return d >= 1 && d <= monthdays(m, y) ? 1 : 0;
+  return d >= 1 && d <= month_days(m, y) ? 1 : 0;
 }
 
 void REALDATE(char* dest, const char* date) {

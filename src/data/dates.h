@@ -21,6 +21,7 @@ extern const char* const MONTHNAMES[13];  // index 1 "Jan" ... 12 "Dec"; 0 ""
 extern const int16_t CUMDAYS[13];         // days before each month of a common year; [12] = 365
 
 int LEAPYEAR(int year);                   // 1 when the full year (e.g. 1988) has 29 February
+int month_days(int month, int year);      // days in month 1 ... 12 of the full year; 0 for another month
 int GOODATE(const char* date);            // 1 when six digits make a real date, else 0
 void REALDATE(char* dest, const char* date);  // YYMMDD and terminator (missing characters as blanks)
 int DATECOMP(const char* d1, const char* d2); // <0, 0, >0 by the sortable forms

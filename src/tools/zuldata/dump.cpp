@@ -1,0 +1,149 @@
+// zuldata dump FILE: every record of every type, in key order, as lines.
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/check.h"
+#include "tools/zuldata/commands.h"
+#include "tools/zuldata/common.h"
+#include "tools/zuldata/recline.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: zuldata dump FILE\n"
+    "Writes every record of the data file FILE to standard output, record\n"
+    "types 1 to 20, each type in key order, one line per record:\n"
+    "  type TAB key TAB number TAB data\n"
+    "Key and data bytes 0x20-0x7E stand for themselves except backslash\n"
+    "(written \\\\); every other byte is written \\x and two hex digits.\n"
+    "A damaged leaf chain is told, and the records the tree still reaches\n"
+    "beyond the break are listed all the same.\n"
+    "Exit status: 0 every record the file holds was written, 1 a record\n"
+    "could not be read or reached, or output failed,\n"
+    "2 bad arguments or the file cannot be opened.\n";
+
+// Key and number of the record a walk last reached.
+struct Place {
+  std::string key;
+  int32_t number = 0;
+};
+
+// True when (key, number) comes after the place, by the engine's order for
+// numbers that do not wrap.
+bool after(const std::string& key, int32_t number, const Place& p) {
+  const int c = key.compare(p.key);  // unsigned bytes: std::string compares chars as unsigned
+  return c > 0 || (c == 0 && number > p.number);
+}
+
+}  // namespace
+
+// Each record type is walked along the leaf chain (CFIRST, CNEXT), and
+// wherever the walk crosses into another leaf, ends or fails, the next
+// record is searched from the root as well: the tree decides what follows,
+// and a chain that disagrees is told. So a cut, looping or detoured chain
+// never hides a record the tree still reaches, and never makes the walk go
+// round. Any such break, a record that cannot be read, and a count of
+// records below what the tree holds end with status 1.
+int cmd_dump(int argc, char** argv) {
+  std::string path, name;
+  int status = EXIT_OK;
+  if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
+  CFILE f{};
+  int rc = COPEN(&f, name.c_str());
+  if (rc != COK) {
+    complain("cannot open " + path + ": " + result_text(rc));
+    return EXIT_INPUT;
+  }
+  std::vector<char> buf(CMAXDATA + 66);
+  const int size = static_cast<int>(buf.size());
+  long reached = 0;
+  for (int type = 1; type <= CMAXTYPE; type++) {
+    int16_t leaf = -1;
+    bool have = false;
+    Place last;
+    const std::string tname = path + ": type " + std::to_string(type);
+    // The record after `last` by a search from the root: its result, or
+    // CNOTFOUND when the tree holds no later record of the type.
+    auto tree_next = [&]() {
+      const bool wraps = last.number == INT32_MAX;
+      const std::string probe = wraps ? last.key + '\x01' : last.key;
+      if (probe.size() > CMAXKEY) return static_cast<int>(CNOTFOUND);
+      int r = CFIND(&f, type, probe.c_str(), wraps ? 0 : last.number + 1, buf.data(), size);
+      if (r < 0 && r != CSEQERR) return static_cast<int>(CNOTFOUND);
+      if (!after(f.keyp != nullptr ? f.keyp : "", f.number, last)) return static_cast<int>(CNOTFOUND);
+      return r > 0 ? static_cast<int>(COK) : r;
+    };
+    auto told = [&](const std::string& what) {
+      complain(tname + ": " + what);
+      status = EXIT_FAIL;
+    };
+    rc = CFIRST(&f, type, buf.data(), size);
+    for (;;) {
+      const bool got = rc == COK || rc == CSEQERR;
+      if (have && (!got || f.lnode[type] != leaf)) {
+        // Left the leaf: the tree says which record comes next.
+        const std::string at = "\"" + escape_bytes(last.key) + "\" " + std::to_string(last.number);
+        if (!got && rc != CNOTFOUND)
+          told("the walk after " + at + " fails: " + result_text(rc));
+        std::string ckey = got && f.keyp != nullptr ? f.keyp : "";
+        const int32_t cnum = f.number;
+        const int t = tree_next();
+        if (t == CNOTFOUND) {
+          if (got) told("the leaf chain goes on after " + at + " past the records of the tree");
+          break;
+        }
+        if (!got || ckey != f.keyp || cnum != f.number)
+          told("the leaf chain breaks after " + at + "; the walk goes on from the tree");
+        rc = t;
+      } else if (!got) {
+        if (rc != CNOTFOUND) told("reading the first record: " + result_text(rc));
+        break;
+      }
+      leaf = f.lnode[type];
+      RECLINE rec;
+      rec.type = type;
+      rec.key = f.keyp != nullptr ? f.keyp : "";
+      rec.number = f.number;
+      if (have && !after(rec.key, rec.number, last)) {
+        told("the walk steps back at \"" + escape_bytes(rec.key) + "\" " +
+             std::to_string(rec.number) + " (damaged leaf)");
+        break;
+      }
+      have = true;
+      last.key = rec.key;
+      last.number = rec.number;
+      ++reached;
+      if (rc == CSEQERR || f.total != f.datalen) {
+        complain(path + ": record " + std::to_string(type) + " \"" + escape_bytes(rec.key) + "\" " +
+                 std::to_string(rec.number) + " skipped: " +
+                 (rc == CSEQERR ? result_text(rc) : std::string("data cannot be read whole")));
+        status = EXIT_FAIL;
+      } else {
+        rec.data.assign(buf.data(), static_cast<size_t>(f.datalen < 0 ? 0 : f.datalen));
+        const std::string line = format_record(rec);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+      }
+      rc = CNEXT(&f, type, buf.data(), size);
+    }
+  }
+  long held = 0;
+  std::vector<CheckFault> faults;
+  if (CHKFILE(name.c_str(), faults, &held) == COK && held > reached) {
+    complain(path + ": " + std::to_string(held - reached) + " of the " + std::to_string(held) +
+             " records the tree holds were not reached (damaged file; zuldata repair rescues what can be read)");
+    status = EXIT_FAIL;
+  }
+  rc = CCLOSE(&f);
+  if (rc != COK) {
+    complain("closing " + path + ": " + result_text(rc));
+    status = EXIT_FAIL;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    complain("writing standard output failed");
+    status = EXIT_FAIL;
+  }
+  return status;
+}

@@ -1,0 +1,184 @@
+// zuldata load FILE: stores the records of dump lines read from standard
+// input, in input order, as a save does (replacing a record of the same
+// type, key and number).
+//
+// All or nothing: the records go into a copy of the file (FILE.load beside
+// it), written with write policy 0 and flushed once at the end, and the copy
+// is renamed over FILE only when every line was stored. A load that fails,
+// or is killed, leaves FILE as it was. Meanwhile the file lock byte of FILE
+// is held, so no shared user starts on the file.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/cfile.h"
+#include "engine/platform.h"
+#include "tools/zuldata/commands.h"
+#include "tools/zuldata/common.h"
+#include "tools/zuldata/recline.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: zuldata load FILE < lines\n"
+    "Reads lines in the form `zuldata dump` writes (type TAB key TAB number\n"
+    "TAB data) from standard input and saves each record into the data file\n"
+    "FILE, in input order; a record with the same type, key and number is\n"
+    "replaced. FILE is created empty first when it does not exist; it is\n"
+    "refused while another user has it open in shared mode.\n"
+    "The load is all or nothing: it works on a copy (FILE.load) that takes\n"
+    "FILE's place only when every line was stored, so a malformed line, a\n"
+    "failure or a kill leaves FILE as it was.\n"
+    "Exit status: 0 done, 1 the engine could not store a record,\n"
+    "2 bad arguments, a malformed line, or FILE cannot be opened or is in\n"
+    "shared use.\n";
+
+// Copies the file at from to a new file at to with the same permissions.
+bool copy_file(const std::string& from, const std::string& to, std::string* why) {
+  const int in = plat::open_ro(from.c_str());
+  if (in < 0) {
+    *why = "cannot read " + from;
+    return false;
+  }
+  const int out = plat::create_new(to.c_str());
+  if (out < 0) {
+    plat::close(in);
+    *why = "cannot create " + to;
+    return false;
+  }
+  struct stat st;
+  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+  std::vector<char> buf(1 << 16);
+  long long off = 0;
+  bool ok = true;
+  for (;;) {
+    const long n = plat::read_at(in, buf.data(), static_cast<long>(buf.size()), off);
+    if (n < 0) {
+      ok = false;
+      *why = "reading " + from + " failed";
+      break;
+    }
+    if (n == 0) break;
+    if (plat::write_at(out, buf.data(), n, off) != n) {
+      ok = false;
+      *why = "writing " + to + " failed (disk full?)";
+      break;
+    }
+    off += n;
+  }
+  plat::close(in);
+  if (plat::close(out) != 0 && ok) {
+    ok = false;
+    *why = "writing " + to + " failed";
+  }
+  return ok;
+}
+
+}  // namespace
+
+int cmd_load(int argc, char** argv) {
+  std::string path, name, why;
+  int status = EXIT_OK;
+  if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
+  SHAREGUARD guard;
+  struct stat st;
+  const bool existed = stat(name.c_str(), &st) == 0;
+  // An open plays back a write a dead user left half done, so the copy
+  // starts from a whole file and no journal of the old one is left to be
+  // played onto the new one. It needs the file lock, so it comes first.
+  if (existed) {
+    CFILE old{};
+    int rc = COPEN(&old, name.c_str());
+    if (rc == COK) rc = CCLOSE(&old);
+    if (rc != COK) {
+      complain("cannot open " + path + ": " + result_text(rc));
+      return EXIT_INPUT;
+    }
+  }
+  if (existed && !guard.take(name)) {
+    complain(path + " is open in shared mode by another user");
+    return EXIT_INPUT;
+  }
+  const std::string work = name + ".load";
+  plat::remove(work.c_str());  // left by a load that was killed
+  CFILE f{};
+  bool open = false;
+  // The copy is made at the first record (or at the end for empty input),
+  // so a malformed first line creates nothing.
+  auto ensure_open = [&]() {
+    if (open) return true;
+    int rc;
+    if (existed) {
+      if (!copy_file(name, work, &why)) {
+        complain(why);
+        return false;
+      }
+      rc = COPEN(&f, work.c_str());
+    } else {
+      rc = CCREATE(&f, work.c_str());
+    }
+    if (rc == COK) {
+      f.nojournal = 1;  // the copy takes the file's place only when whole
+      rc = CSETFILE(&f, 0);
+      if (rc != COK) CCLOSE(&f);
+    }
+    if (rc != COK) {
+      complain("cannot open " + path + ": " + result_text(rc));
+      return false;
+    }
+    open = true;
+    return true;
+  };
+
+  std::string line;
+  long lineno = 0;
+  while (std::getline(std::cin, line)) {
+    lineno++;
+    RECLINE rec;
+    if (!parse_record(line, &rec, &why)) {
+      complain("line " + std::to_string(lineno) + ": " + why);
+      status = EXIT_INPUT;
+      break;
+    }
+    if (!ensure_open()) {
+      status = EXIT_INPUT;
+      break;
+    }
+    const int rc = CSAVE(&f, rec.type, rec.key.c_str(), rec.number, rec.data.data(),
+                         static_cast<int>(rec.data.size()));
+    if (rc != COK) {
+      complain("line " + std::to_string(lineno) + ": storing the record failed: " +
+               result_text(rc));
+      status = EXIT_FAIL;
+      break;
+    }
+  }
+  if (status == EXIT_OK && std::cin.bad()) {
+    complain("reading standard input failed");
+    status = EXIT_INPUT;
+  }
+  if (status == EXIT_OK && !ensure_open()) status = EXIT_INPUT;
+  if (open) {
+    const int rc = CCLOSE(&f);
+    if (rc != COK && status == EXIT_OK) {
+      complain("closing " + path + ": " + result_text(rc));
+      status = EXIT_FAIL;
+    }
+  }
+  if (status == EXIT_OK && !sync_file(work)) {
+    complain("writing " + path + " failed");
+    status = EXIT_FAIL;
+  }
+  if (status == EXIT_OK && std::rename(work.c_str(), name.c_str()) != 0) {
+    complain("cannot put the loaded copy in place of " + path);
+    status = EXIT_FAIL;
+  }
+  if (status != EXIT_OK) {
+    plat::remove(work.c_str());
+    complain(existed ? "nothing was loaded: " + path + " is unchanged" : "nothing was loaded");
+  }
+  return status;
+}
