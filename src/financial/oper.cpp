@@ -190,12 +190,12 @@ struct Oper {
     char t1[FTOASIZE], t2[FTOASIZE], e1[FTOASIZE], e2[FTOASIZE];
     MONEY(p.a, t1);
     if (!two()) {
-      FLDDESC f[3] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras)};
+      FLDDESC f[3] = {{'A', caption, 0, 0, "Account"}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras)};
       o.line(ONECOL, f);
       return;
     }
     MONEY(p.b, t2);
-    FLDDESC f[5] = {{'A', caption, 0, 0}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras),
+    FLDDESC f[5] = {{'A', caption, 0, 0, "Account"}, {'$', t1, 15, 2}, extra(p.a, base.a, e1, extras),
                     {'$', t2, 15, 2}, extra(p.b, base.b, e2, extras)};
     o.line(TWOCOL, f);
   }

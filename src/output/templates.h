@@ -27,6 +27,10 @@ struct FLDDESC {
   const char* value;  // the value as text; nullptr counts as empty
   int16_t width;      // 'N' and '$': columns from the '@' to the right
   int16_t decimals;   // 'N' and '$': decimals shown
+  // What the value is, where the line says nothing of it (no caption before
+  // it, no column heading above it): names its column when the report is
+  // also written as a table. Printing never reads it.
+  const char* caption = nullptr;
 };
 
 constexpr int LINECOLS = 79;    // usable columns of an 80-column line

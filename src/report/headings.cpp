@@ -8,6 +8,7 @@
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/propaddr.h"
+#include "report/table.h"
 
 namespace {
 
@@ -81,18 +82,22 @@ int DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
 
 void DOMHEADN(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
               int count) {
+  TABTITLE(title, subtitle);
   DOMHEADN(o.page(), o.dest(), title, subtitle, list, count);
 }
 
 void DOMLHEAD(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
               int count) {
+  TABTITLE(title, subtitle);
   DOMLHEAD(o.page(), o.dest(), title, subtitle, list, count);
 }
 
 void REPHEAD(REPOUT& o, const char* title, const char* subtitle) {
+  TABTITLE(title, subtitle);
   REPHEAD(title, subtitle, o.page(), o.dest());
 }
 
 void REPLHEAD(REPOUT& o, const char* title, const char* subtitle) {
+  TABTITLE(title, subtitle);
   REPLHEAD(title, subtitle, o.page(), o.dest());
 }

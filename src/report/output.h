@@ -66,6 +66,8 @@ class REPOUT {
   void end();            // the end footing: DOEND / DOLEND (every destination)
 
  private:
+  void pagehead();  // the heading, if any
+
   char dest_;
   bool wide_;
   bool contheads_;

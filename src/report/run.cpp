@@ -12,12 +12,14 @@
 #include "output/heading.h"
 #include "output/printer.h"
 #include "report/proplist.h"
+#include "report/table.h"
 #include "current/current.h"
 #include "current/status.h"
 
 namespace {
 
 void heading(const REPFRAME& r, REPOUT& o) {
+  if (!r.heading) TABTITLE(r.title, r.subtitle);
   if (r.heading) {
     r.heading(o);
   } else if (r.wide) {
@@ -68,13 +70,16 @@ int REPBODY(const REPFRAME& r, char dest) {
       if (stop != 0) {
         // Stopped: the message line is cleared as at the end of a whole run.
         if (printer(dest)) CLRMSG();
+        TABCUT();
         return stop;
       }
       o.need(PAGELINES - r.threshold);
+      TABBLOCK();
       if (r.block) r.block(o);
     }
   }
   if (dest == 'P' && o.lines() > r.endthreshold.value_or(r.threshold)) o.newpage();
+  TABBLOCK();
   if (r.finish) r.finish(o);
   if (r.endfooting) o.end();
   if (!r.endfeed) {
@@ -128,18 +133,24 @@ void REPRUN(const REPFRAME& r) {
     char dest = static_cast<char>(answer);
     REPCLEAR(dest);
     if (printer(dest) && PRNOPEN() != 0) continue;
+    TABSTART(dest);
     REPDEST(r, dest);
     if (printer(dest)) PRNCLOSE();
+    TABDONE();
   }
 }
 
 int REPDEST(const REPFRAME& r, char dest) {
-  if (r.policy != PROPPOL::EACH) return REPBODY(r, dest);
+  if (r.policy != PROPPOL::EACH) {
+    r.policy == PROPPOL::SUMMED ? TABSUMMED() : TABCOVER(nullptr);
+    return REPBODY(r, dest);
+  }
   const bool several = PROPCOUN != 1;
   bool first = true;
-  return PROPWALK([&](const char*) {
+  return PROPWALK([&](const char* code) {
     if (!first && r.clear) REPCLEAR(dest);
     first = false;
+    TABCOVER(code);
     if (r.property) r.property();
     const int stop = REPBODY(r, dest);
     if (stop != 0 && r.stopwalk) return stop;

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "sheet/sheet.h"
+
 const char ZULUSAGE[] =
-    "usage: zulrep [--date MMDDYY] [--script FILE|-] | --help | --version\n"
+    "usage: zulrep [--date MMDDYY] [--script FILE|-] [--tables PATH] | --help | --version\n"
     "Shows the report menus of the current group and property. Run it in the\n"
     "directory that holds system.fle and chain.fle: sysinit makes fresh ones,\n"
     "zuldata build DIR FILE a whole installation.\n"
@@ -15,6 +17,9 @@ const char ZULUSAGE[] =
     "                 is shown, and a prompt the script does not expect ends the\n"
     "                 run, as does a failure (status 0 only when the script ran\n"
     "                 to its end); chain.fle is left as it was\n"
+    "  --tables PATH  each report run to the printer or continuous paper also\n"
+    "                 writes its figures as a table into PATH: .csv, .xlsx or\n"
+    "                 .json by its extension; each run replaces PATH\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "Keys: Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C ends the\n"
@@ -22,6 +27,7 @@ const char ZULUSAGE[] =
     "Environment:\n"
     "  ZULREP_PRINTER  where printer output goes: a file to append to, or\n"
     "                  |command to pipe it to (default: the file PRN here)\n"
+    "  ZULREP_TABLES   the path of --tables when it is not given\n"
     "  ZULREP_CHARSET  the terminal's character set: cp437 or utf-8 (default:\n"
     "                  utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8)\n"
     "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n"
@@ -36,7 +42,8 @@ bool is_alone(const char* arg) {
 
 bool is_option(const char* arg) {
   return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0 ||
-         std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
+         std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0 ||
+         std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
 }
 
 ZULARGS bad(const std::string& why) {
@@ -54,13 +61,16 @@ ZULARGS GETARGS(int argc, char** argv) {
   ZULARGS a;
   bool dated = false;
   bool scripted = false;
+  bool tabled = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     // --help and --version stand alone: whatever comes with them is wrong.
     const bool isdate = std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
     const bool isscript = std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
+    const bool istables = std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
     if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) ||
-        (dated && isdate) || (scripted && isscript))
+        (dated && isdate) || (scripted && isscript) ||
+        (tabled && istables))
       return bad(std::string(is_option(arg) ? "unexpected" : "unknown") + " argument " + quoted(arg));
     if (std::strcmp(arg, "--help") == 0) {
       a.what = ZULARGS::HELP;
@@ -84,6 +94,14 @@ ZULARGS GETARGS(int argc, char** argv) {
       if (*file == '\0') return bad("--script needs a file (- for standard input)");
       a.script = file;
       scripted = true;
+    } else if (istables) {
+      const char* path = arg[8] == '=' ? arg + 9 : nullptr;
+      if (path == nullptr && i + 1 < argc) path = argv[++i];
+      if (path == nullptr || *path == '\0') return bad("--tables needs a path ending in .csv, .xlsx or .json");
+      if (SHEETFORMOF(path) == SHEETFORM::NONE)
+        return bad("--tables " + quoted(path) + " does not end in .csv, .xlsx or .json");
+      a.tables = path;
+      tabled = true;
     } else {
       return bad("unknown argument " + quoted(arg));
     }

@@ -1,8 +1,10 @@
 // zulrep's command line:
 //
-//   zulrep [--date MMDDYY] [--script FILE|-]
-//                              run (--date=MMDDYY, --script=FILE too); with
-//                              a script, unattended (console/script.h)
+//   zulrep [--date MMDDYY] [--script FILE|-] [--tables PATH]
+//                              run (--date=MMDDYY, --script=FILE, --tables=PATH
+//                              too); with a script, unattended
+//                              (console/script.h); with tables, each printed
+//                              report also as a table (report/table.h)
 //   zulrep --help | --version  show the usage or the version, nothing else
 //
 // GETARGS reads it and says what to do; every fault names the argument
@@ -17,6 +19,7 @@ struct ZULARGS {
   enum What { RUN, HELP, VERSION, BAD } what = RUN;
   char date[DATESIZE] = {};  // the date of --date, checked as dates are; "" without one
   std::string script;        // the file of --script ("-": standard input); "" without one
+  std::string tables;        // the path of --tables (.csv, .xlsx or .json); "" without one
   std::string error;         // at BAD: the message, without the program name
 };
 

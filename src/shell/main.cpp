@@ -16,6 +16,7 @@
 #include "current/current.h"
 #include "current/locks.h"
 #include "current/status.h"
+#include "report/table.h"
 #include "shell/zulrep.h"
 
 namespace {
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   INITFLDS();
   GETDATE();
   if (args.date[0] != '\0') std::memcpy(SYSDATE, args.date, DATESIZE);
+  TABPATH = args.tables;
   GETCHAIN();
   nogroup = CURGROUP == 'n';
   // The chain file is opened again at shut-down; until then its block

@@ -1,5 +1,6 @@
 #include "tenant/charges.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "console/found.h"
@@ -67,15 +68,34 @@ LATENESS LATECALC(bool latefees) {
   return l;
 }
 
-void ITEMLINE(char* line, const char* caption, double amount) {
+namespace {
+
+constexpr const char* ITEMFEES = "                             Fees: @";
+
+// The caption into the blanks of an item's line, its last character in
+// column 27.
+void itemcaption(char* line, const char* caption) {
   constexpr int CAPTEND = 27;  // column of the caption's last character
-  char text[MONEYLEN];
-  MONEY(amount, text);
-  FLDDESC f[1] = {{'$', text, 10, 2}};
-  MAKELINE("                             Fees: @", line, f);
   int n = static_cast<int>(std::strlen(caption));
   if (n > CAPTEND + 1) n = CAPTEND + 1;
   std::memcpy(line + CAPTEND + 1 - n, caption, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+void ITEMLINE(char* line, const char* caption, double amount) {
+  char text[MONEYLEN];
+  MONEY(amount, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  MAKELINE(ITEMFEES, line, f);
+  itemcaption(line, caption);
+}
+
+bool ITEMTMPL(char* tmpl, const char* caption) {
+  if (std::strchr(caption, '@') != nullptr) return false;
+  std::snprintf(tmpl, LINESIZE, "%s", ITEMFEES);
+  itemcaption(tmpl, caption);
+  return true;
 }
 
 void CHGRESET() {

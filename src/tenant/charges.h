@@ -64,6 +64,11 @@ LATENESS LATECALC(bool latefees);
 // so an '@' in a caption is only text; an empty caption leaves the
 // blanks). line holds LINESIZE (80) bytes.
 void ITEMLINE(char* line, const char* caption, double amount);
+// The same line as a template whose '@' takes the amount: the caption
+// written into "                             Fees: @" as ITEMLINE writes it.
+// false when the caption holds an '@' (it would take a value itself).
+// tmpl holds LINESIZE bytes.
+bool ITEMTMPL(char* tmpl, const char* caption);
 
 // PMUL and PSQF back to 0 (tests).
 void CHGRESET();

@@ -96,8 +96,14 @@ void amount(const char* tmpl, double value, REPOUT& o) {
   o.line(tmpl, f);
 }
 
-// An item's line (ITEMLINE).
+// An item's line: its template when the caption makes one, else the line
+// (ITEMLINE) as it is.
 void item(const char* caption, double value, REPOUT& o) {
+  char tmpl[LINESIZE];
+  if (ITEMTMPL(tmpl, caption)) {
+    amount(tmpl, value, o);
+    return;
+  }
   char line[LINESIZE];
   ITEMLINE(line, caption, value);
   o.print(line);
@@ -106,7 +112,7 @@ void item(const char* caption, double value, REPOUT& o) {
 void entry(REPOUT& o) {
   char name[FLDLEN];
   MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
-  FLDDESC head[3] = {{'A', FLD[TEN_UNIT], 0, 0}, {'A', name, 0, 0}, {'P', FLD[TEN_PHONE], 0, 0}};
+  FLDDESC head[3] = {{'A', FLD[TEN_UNIT], 0, 0}, {'A', name, 0, 0, "Name"}, {'P', FLD[TEN_PHONE], 0, 0}};
   o.line("Unit @        @                       Phone @", head);
   o.print("");
   bool any = false;

@@ -215,7 +215,7 @@ struct Late {
     MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
     LTOA(days, count);
     FLDDESC head[4] = {{'A', FLD[TEN_UNIT], 0, 0},
-                       {'A', name, 0, 0},
+                       {'A', name, 0, 0, "Name"},
                        {'P', FLD[TEN_PHONE], 0, 0},
                        {'A', count, 0, 0}};
     o.line("Unit @        @                       Phone @                 Days Late: @", head);
