@@ -886,6 +886,10 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
       {{"--date", "121588", "--date=010189"}, 2, "", "zulrep: unexpected argument \"--date=010189\"\n" + USAGE},
       {{"--help", "--date", "121588"}, 2, "", "zulrep: unexpected argument \"--date\"\n" + USAGE},
       {{"--date", "121588", "x"}, 2, "", "zulrep: unknown argument \"x\"\n" + USAGE},
+      {{"--tables"}, 2, "", "zulrep: --tables needs a path ending in .csv, .xlsx or .json\n" + USAGE},
+      {{"--tables="}, 2, "", "zulrep: --tables needs a path ending in .csv, .xlsx or .json\n" + USAGE},
+      {{"--tables", "roll.xls"}, 2, "", "zulrep: --tables \"roll.xls\" does not end in .csv, .xlsx or .json\n" + USAGE},
+      {{"--tables=a.csv", "--tables", "b.csv"}, 2, "", "zulrep: unexpected argument \"--tables\"\n" + USAGE},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -912,7 +916,8 @@ TEST(CommandLine, HelpNamesOptionsAndEnvironment) {
   zt::Plain p = zt::run_plain(ZULREP, {"--help"}, t.dir());
   EXPECT_EQ(p.status, 0);
   for (const char* word : {"--date MMDDYY", "--script FILE", "--help", "--version", "Environment:",
-                           "ZULREP_PRINTER", "ZULREP_CHARSET", "ZUL_BCBNUM", "ZUL_JOURNAL_SYNC"})
+                           "ZULREP_PRINTER", "ZULREP_CHARSET", "ZUL_BCBNUM", "ZUL_JOURNAL_SYNC",
+                           "--tables PATH", "ZULREP_TABLES", "replaces PATH"})
     EXPECT_NE(p.out.find(word), std::string::npos) << word << " in\n" << p.out;
 }
 
