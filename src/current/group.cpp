@@ -1,7 +1,7 @@
 // Group records, the group's property file and its ledger definition.
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"

@@ -15,7 +15,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "financial/entries.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "financial/finrun.h"
 #include "financial/balsheet.h"
 #include "ledger/accounts.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/files.h"

@@ -5,7 +5,7 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "financial/entries.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "financial/finrun.h"
 #include "financial/chartact.h"
 #include "ledger/amounts.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/fields.h"

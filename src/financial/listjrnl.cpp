@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/records.h"

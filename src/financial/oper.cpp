@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/menu.h"
 #include "console/keys.h"

@@ -3,7 +3,7 @@
 // current group with their total (QCONCASH).
 #include <cstdio>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/files.h"

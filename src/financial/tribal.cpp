@@ -7,7 +7,7 @@
 #include "data/files.h"
 #include "data/state.h"
 #include "financial/entries.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "financial/finrun.h"
 #include "financial/tribal.h"
 #include "ledger/accounts.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/fatal.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "console/terminal.h"

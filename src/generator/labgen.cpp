@@ -7,7 +7,7 @@
 
 #include "console/fatal.h"
 #include "console/keys.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "console/terminal.h"

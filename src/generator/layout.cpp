@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/messages.h"
 #include "data/fields.h"
 #include "data/state.h"

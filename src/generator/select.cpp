@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/dates.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/found.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "data/fields.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/dates.h"

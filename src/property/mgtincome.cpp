@@ -5,7 +5,7 @@
 
 #include "console/found.h"
 #include "output/templates.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/fatal.h"
 #include "data/files.h"
 #include "data/records.h"

@@ -1,6 +1,6 @@
 #include "property/ownrep.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
 #include "data/fields.h"

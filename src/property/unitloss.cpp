@@ -1,6 +1,6 @@
 #include "property/unitloss.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "output/dateentry.h"

@@ -1,6 +1,6 @@
 #include "property/vacancy.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/dates.h"
 
 double VACLOSS(const char* rent, const char* vacated, const char* end) {

@@ -1,6 +1,6 @@
 #include "report/headings.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/messages.h"
 #include "data/files.h"
 #include "data/state.h"

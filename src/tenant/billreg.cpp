@@ -1,6 +1,6 @@
 #include "tenant/billreg.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/state.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/records.h"
 #include "data/state.h"

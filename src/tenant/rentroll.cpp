@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "generator/catalog.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"

@@ -5,7 +5,7 @@
 
 #include "console/found.h"
 #include "generator/catalog.h"
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"

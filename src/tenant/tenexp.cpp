@@ -1,6 +1,6 @@
 #include "tenant/tenexp.h"
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/files.h"
 #include "data/keys.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/convert.h"
+#include "data/convert.h"
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"

@@ -1,4 +1,4 @@
-#include "console/convert.h"
+#include "data/convert.h"
 
 #include <gtest/gtest.h>
 

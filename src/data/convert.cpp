@@ -1,4 +1,4 @@
-#include "console/convert.h"
+#include "data/convert.h"
 
 #include <cstdio>
 #include <cstring>
