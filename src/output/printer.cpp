@@ -1,17 +1,15 @@
 #include "output/printer.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console/fatal.h"
+#include "console/messages.h"
+#include "console/script.h"
+#include "output/process.h"
 
 int PRINTFD = -1;
 
@@ -20,30 +18,24 @@ namespace {
 char obuf[4096];       // bytes not yet written to PRINTFD
 std::size_t olen = 0;
 int werr = 0;          // errno of the first failed write of this run, 0 if none
-pid_t child = -1;      // the command behind a pipe sink, -1 for a file
-struct sigaction oldpipe;  // SIGPIPE's action before the pipe was opened
+bool piped = false;    // the sink is a command
+int errfile = -1;      // what the command writes on its standard error, at the keyboard
 char sinkname[80];     // the setting, for messages
+
+constexpr std::size_t ROWMAX = 79;  // columns of the message line
 
 const char* setting() {
   const char* v = std::getenv(PRNVAR);
   return v != nullptr && v[0] != '\0' ? v : PRNDEFLT;
 }
 
-// "<what> <setting>: <reason>", told as a failure (cut to the message line).
+// "<what> <setting>: <reason>", told as a failure.
 void message(const char* what, const char* reason) {
   DSPFAIL((std::string(what) + " " + sinkname + ": " + reason).c_str());
 }
 
 void flush() {
-  std::size_t done = 0;
-  while (done < olen && werr == 0) {
-    ssize_t w = ::write(PRINTFD, obuf + done, olen - done);
-    if (w < 0) {
-      if (errno != EINTR) werr = errno;
-    } else {
-      done += static_cast<std::size_t>(w);
-    }
-  }
+  if (olen > 0 && werr == 0) werr = proc::write_all(PRINTFD, obuf, olen);
   olen = 0;
 }
 
@@ -60,40 +52,29 @@ void put(const char* bytes, std::size_t n) {
   }
 }
 
-// Starts `/bin/sh -c command` reading from a new pipe; its write end is the
-// result, -1 with errno set on failure.
-int spawn(const char* command) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  pid_t pid = fork();
-  if (pid < 0) {
-    int e = errno;
-    ::close(fds[0]);
-    ::close(fds[1]);
+// Starts the command. Its standard error goes where a person reads it: in
+// a script run to the program's own, at the keyboard (where it would
+// garble the screen) into a scratch file that PRNCLOSE reads.
+int start(const char* command) {
+  errfile = SCRIPTON() ? -1 : proc::scratch();
+  const int fd = proc::spawn(command, SCRIPTON() ? 2 : errfile);
+  if (fd < 0 && errfile >= 0) {
+    const int e = errno;
+    proc::close(errfile);
+    errfile = -1;
     errno = e;
-    return -1;
   }
-  if (pid == 0) {
-    // Only async-signal-safe calls from here to exec.
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &dfl, nullptr);
-    dup2(fds[0], 0);
-    int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    close_range(3, ~0U, 0);
-    execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(fds[0]);
-  child = pid;
-  struct sigaction ign {};
-  ign.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ign, &oldpipe);
-  return fds[1];
+  return fd;
+}
+
+// The last line the command wrote on its standard error at the keyboard
+// ("" when none), its scratch file closed.
+std::string command_said(std::size_t max) {
+  if (errfile < 0) return "";
+  std::string line = proc::last_line(errfile, max);
+  proc::close(errfile);
+  errfile = -1;
+  return line;
 }
 
 }  // namespace
@@ -104,17 +85,18 @@ int PRNOPEN() {
   std::snprintf(sinkname, sizeof sinkname, "%s", name);
   werr = 0;
   olen = 0;
+  piped = name[0] == '|';
   int fd;
-  if (name[0] == '|') {
+  if (piped) {
     const char* command = name + 1;
     while (*command == ' ' || *command == '\t') ++command;
     if (*command == '\0') {
       message("Cannot open printer", "no command given");
       return -1;
     }
-    fd = spawn(command);
+    fd = start(command);
   } else {
-    fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd = proc::append(name);
   }
   if (fd < 0) {
     message("Cannot open printer", std::strerror(errno));
@@ -127,23 +109,29 @@ int PRNOPEN() {
 int PRNCLOSE() {
   if (PRINTFD < 0) return 0;
   flush();
-  int rc = 0;
-  if (::close(PRINTFD) != 0 && werr == 0 && errno != EINTR) werr = errno;
+  const int cerr = proc::close(PRINTFD);
+  if (werr == 0) werr = cerr;
   PRINTFD = -1;
-  int status = 0;
-  if (child > 0) {
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    child = -1;
-    sigaction(SIGPIPE, &oldpipe, nullptr);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  int rc = 0;
+  if (piped) {
+    piped = false;
+    const int status = proc::wait();
+    if (status != 0) {
       char reason[40];
-      if (WIFEXITED(status))
-        std::snprintf(reason, sizeof reason, "exit status %d", WEXITSTATUS(status));
+      if (status > 0)
+        std::snprintf(reason, sizeof reason, "exit status %d", status);
       else
-        std::snprintf(reason, sizeof reason, "ended by signal %d", WTERMSIG(status));
-      message("Printer command failed,", reason);
+        std::snprintf(reason, sizeof reason, "ended by signal %d", -status);
+      // At the keyboard the command's own last word says more than its
+      // status, and takes the place of the setting.
+      const std::string said = command_said(ROWMAX);
+      if (said.empty())
+        message("Printer command failed,", reason);
+      else
+        DSPFAIL((std::string("Printer command failed, ") + reason + ": " + said).c_str());
       rc = -1;
+    } else if (const std::string said = command_said(ROWMAX); !said.empty()) {
+      DSPMESG(said.c_str());  // a warning of a command that did its work
     }
   }
   if (werr != 0 && rc == 0) {

@@ -70,7 +70,10 @@ TEST_F(Printer, ACommandGetsTheBytesThroughAPipe) {
   }
   prnfile = dir + "/piped.out";
   EXPECT_EQ(printed(), "run one\r\n\f\r\nrun two\r\n\f\r\n");
-  EXPECT_EQ(out, "") << "the command's own output stays off the screen";
+  // Its standard output stays off the screen; the last line of its
+  // standard error is shown on the message line.
+  EXPECT_EQ(out.find("noise"), std::string::npos) << out;
+  EXPECT_NE(out.find("more"), std::string::npos) << out;
 }
 
 TEST_F(Printer, ACommandInheritsNoOtherDescriptor) {
@@ -107,6 +110,11 @@ TEST_F(Printer, FailuresAreShownOnTheMessageLine) {
       {"|exit 3", 0, -1, "Printer command failed, |exit 3: exit status 3"},
       {"|no-such-command-here 2>/dev/null", 0, -1,
        "Printer command failed, |no-such-command-here 2>/dev/null: exit status 127"},
+      // What the command says on its standard error takes the setting's place.
+      {"|no-such-command-here", 0, -1,
+       "Printer command failed, exit status 127: sh: 1: no-such-command-here: not found"},
+      {"|echo first >&2; echo 'zulprint: cannot write x.pdf' >&2; echo >&2; exit 1", 0, -1,
+       "Printer command failed, exit status 1: zulprint: cannot write x.pdf"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);

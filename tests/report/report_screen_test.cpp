@@ -177,4 +177,27 @@ TEST(ReportScreen, APrinterThatCannotBeOpenedPrintsNothing) {
   EXPECT_TRUE(t.wait_exit());
 }
 
+// A printer run that failed on the way is told on the message line once
+// the run is over and the destination is asked again: a full disk, and a
+// command that failed, with the last thing it said on its standard error.
+TEST(ReportScreen, AFailedPrinterRunIsToldAfterIt) {
+  const struct {
+    std::string printer, message;
+  } cases[] = {
+      {"/dev/full", "Printer output lost on /dev/full: No space left on device"},
+      {"|cat >/dev/null; echo 'zulprint: cannot write x.pdf' >&2; exit 1",
+       "Printer command failed, exit status 1: zulprint: cannot write x.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer);
+    zt::Term t;
+    start(t, c.printer);
+    t.type("p");
+    ASSERT_TRUE(t.wait_row(23, c.message));
+    EXPECT_TRUE(t.wait_row(21, PROMPT));
+    t.press(zt::Return);
+    EXPECT_TRUE(t.wait_exit());
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -219,27 +220,70 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFault, ::testing::ValuesIn(FAULTS),
 
 // A printer that fails ends the run at the report that used it: the
 // failure on standard error with the line that sent the report (line 9:
-// the destination's "P"), status 1.
+// the destination's "P"), status 1. What the printer command says on its
+// standard error comes first, as it said it.
 TEST_F(ScriptRun, PrinterFailureEndsTheRunWithTheLine) {
   const struct {
-    std::string printer, message;
+    std::string printer, said, message;
   } cases[] = {
-      {"|false", "Printer command failed, |false: exit status 1"},
-      {"|exit 3", "Printer command failed, |exit 3: exit status 3"},
-      {"|kill -TERM $$", "Printer command failed, |kill -TERM $$: ended by signal 15"},
-      {"|   ", "Cannot open printer |   : no command given"},
-      {"no/such/folder/PRN", "Cannot open printer no/such/folder/PRN: No such file or directory"},
-      {"/dev/full", "Printer output lost on /dev/full: No space left on device"},
+      {"|false", "", "Printer command failed, |false: exit status 1"},
+      {"|echo cannot write x.pdf >&2; exit 3", "cannot write x.pdf\n",
+       "Printer command failed, |echo cannot write x.pdf >&2; exit 3: exit status 3"},
+      {"|no-such-command", "sh: 1: no-such-command: not found\n",
+       "Printer command failed, |no-such-command: exit status 127"},
+      {"|kill -TERM $$", "", "Printer command failed, |kill -TERM $$: ended by signal 15"},
+      {"|   ", "", "Cannot open printer |   : no command given"},
+      {"no/such/folder/PRN", "", "Cannot open printer no/such/folder/PRN: No such file or directory"},
+      {"/dev/full", "", "Printer output lost on /dev/full: No space left on device"},
   };
   for (const auto& c : cases) {
     ::setenv("ZULREP_PRINTER", c.printer.c_str(), 1);
     const Unattended u = scripted(text_of(RENTROLL), false);
     EXPECT_EQ(u.p.status, 1) << c.printer;
-    const std::string told = "zulrep: script run.script line 9: " + c.message + "\n";
-    EXPECT_GE(u.p.err.size(), told.size()) << c.printer;
-    EXPECT_EQ(u.p.err.substr(u.p.err.size() - std::min(told.size(), u.p.err.size())), told)
-        << c.printer << "\n" << u.p.err;
+    EXPECT_EQ(u.p.err, c.said + "zulrep: script run.script line 9: " + c.message + "\n") << c.printer;
     EXPECT_EQ(u.p.out, "");
+  }
+}
+
+// The other failures the screen tells end the run the same way: at the
+// line whose keys led to them (or at the start), status 1, chain.fle as it
+// was. Each case damages one file of the installation.
+TEST_F(ScriptRun, FailureEndsTheRunWithTheLine) {
+  const struct {
+    const char* name;
+    std::function<void(zt::Term&)> damage;
+    const Script& script;
+    std::string told;  // standard error starts so
+  } cases[] = {
+      {"no ledger file at the start", [](zt::Term& t) { std::remove((t.dir() + "/data/ledgerA.fle").c_str()); },
+       RENTROLL, "zulrep: script run.script at the start: Error in opening ledger file. Can't continue.\n"},
+      {"no tenant file", [](zt::Term& t) { std::remove((t.dir() + "/data/tenantA.fle").c_str()); }, RENTROLL,
+       "zulrep: script run.script line 3: Files not found on data drive. Use <I> in Main Menu to set.\n"},
+      {"no transaction file", [](zt::Term& t) { std::remove((t.dir() + "/data/transA.fle").c_str()); },
+       OPERATING, "zulrep: script run.script line 4: >> Transaction file not found. Cannot continue!\n"},
+      // Its header whole and every node after it zeroed: the walk of the
+      // report meets a tree it cannot read, a fatal error.
+      {"damaged tenant file",
+       [](zt::Term& t) {
+         std::string f = t.read_file("data/tenantA.fle");
+         f.replace(512, f.size() - 512, std::string(f.size() - 512, '\0'));
+         t.write_file("data/tenantA.fle", f);
+       },
+       RENTROLL, "zulrep: script run.script line 9: Error in reading tenant file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zt::Term t;
+    build(t.dir());
+    c.damage(t);
+    const std::string before = t.read_file("chain.fle");
+    t.write_file("run.script", text_of(c.script));
+    const zt::Plain p = zt::run_plain(ZULREP, {"--script", "run.script"}, t.dir());
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err.substr(0, c.told.size()), c.told) << p.err;
+    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << "one message, nothing after it:\n" << p.err;
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(t.read_file("chain.fle"), before);
   }
 }
 
