@@ -1,8 +1,8 @@
 #include "generator/form.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "console/fatal.h"
 #include "data/convert.h"
@@ -196,8 +196,8 @@ std::FILE* GETFORM() {
   while (name[0] != '\0') {
     // Only a plain file: a directory reads as nothing, a device or a pipe
     // could block or never end.
-    struct stat st;
-    std::FILE* f = ::stat(name, &st) == 0 && S_ISREG(st.st_mode) ? std::fopen(name, "rb") : nullptr;
+    std::error_code ec;
+    std::FILE* f = std::filesystem::is_regular_file(name, ec) ? std::fopen(name, "rb") : nullptr;
     if (f != nullptr) {
       CLRMSG();
       return f;

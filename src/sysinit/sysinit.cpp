@@ -11,7 +11,6 @@
 // argument is refused (exit status 2) before a file is touched.
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "engine/cfile.h"
 #include "data/ansi.h"
@@ -36,7 +35,7 @@ bool is_option(const char* arg) {
 // Reports a failed engine call on FILE and removes the partial file.
 int fail(CFILE* f, const char* file, const char* what, int code) {
   CCLOSE(f);
-  unlink(file);
+  std::remove(file);
   std::fprintf(stderr, "sysinit: %s %s failed (error %d)\n", what, file, code);
   return 1;
 }
