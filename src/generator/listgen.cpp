@@ -1,6 +1,5 @@
 #include "generator/listgen.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,11 +93,6 @@ void listrun(LIST& l) {
 }
 
 }  // namespace
-
-void SETNO() {
-  PROPCOUN = 1;
-  std::snprintf(PROPLIST[0], PROPLSIZE, "%.*s", PROPLSIZE - 1, PROPERTY);
-}
 
 void REPGEN(CFILE* file, const char* base, int n, const char* screen, const char* caption,
             int mode) {

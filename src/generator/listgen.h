@@ -42,7 +42,3 @@ void REPGEN(CFILE* file, const char* base, int n, const char* screen, const char
             int mode);
 void LISTGEN(CFILE* file, const char* base, int n, const char* screen, const char* caption,
              const char* subtitle);
-
-// One property's listing for a one-property run (batch 'N', PROPCOUN 1 and
-// PROPLIST[0] the current property); for the list runs above.
-void SETNO();

@@ -5,7 +5,6 @@
 #include "console/entry.h"
 #include "generator/catalog.h"
 #include "generator/dialog.h"
-#include "generator/listgen.h"
 #include "report/proplist.h"
 
 bool GENRUN::open() {

@@ -17,6 +17,11 @@ int16_t PROPCOUN = 0;
 
 void ASKPROPL() { PROPCOUN = static_cast<int16_t>(GETPROPL(PROPLIST)); }
 
+void SETNO() {
+  PROPCOUN = 1;
+  std::snprintf(PROPLIST[0], PROPLSIZE, "%.*s", PROPLSIZE - 1, PROPERTY);
+}
+
 void PROPLRESET() {
   std::memset(PROPLIST, 0, sizeof PROPLIST);
   PROPCOUN = 0;

@@ -21,6 +21,9 @@ int GETPROPL(char (*list)[PROPLSIZE]);
 // GETPROPL into PROPLIST, its count into PROPCOUN: the question every
 // multi-property report asks.
 void ASKPROPL();
+// The current property alone: PROPCOUN 1 and PROPLIST[0] the current
+// property (a run over a whole file that is headed by the current property).
+void SETNO();
 
 // Calls each(code) for every covered property in order (the property file
 // in key order for -1, else the list; for a count of 0 or 1 with an empty
