@@ -12,7 +12,6 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/kept.h"
-#include "ledger/transactions.h"
 
 namespace {
 
@@ -79,8 +78,14 @@ void load_ranges(CFILE* f) {
 
 }  // namespace
 
+namespace {
+uint32_t epoch = 0;  // raised by every LEDRESET
+}  // namespace
+
+uint32_t LEDEPOCH() { return epoch; }
+
 void LEDRESET() {
-  TRANRESET();
+  ++epoch;
   kept = Ranges{};
   lastacc = Record{};
   lasttot = Record{};

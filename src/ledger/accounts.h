@@ -63,9 +63,13 @@ int PRINTCA();
 // Opens the ledger file name into ledger (COPEN) and drops any definition
 // kept from an earlier open; returns the engine's result.
 int LEDOPEN(CFILE* ledger, const char* name);
-// Drops the kept ledger definition, records and transaction sum (tests, and
-// after a group change).
+// Drops the kept ledger definition and records (tests, and after a group
+// change), and raises LEDEPOCH.
 void LEDRESET();
+// Raised by every LEDRESET (so by every LEDOPEN): what a routine above keeps
+// from a ledger (the transaction sum of GETTRANS) holds only while it is
+// unchanged.
+uint32_t LEDEPOCH();
 
 // The role of a chart entry, by its character at position digits (1-based):
 // 'A'-'Z' a format line (returns the letter), a digit a posting account

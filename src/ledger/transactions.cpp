@@ -73,10 +73,11 @@ struct Sum {
   char property[CMAXKEY + 1] = {}, account[CMAXKEY + 1] = {};
   char from[DATESIZE] = {}, to[DATESIZE] = {};
   double sum = 0;
+  uint32_t epoch = 0;  // LEDEPOCH when it was made
 
   bool same(const CFILE* l, const CFILE* t, const char* p, const char* a, const char* f,
             const char* e) const {
-    return ledger.is(l) && trans.is(t) && std::strcmp(property, p) == 0 && std::strcmp(account, a) == 0 &&
+    return epoch == LEDEPOCH() && ledger.is(l) && trans.is(t) && std::strcmp(property, p) == 0 && std::strcmp(account, a) == 0 &&
            std::strncmp(from, f, DATESIZE) == 0 && std::strncmp(to, e, DATESIZE) == 0;
   }
 } lastsum;
@@ -84,8 +85,6 @@ struct Sum {
 void keep(const char* src, char* dst, size_t size) { std::snprintf(dst, size, "%s", src); }
 
 }  // namespace
-
-void TRANRESET() { lastsum = Sum{}; }
 
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to) {
@@ -108,6 +107,7 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
     keep(from, lastsum.from, sizeof lastsum.from);
     keep(to, lastsum.to, sizeof lastsum.to);
     lastsum.sum = sum;
+    lastsum.epoch = LEDEPOCH();
   } else {
     lastsum = Sum{};
   }

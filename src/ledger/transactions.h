@@ -24,8 +24,7 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
 // Sum of amount x class sign x debit/credit sign over the transactions dated
 // from .. to (both included): positive in the account's normal direction.
 // The last sum is kept for the same open, unchanged files (ledger/kept.h):
-// asked again, the range is not walked again (nor the cursor moved).
+// asked again, the range is not walked again (nor the cursor moved). LEDOPEN
+// and LEDRESET drop it (ledger/accounts.h: LEDEPOCH).
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to);
-// Drops the kept sum (tests).
-void TRANRESET();
