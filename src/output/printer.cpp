@@ -15,7 +15,9 @@ int PRINTFD = -1;
 
 namespace {
 
-char obuf[4096];       // bytes not yet written to PRINTFD
+// Bytes not yet written to PRINTFD: a report of megabytes goes out in few
+// large writes (4 KB writes were a tenth of a wide ledger's time).
+char obuf[1 << 20];
 std::size_t olen = 0;
 int werr = 0;          // errno of the first failed write of this run, 0 if none
 bool piped = false;    // the sink is a command
