@@ -17,9 +17,13 @@ void fill(const char* tmpl, char* out, FLDDESC* fields, int count, int cols) {
   int len = STRN0CPY(out, tmpl, cols);
   out[cols] = '\0';
 
+  // Each '@' is looked for from the one before (a scan from column 0 for
+  // every field made a wide line's filling quadratic in its fields).
   int k = 0;
-  for (int col = CHRINDEX(tmpl, '@', 0); col >= 0 && col < len;
-       col = CHRINDEX(tmpl, '@', col + 1)) {
+  for (const char* at = static_cast<const char*>(std::memchr(tmpl, '@', static_cast<std::size_t>(len)));
+       at != nullptr;
+       at = static_cast<const char*>(std::memchr(at + 1, '@', static_cast<std::size_t>(tmpl + len - at - 1)))) {
+    const int col = static_cast<int>(at - tmpl);
     if (fields == nullptr || k >= count) return;
     FLDDESC& f = fields[k++];
     if (f.type == 'D' && col > cols - DATEWIDTH) return;
