@@ -1,5 +1,8 @@
 #include "data/convert.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 
@@ -93,7 +96,15 @@ void FTOA(double value, char* dest, int d, std::size_t size) {
   if (d < 0) d = 0;
   if (d > 9) d = 9;
   char buf[400];  // room for any double in fixed point with 9 decimals
-  std::snprintf(buf, sizeof buf, "%.*f", d, value);
+  // to_chars writes what printf's "%.*f" writes in the C locale, several
+  // times as fast; infinities and NaNs keep printf's spelling.
+  const std::to_chars_result r = std::isfinite(value)
+                                     ? std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, d)
+                                     : std::to_chars_result{buf, std::errc::value_too_large};
+  if (r.ec == std::errc{})
+    *r.ptr = '\0';
+  else
+    std::snprintf(buf, sizeof buf, "%.*f", d, value);
   // A value that rounds to zero is zero: no "-0.00" from a tiny negative
   // remainder of a sum.
   if (buf[0] == '-' && std::strspn(buf + 1, "0.") == std::strlen(buf + 1))

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include <cstring>
 #include <string>
 
@@ -77,6 +82,34 @@ TEST(Convert, FtoaRoundsHalfCentByTheStandardConversion) {
     std::string want = ref;
     if (want == "-0.00") want = "0.00";
     EXPECT_EQ(b, want) << v;
+  }
+}
+
+TEST(Convert, FtoaWritesWhatPrintfWrites) {
+  // Amounts of every size, halves and near-halves, at every precision,
+  // and the values printf spells in letters.
+  std::vector<double> values = {1e15 + 0.5, 123456789012.345, 0.045, 1e22, 9.995, -9.995,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min()};
+  uint64_t x = 88172645463325252u;
+  for (int k = 0; k < 2000; ++k) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const double cents = static_cast<double>(static_cast<int64_t>(x % 2000000001) - 1000000000);
+    values.push_back(cents / 100.0);
+    values.push_back(cents / 1000.0 * static_cast<double>(1 + k % 7));
+  }
+  char b[FTOASIZE], ref[400];
+  for (double v : values) {
+    for (int d = 0; d <= 9; ++d) {
+      FTOA(v, b, d);
+      std::snprintf(ref, sizeof ref, "%.*f", d, v);
+      std::string want = ref;
+      if (want[0] == '-' && want.find_first_not_of("0.", 1) == std::string::npos) want.erase(0, 1);
+      want.resize(std::min(want.size(), sizeof b - 1));
+      EXPECT_EQ(b, want) << v << " d=" << d;
+    }
   }
 }
 
