@@ -195,14 +195,15 @@ class Zulprint : public ::testing::Test {
 };
 
 // Two reports one after the other, as the printer sink appends them: one of
-// 80 columns with the PC's line characters, one of 132 columns; two pages each.
+// 80 columns with the PC's line characters (its second page uses all 80,
+// and is still portrait), one of 132 columns; two pages each.
 const std::vector<std::vector<std::string>> TWO_REPORTS = {
     {std::string(79, '='), "12/15/88" + std::string(61, ' ') + "page 1", "",
      std::string(31, ' ') + "R E N T   R O L L", "", "Unit 101      Caf\x82 Ren\x82", "",
      "   \xDA\xC4\xC4\xBF  \xB3 1 \xB3  \xC0\xC4\xC4\xD9  \xDB\xB0\xB1\xB2  \xE1\xE3\xF1\x9C",
      std::string(79, '-'), std::string(79, '=')},
     {std::string(79, '='), "12/15/88" + std::string(61, ' ') + "page 2", "", "Unit 102",
-     std::string(79, '=')},
+     std::string(80, '=')},
     {std::string(131, '='), "12/15/88" + std::string(118, ' ') + "page 1", "",
      "Account  Description" + std::string(90, ' ') + "Balance", std::string(131, '=')},
     {std::string(131, '='), "12/15/88" + std::string(118, ' ') + "page 2", "", "END",
