@@ -44,7 +44,7 @@ int ROPENFIL(CFILE* f, const char* base) {
 }
 
 void RCLOSEFI(CFILE* f, const char* base) {
-  if (!isprop(base) && f->status == 'O') CCLOSE(f);
+  if (!isprop(base)) CCLOSE(f);
 }
 
 bool RPROPFLG(const char* base) {

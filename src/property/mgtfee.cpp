@@ -26,8 +26,8 @@ char ENDDATE[DATESIZE] = "";
 char PREC[CMAXDATA + 1];  // the property's record
 
 void closefiles() {
-  if (LEDFILE.status == 'O') CCLOSE(&LEDFILE);
-  if (TRANS.status == 'O') CCLOSE(&TRANS);
+  CCLOSE(&LEDFILE);
+  CCLOSE(&TRANS);
 }
 
 bool open() {

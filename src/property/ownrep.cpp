@@ -59,7 +59,7 @@ void OWNREP() {
   };
   r.block = owner;
   r.close = [] {
-    if (TENFILE.status == 'O') CCLOSE(&TENFILE);
+    CCLOSE(&TENFILE);
   };
   REPRUN(r);
 }

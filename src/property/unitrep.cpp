@@ -34,7 +34,7 @@ void UNITRUN(const UNITREP& u) {
   r.block = u.unit;
   r.finish = u.finish;
   r.close = [] {
-    if (UNITFILE.status == 'O') CCLOSE(&UNITFILE);
+    CCLOSE(&UNITFILE);
   };
   REPRUN(r);
 }

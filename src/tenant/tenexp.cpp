@@ -38,7 +38,7 @@ bool openfiles() {
 }
 
 void closefiles() {
-  if (UNITFILE.status == 'O') CCLOSE(&UNITFILE);
+  CCLOSE(&UNITFILE);
   TENCLOSE();
 }
 

@@ -41,5 +41,5 @@ void TENTITLE(const char* tenant, const char* member) {
 int TENOPEN() { return TGRPOPEN(&TENFILE, "tenant"); }
 
 void TENCLOSE() {
-  if (TENFILE.status == 'O') CCLOSE(&TENFILE);
+  CCLOSE(&TENFILE);
 }

@@ -93,7 +93,7 @@ int TGRPOPEN(CFILE* f, const char* base) {
 int TCHKOPEN() { return TGRPOPEN(&ACHECKS, "tchecks"); }
 
 void TCHKCLOSE() {
-  if (ACHECKS.status == 'O') CCLOSE(&ACHECKS);
+  CCLOSE(&ACHECKS);
 }
 
 namespace {

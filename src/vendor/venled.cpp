@@ -28,8 +28,8 @@ struct VenLed {
   VENWALK WALK;
 
   static void closefiles() {
-    if (VENFILE.status == 'O') CCLOSE(&VENFILE);
-    if (ACHECKS.status == 'O') CCLOSE(&ACHECKS);
+    CCLOSE(&VENFILE);
+    CCLOSE(&ACHECKS);
   }
 
   // Files that cannot be opened give an empty report.
