@@ -31,7 +31,7 @@ void centred(const Width& w, const char* text, char dest) {
   REPPRT(line, dest);
 }
 
-int heading(const Width& w, const char* title, const char* subtitle, int page, char dest) {
+void heading(const Width& w, const char* title, const char* subtitle, int page, char dest) {
   char name[PRPADLEN], street[PRPADLEN], city[PRPADLEN];
   GETPRPAD(&PROP, PROPERTY, name, street, city);
 
@@ -52,10 +52,8 @@ int heading(const Width& w, const char* title, const char* subtitle, int page, c
   centred(w, street, dest);
   centred(w, city, dest);
   REPPRT("", dest);
-  bool sub = subtitle != nullptr && subtitle[0] != '\0';
-  if (sub) REPPRT(subtitle, dest);
+  if (subtitle != nullptr && subtitle[0] != '\0') REPPRT(subtitle, dest);
   REPPRT(w.rule, dest);
-  return sub ? 11 : 10;
 }
 
 void bottom(const Width& w, char dest) {
@@ -74,11 +72,11 @@ void end(const Width& w, char dest) {
 
 }  // namespace
 
-int REPHEAD(const char* title, const char* subtitle, int page, char dest) {
-  return heading(narrow, title, subtitle, page, dest);
+void REPHEAD(const char* title, const char* subtitle, int page, char dest) {
+  heading(narrow, title, subtitle, page, dest);
 }
-int REPLHEAD(const char* title, const char* subtitle, int page, char dest) {
-  return heading(wide, title, subtitle, page, dest);
+void REPLHEAD(const char* title, const char* subtitle, int page, char dest) {
+  heading(wide, title, subtitle, page, dest);
 }
 void DOBOTTOM(char dest) { bottom(narrow, dest); }
 void DOLBOTTO(char dest) { bottom(wide, dest); }

@@ -17,8 +17,7 @@
 //   subtitle               only when not empty, written unchanged
 //   ========...
 //
-// 11 lines with a subtitle, 10 without; the count is returned so that the
-// report can count its page.
+// 11 lines with a subtitle, 10 without.
 #pragma once
 
 #include "data/state.h"  // the rules EQUALS, DASHES (79) and LEQUALS, LDASHES (131)
@@ -31,8 +30,8 @@ constexpr const char* LPAGELINE =
 constexpr const char* CONTMSG = "REPORT CONTINUED ON NEXT PAGE";
 constexpr const char* ENDMSG = "END OF REPORT";
 
-int REPHEAD(const char* title, const char* subtitle, int page, char dest);   // lines written
-int REPLHEAD(const char* title, const char* subtitle, int page, char dest);  // lines written
+void REPHEAD(const char* title, const char* subtitle, int page, char dest);
+void REPLHEAD(const char* title, const char* subtitle, int page, char dest);
 // Page footing, printer only ('P'): the rule, CONTMSG centred, the rule, FF.
 // Nothing for other destinations.
 void DOBOTTOM(char dest);

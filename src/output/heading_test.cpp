@@ -53,8 +53,10 @@ TEST_F(Heading, PrinterAndOtherDestinations) {
     if (c.dest != 'S') {
       ASSERT_EQ(PRNOPEN(), 0);
     }
-    int n = c.wide ? REPLHEAD(title.c_str(), c.subtitle, c.page, c.dest)
-                   : REPHEAD(title.c_str(), c.subtitle, c.page, c.dest);
+    if (c.wide)
+      REPLHEAD(title.c_str(), c.subtitle, c.page, c.dest);
+    else
+      REPHEAD(title.c_str(), c.subtitle, c.page, c.dest);
     int cols = c.wide ? 131 : 79;
     std::vector<std::string> want = {
         rule('=', cols), c.dateline, "", centred(title, cols), "",
@@ -62,7 +64,6 @@ TEST_F(Heading, PrinterAndOtherDestinations) {
         centred("Springfield, IL 62701", cols), ""};
     if (c.subtitle[0] != '\0') want.push_back(c.subtitle);
     want.push_back(rule('=', cols));
-    EXPECT_EQ(n, static_cast<int>(want.size()));
     EXPECT_EQ(lines(c.dest), want);
   }
 }
@@ -71,7 +72,7 @@ TEST_F(Heading, TitleTooLongIsBlankSubtitleTooLongIsKept) {
   std::string longtitle(81, 'T');
   std::string longsub(100, 's');
   std::strcpy(PROPERTY, "NONE");  // no such property: three empty centred lines
-  EXPECT_EQ(REPHEAD(longtitle.c_str(), longsub.c_str(), 1, 'S'), 11);
+  REPHEAD(longtitle.c_str(), longsub.c_str(), 1, 'S');
   std::vector<std::string> want = {rule('=', 79), padded("01/05/88"), "",
                                    padded(""),    "",                 padded(""),
                                    padded(""),    padded(""),         "",

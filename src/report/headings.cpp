@@ -21,14 +21,10 @@ void centred(CENTRING centring, const char* text, char dest) {
 
 }  // namespace
 
-int DOMHEA(int page, char dest, const char* title, const char* subtitle,
-           const char (*list)[PROPLSIZE], int count, LINEMAKER linemaker, CENTRING centring,
-           const char* ruler, int width) {
-  int lines = 0;
-  auto put = [&](const char* text) {
-    REPPRT(text, dest);
-    ++lines;
-  };
+void DOMHEA(int page, char dest, const char* title, const char* subtitle,
+            const char (*list)[PROPLSIZE], int count, LINEMAKER linemaker, CENTRING centring,
+            const char* ruler, int width) {
+  auto put = [&](const char* text) { REPPRT(text, dest); };
   put(ruler);
   char number[LTOASIZE];
   LTOA(page, number);
@@ -41,13 +37,9 @@ int DOMHEA(int page, char dest, const char* title, const char* subtitle,
   put(line);
   put("");
   centred(centring, title != nullptr ? title : "", dest);
-  ++lines;
   put("");
   char name[PRPADLEN], street[PRPADLEN], city[PRPADLEN];
-  auto centre = [&](const char* text) {
-    centred(centring, text, dest);
-    ++lines;
-  };
+  auto centre = [&](const char* text) { centred(centring, text, dest); };
   if (count == -1) {
     centre("ALL PROPERTIES");
   } else if (count == 1 || count == 0) {
@@ -67,17 +59,16 @@ int DOMHEA(int page, char dest, const char* title, const char* subtitle,
   put("");
   if (subtitle != nullptr && subtitle[0] != '\0') put(subtitle);
   put(ruler);
-  return lines;
 }
 
-int DOMHEADN(int page, char dest, const char* title, const char* subtitle,
-             const char (*list)[PROPLSIZE], int count) {
-  return DOMHEA(page, dest, title, subtitle, list, count, MAKELINE, CENTER, EQUALS, 2);
+void DOMHEADN(int page, char dest, const char* title, const char* subtitle,
+              const char (*list)[PROPLSIZE], int count) {
+  DOMHEA(page, dest, title, subtitle, list, count, MAKELINE, CENTER, EQUALS, 2);
 }
 
-int DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
-             const char (*list)[PROPLSIZE], int count) {
-  return DOMHEA(page, dest, title, subtitle, list, count, MAKLONLI, LCENTER, LEQUALS, 1);
+void DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
+              const char (*list)[PROPLSIZE], int count) {
+  DOMHEA(page, dest, title, subtitle, list, count, MAKLONLI, LCENTER, LEQUALS, 1);
 }
 
 void DOMHEADN(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],

@@ -22,14 +22,14 @@
 using LINEMAKER = void (*)(const char* tmpl, char* out, FLDDESC* fields, int count);
 using CENTRING = int (*)(char* dest, const char* text);
 
-// width 2: 80 columns, 1: 132 columns. Returns the lines written.
-int DOMHEA(int page, char dest, const char* title, const char* subtitle,
-           const char (*list)[PROPLSIZE], int count, LINEMAKER linemaker, CENTRING centring,
-           const char* ruler, int width);
-int DOMHEADN(int page, char dest, const char* title, const char* subtitle,
-             const char (*list)[PROPLSIZE], int count);  // 80 columns
-int DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
-             const char (*list)[PROPLSIZE], int count);  // 132 columns
+// width 2: 80 columns, 1: 132 columns.
+void DOMHEA(int page, char dest, const char* title, const char* subtitle,
+            const char (*list)[PROPLSIZE], int count, LINEMAKER linemaker, CENTRING centring,
+            const char* ruler, int width);
+void DOMHEADN(int page, char dest, const char* title, const char* subtitle,
+              const char (*list)[PROPLSIZE], int count);  // 80 columns
+void DOMLHEAD(int page, char dest, const char* title, const char* subtitle,
+              const char (*list)[PROPLSIZE], int count);  // 132 columns
 
 // The same on a report's output, at its page and destination.
 void DOMHEADN(REPOUT& o, const char* title, const char* subtitle, const char (*list)[PROPLSIZE],
