@@ -8,7 +8,7 @@
 
 // A family's menu is plugged in by including its header here and naming its
 // menu routine in its line of the table (its library is linked by
-// CMakeLists.txt when it exists).
+// CMakeLists.txt).
 
 namespace {
 
