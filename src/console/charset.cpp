@@ -5,7 +5,7 @@
 
 #include "data/cp437.h"
 
-bool TERMUTF8 = false;
+int TERMCS = CSCP437;
 
 namespace {
 
@@ -29,6 +29,11 @@ bool says_utf8(const char* locale) {
 
 bool given(const char* s) { return s != nullptr && *s != '\0'; }
 
+// The locales that name no character set: the portable ones.
+bool portable(const char* locale) {
+  return std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0;
+}
+
 }  // namespace
 
 int CSCHOOSE(const char* setting, const char* lcall, const char* lcctype, const char* lang) {
@@ -36,16 +41,37 @@ int CSCHOOSE(const char* setting, const char* lcall, const char* lcctype, const 
     const size_t n = std::strlen(setting);
     if (same(setting, "cp437", n)) return CSCP437;
     if (utf8_name(setting, n)) return CSUTF8;
+    if (same(setting, "ascii", n)) return CSASCII;
     return CSBAD;
   }
-  for (const char* v : {lcall, lcctype, lang})
-    if (given(v)) return says_utf8(v) ? CSUTF8 : CSCP437;
-  return CSCP437;
+  for (const char* v : {lcall, lcctype, lang}) {
+    if (!given(v)) continue;
+    if (says_utf8(v)) return CSUTF8;
+    return portable(v) ? CSASCII : CSCP437;
+  }
+  return CSASCII;
+}
+
+char CSASCIICH(unsigned char ch) {
+  if (ch < 0x80) return static_cast<char>(ch);
+  switch (ch) {
+    case 0xC4: return '-';
+    case 0xCD: return '=';
+    case 0xB3:
+    case 0xBA: return '|';
+    default: break;
+  }
+  // 0xB4-0xDA less the four above: the corners, tees and crossings.
+  return ch >= 0xB3 && ch <= 0xDA ? '+' : '?';
 }
 
 void CSCELL(std::string& out, unsigned char ch) {
-  if (!TERMUTF8 || ch < 0x80) {
+  if (TERMCS == CSCP437 || ch < 0x80) {
     out += static_cast<char>(ch);
+    return;
+  }
+  if (TERMCS == CSASCII) {
+    out += CSASCIICH(ch);
     return;
   }
   char u[4];

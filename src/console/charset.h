@@ -10,28 +10,39 @@
 // (terminal.cpp) use this unit.
 //
 // The choice is made once, at start-up (CONSTART), from the environment:
-// ZULREP_CHARSET=cp437 or utf-8 (also utf8, any case) decides; unset or
-// empty, the locale does: the first of LC_ALL, LC_CTYPE and LANG that is set
-// and not empty says UTF-8 when its character set (after the '.', before any
-// '@') is UTF-8 or utf8, or when it is that name alone. Anything else, and
-// no locale at all, means PC bytes.
+// ZULREP_CHARSET=cp437, utf-8 (also utf8) or ascii, in any case, decides;
+// unset or empty, the locale does: the first of LC_ALL, LC_CTYPE and LANG
+// that is set and not empty says UTF-8 when its character set (after the
+// '.', before any '@') is UTF-8 or utf8, or when it is that name alone. A
+// locale that names no character set at all (C, POSIX, or none set, as
+// under cron or in a container) gets ASCII: the terminal may well speak
+// UTF-8 and would show PC bytes as nothing or junk, so the PC line and box
+// characters are drawn with '-', '|', '+' and '=' and every other byte
+// 0x80-0xFF as '?'. Any other locale means PC bytes.
 #pragma once
 
 #include <string>
 
-// True: the terminal speaks UTF-8. False (the default): PC bytes go out and
-// come in unchanged.
-extern bool TERMUTF8;
+enum : int { CSCP437 = 0, CSUTF8 = 1, CSASCII = 2, CSBAD = -1 };
 
-enum : int { CSCP437 = 0, CSUTF8 = 1, CSBAD = -1 };
+// The terminal's character set: CSCP437 (the default: PC bytes go out and
+// come in unchanged), CSUTF8 or CSASCII (cells drawn in ASCII, keys as they
+// come).
+extern int TERMCS;
 
-// The choice for these environment values (nullptr: unset): CSCP437 or
-// CSUTF8, CSBAD when setting (ZULREP_CHARSET) names no character set.
+// The choice for these environment values (nullptr: unset): CSCP437,
+// CSUTF8 or CSASCII, CSBAD when setting (ZULREP_CHARSET) names no
+// character set.
 int CSCHOOSE(const char* setting, const char* lcall, const char* lcctype, const char* lang);
 
 // Appends the byte of a screen cell as the terminal is to get it: itself
-// under PC bytes and below 0x80, else the UTF-8 of its PC character.
+// under PC bytes and below 0x80, else the UTF-8 of its PC character, or its
+// ASCII stand-in (CSASCIICH).
 void CSCELL(std::string& out, unsigned char ch);
+// The ASCII stand-in of a byte: itself below 0x80; of the PC line and box
+// characters '-' (single horizontal), '=' (double horizontal), '|' (either
+// vertical) and '+' (corners, tees and crossings); '?' for any other.
+char CSASCIICH(unsigned char ch);
 
 // Decodes one UTF-8 character a byte at a time, as keys arrive. Start with
 // a fresh U8DEC for each character (it is fresh again after every answer

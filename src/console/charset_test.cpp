@@ -13,9 +13,12 @@ TEST(Charset, ChoiceFromTheSettingAndTheLocale) {
     const char *setting, *lcall, *lcctype, *lang;
     int want;
   } cases[] = {
-      {U, U, U, U, CSCP437},                       // no locale at all
-      {U, U, U, "C", CSCP437},
-      {U, U, U, "POSIX", CSCP437},
+      // No character set named: ASCII.
+      {U, U, U, U, CSASCII},                       // no locale at all
+      {U, U, U, "C", CSASCII},
+      {U, U, U, "POSIX", CSASCII},
+      {U, "", "", "", CSASCII},                    // empty: as unset
+      {"", U, U, U, CSASCII},
       {U, U, U, "en_US.UTF-8", CSUTF8},
       {U, U, U, "C.UTF-8", CSUTF8},
       {U, U, U, "en_US.utf8", CSUTF8},
@@ -24,10 +27,13 @@ TEST(Charset, ChoiceFromTheSettingAndTheLocale) {
       {U, U, U, "de_DE.ISO-8859-1", CSCP437},
       {U, U, U, "en_US.UTF-16", CSCP437},
       {U, U, U, "en_UTF-8", CSCP437},              // no set named: not a set
+      {U, U, U, "en_US", CSCP437},                 // a language's own set, not ASCII
+      {U, U, U, "C.ISO-8859-1", CSCP437},
       // The first one set and not empty decides.
-      {U, "C", U, "en_US.UTF-8", CSCP437},
+      {U, "C", U, "en_US.UTF-8", CSASCII},
       {U, "en_US.UTF-8", "C", "C", CSUTF8},
-      {U, U, "C", "en_US.UTF-8", CSCP437},
+      {U, U, "C", "en_US.UTF-8", CSASCII},
+      {U, U, "de_DE.ISO-8859-1", "C", CSCP437},
       {U, U, "en_US.UTF-8", "C", CSUTF8},
       {U, "", "", "en_US.UTF-8", CSUTF8},
       {U, "", "en_US.UTF-8", U, CSUTF8},
@@ -37,6 +43,9 @@ TEST(Charset, ChoiceFromTheSettingAndTheLocale) {
       {"utf-8", U, U, U, CSUTF8},
       {"UTF8", "C", U, U, CSUTF8},
       {"", U, U, "C.UTF-8", CSUTF8},               // empty: as unset
+      {"ascii", "en_US.UTF-8", U, U, CSASCII},
+      {"ASCII", U, U, U, CSASCII},
+      {"cp437", U, U, U, CSCP437},                 // PC bytes where no set is named
       {"latin1", U, U, "C.UTF-8", CSBAD},
       {"utf-8 ", U, U, U, CSBAD},
       {"cp4370", U, U, U, CSBAD},
@@ -51,30 +60,45 @@ TEST(Charset, ChoiceFromTheSettingAndTheLocale) {
 
 TEST(Charset, CellsGoOutAsTheTerminalShowsThem) {
   const struct {
-    bool utf8;
+    int cs;
     unsigned char ch;
     std::string want;
   } cases[] = {
-      {false, 'A', "A"},
-      {false, 0xC4, "\xC4"},
-      {false, 0x82, "\x82"},
-      {true, 'A', "A"},
-      {true, '~', "~"},
-      {true, 0x80, "\xC3\x87"},          // U+00C7
-      {true, 0x82, "\xC3\xA9"},          // U+00E9
-      {true, 0xC4, "\xE2\x94\x80"},      // U+2500
-      {true, 0xCD, "\xE2\x95\x90"},      // U+2550
-      {true, 0xDB, "\xE2\x96\x88"},      // U+2588
-      {true, 0xE1, "\xC3\x9F"},          // U+00DF
-      {true, 0xFF, "\xC2\xA0"},          // U+00A0
+      {CSCP437, 'A', "A"},
+      {CSCP437, 0xC4, "\xC4"},
+      {CSCP437, 0x82, "\x82"},
+      {CSUTF8, 'A', "A"},
+      {CSUTF8, '~', "~"},
+      {CSUTF8, 0x80, "\xC3\x87"},          // U+00C7
+      {CSUTF8, 0x82, "\xC3\xA9"},          // U+00E9
+      {CSUTF8, 0xC4, "\xE2\x94\x80"},      // U+2500
+      {CSUTF8, 0xCD, "\xE2\x95\x90"},      // U+2550
+      {CSUTF8, 0xDB, "\xE2\x96\x88"},      // U+2588
+      {CSUTF8, 0xE1, "\xC3\x9F"},          // U+00DF
+      {CSUTF8, 0xFF, "\xC2\xA0"},          // U+00A0
+      {CSASCII, 'A', "A"},
+      {CSASCII, 0x7F, "\x7F"},
+      {CSASCII, 0xC4, "-"},                // single horizontal
+      {CSASCII, 0xCD, "="},                // double horizontal
+      {CSASCII, 0xB3, "|"},                // single vertical
+      {CSASCII, 0xBA, "|"},                // double vertical
+      {CSASCII, 0xB4, "+"},                // first of the tees
+      {CSASCII, 0xC5, "+"},                // single crossing
+      {CSASCII, 0xC9, "+"},                // double corner
+      {CSASCII, 0xDA, "+"},                // last of the corners
+      {CSASCII, 0xB2, "?"},                // a shade just below the box characters
+      {CSASCII, 0xDB, "?"},                // a block just above them
+      {CSASCII, 0x80, "?"},                // a letter
+      {CSASCII, 0x82, "?"},
+      {CSASCII, 0xFF, "?"},
   };
   for (const auto& c : cases) {
-    TERMUTF8 = c.utf8;
+    TERMCS = c.cs;
     std::string out = "<";
     CSCELL(out, c.ch);
-    EXPECT_EQ(out, "<" + c.want) << "byte " << int(c.ch) << (c.utf8 ? " to UTF-8" : " as it is");
+    EXPECT_EQ(out, "<" + c.want) << "byte " << int(c.ch) << " in character set " << c.cs;
   }
-  TERMUTF8 = false;
+  TERMCS = CSCP437;
 }
 
 // Each case's bytes fed one at a time to one decoder, as they come in; a

@@ -480,7 +480,7 @@ void OUTCHAR(int c) {
   const bool cell = SHFEED(b);
   if (SCRIPTON()) {
     SCRIPTOUT(b);  // shown nowhere: the shadow has it
-  } else if (cell && TERMUTF8 && b >= 0x80) {
+  } else if (cell && TERMCS != CSCP437 && b >= 0x80) {
     std::string bytes;
     CSCELL(bytes, b);
     send_raw(bytes);
@@ -527,7 +527,7 @@ int INCHAR() {
       redraw();
       continue;
     }
-    if (TERMUTF8 && c >= 0x80) {
+    if (TERMCS == CSUTF8 && c >= 0x80) {
       const int k = utf8_key(c);
       if (stop_asked()) {
         terminal_lost();
@@ -570,7 +570,7 @@ int CON_STS() {
     if (tiny) return 0;  // keys wait until the screen can be shown
     if (pending >= 0) return 1;
     int c = unread;
-    if (c >= 0 && !(TERMUTF8 && c >= 0x80)) return 1;
+    if (c >= 0 && !(TERMCS == CSUTF8 && c >= 0x80)) return 1;
     if (c < 0) {
       struct pollfd p = {infd, POLLIN, 0};
       if (poll(&p, 1, 0) <= 0 || p.revents == 0) return 0;
@@ -584,7 +584,7 @@ int CON_STS() {
     // The key is kept for INCHAR: a byte as it came, a key typed as UTF-8
     // as its PC byte. A Ctrl-L is done here and is no key, nor is a UTF-8
     // key refused.
-    if (TERMUTF8 && c >= 0x80) {
+    if (TERMCS == CSUTF8 && c >= 0x80) {
       const int k = utf8_key(c);
       if (k >= 0) {
         pending = k;
@@ -630,11 +630,11 @@ void CONSTART(const char* program) {
   const int charset = CSCHOOSE(std::getenv("ZULREP_CHARSET"), std::getenv("LC_ALL"),
                               std::getenv("LC_CTYPE"), std::getenv("LANG"));
   if (charset == CSBAD) {
-    std::fprintf(stderr, "%s: ZULREP_CHARSET=%s: the terminal's character set is cp437 or utf-8\n",
+    std::fprintf(stderr, "%s: ZULREP_CHARSET=%s: the terminal's character set is cp437, utf-8 or ascii\n",
                  program != nullptr ? program : "zulrep", std::getenv("ZULREP_CHARSET"));
     std::exit(1);
   }
-  TERMUTF8 = charset == CSUTF8;
+  TERMCS = charset;
   infd = 0;
   outfd = 1;
   if (tcgetattr(infd, &saved) != 0) {

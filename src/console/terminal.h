@@ -28,9 +28,9 @@
 // enough. Bytes go out in this order: OUTCHAR -> shadow -> queue -> terminal;
 // a redraw queues the shadow's bytes (SHPAINT) directly. The queue is the
 // one place where bytes reach the terminal. On a terminal that speaks UTF-8
-// (charset.h, chosen by CONSTART) a byte 0x80-0xFF the shadow drew as a cell
-// (SHFEED answers true) is queued, and written by a redraw, as the UTF-8 of
-// its PC character; the bytes of control sequences, the shadow and the
+// or ASCII (charset.h, chosen by CONSTART) a byte 0x80-0xFF the shadow drew
+// as a cell (SHFEED answers true) is queued, and written by a redraw, as
+// the UTF-8 of its PC character or its ASCII stand-in; the bytes of control sequences, the shadow and the
 // capture of the tests (which gets what the terminal would) hold PC bytes
 // and stay as they are. The shadow (SHGET, SHCOL, SHROW) is also what a
 // program reading its own screen looks at.
@@ -80,7 +80,7 @@ int CON_STS();
 void CONFLUSH();              // writes the queued output now
 
 // Start-up: standard input must be a terminal and ZULREP_CHARSET, when set,
-// cp437 or utf-8, otherwise a message naming the program goes to stderr and
+// cp437, utf-8 or ascii, otherwise a message naming the program goes to stderr and
 // the process ends with status 1, nothing drawn. Chooses the character set.
 // Enters raw mode and installs the restoring exit handler and signal handlers.
 void CONSTART(const char* program);

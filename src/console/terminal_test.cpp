@@ -28,7 +28,7 @@ class TerminalTest : public ::testing::Test {
     CONATTACH(in[0], out[1]);
   }
   void TearDown() override {
-    TERMUTF8 = false;
+    TERMCS = CSCP437;
     SCRRESET();
     CONATTACH(0, 1);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
@@ -188,7 +188,7 @@ TEST_F(TerminalTest, Utf8KeysAreOneKeyOrRefusedWithOneBell) {
   };
   SCRANSI();
   for (const auto& c : cases) {
-    TERMUTF8 = c.utf8;
+    TERMCS = c.utf8 ? CSUTF8 : CSCP437;
     type(std::string(c.bytes) + "#");
     const std::string what = (c.utf8 ? "UTF-8 " : "PC bytes ") + ::testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(keys(), c.keys) << what;
@@ -201,7 +201,7 @@ TEST_F(TerminalTest, Utf8KeysAreOneKeyOrRefusedWithOneBell) {
 // next key is read as usual; one cut short by the end of input is refused.
 TEST_F(TerminalTest, Utf8KeysAcrossReads) {
   SCRANSI();
-  TERMUTF8 = true;
+  TERMCS = CSUTF8;
   type("\xe2");
   std::thread later([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -242,7 +242,7 @@ TEST_F(TerminalTest, Utf8KeysAcrossReads) {
 // CON_STS takes a key typed as UTF-8 whole: a refused one is no key waiting.
 TEST_F(TerminalTest, ConStsSeesUtf8KeysWhole) {
   SCRANSI();
-  TERMUTF8 = true;
+  TERMCS = CSUTF8;
   type("\xe2\x82\xac");
   EXPECT_EQ(CON_STS(), 0);
   EXPECT_EQ(bells(written()), 1);
@@ -270,7 +270,7 @@ TEST_F(TerminalTest, Utf8OutputTranslatesCellsOnly) {
   SCRSET("offcol", nullptr, 0x80);
   SCRSET("offrow", nullptr, 0x80);
   SHRESET();
-  TERMUTF8 = true;
+  TERMCS = CSUTF8;
   OUTSTR("\x1b[2J\xc4\xc4" "A\x82\r\n");
   EN_PSCR(5, 3);
   OUTSTR("\xc9\xcd\x1b[7m\xbb");
@@ -293,7 +293,7 @@ TEST_F(TerminalTest, Utf8OutputTranslatesCellsOnly) {
             "\x1b[0m\x1b[7m\x1b=\x88\x83");
 
   // The same on a PC-byte terminal: every byte as it is.
-  TERMUTF8 = false;
+  TERMCS = CSCP437;
   SHRESET();
   OUTSTR("\xc4\x82");
   CONFLUSH();

@@ -28,8 +28,9 @@ const char ZULUSAGE[] =
     "  ZULREP_PRINTER  where printer output goes: a file to append to, or\n"
     "                  |command to pipe it to (default: the file PRN here)\n"
     "  ZULREP_TABLES   the path of --tables when it is not given\n"
-    "  ZULREP_CHARSET  the terminal's character set: cp437 or utf-8 (default:\n"
-    "                  utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8)\n"
+    "  ZULREP_CHARSET  the terminal's character set: cp437, utf-8 or ascii\n"
+    "                  (default: utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8,\n"
+    "                  ascii when it is C or POSIX or none is set, else cp437)\n"
     "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n"
     "  ZUL_JOURNAL_SYNC  1: sync each change's rollback journal to disk before\n"
     "                  the data file is written (survives a power cut; slower)\n";

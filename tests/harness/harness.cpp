@@ -180,6 +180,12 @@ void Term::start(const std::string& program, const std::vector<std::string>& arg
   env["TERM"] = "ansi";
   env["LINES"] = std::to_string(rows_);
   env["COLUMNS"] = std::to_string(cols_);
+  // The screen model shows a byte as one cell: a terminal of PC bytes,
+  // and the program is told so unless the test says what the terminal's
+  // character set is (or the locale that decides it).
+  bool told = false;
+  for (const char* v : {"ZULREP_CHARSET", "LC_ALL", "LC_CTYPE", "LANG"}) told = told || env_.count(v) > 0;
+  if (!told) env["ZULREP_CHARSET"] = "cp437";
   for (const auto& [k, v] : env_) env[k] = v;
   std::vector<std::string> envs;
   for (const auto& [k, v] : env) envs.push_back(k + "=" + v);

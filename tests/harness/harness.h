@@ -71,7 +71,8 @@ class Term {
   std::string read_file(const std::string& name) const;  // "" when missing
 
   // Environment of the program: TERM=ansi, HOME and PATH from the test,
-  // plus what is set here (before start).
+  // ZULREP_CHARSET=cp437 unless ZULREP_CHARSET, LC_ALL, LC_CTYPE or LANG is
+  // set here, plus what is set here (before start).
   void setenv(const std::string& name, const std::string& value);
 
   // Before start: the program's standard error goes to a file of its own

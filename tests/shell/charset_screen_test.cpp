@@ -1,7 +1,8 @@
-// zulrep on terminals of either character set: PC bytes, or UTF-8 when the
-// locale or ZULREP_CHARSET says so. The screen shows the same characters
-// either way; keys typed as UTF-8 arrive as PC bytes; the files the program
-// writes hold the same bytes.
+// zulrep on terminals of each character set: PC bytes, UTF-8 when the
+// locale or ZULREP_CHARSET says so, ASCII when the locale names no set.
+// The screen shows the same characters on the first two, their ASCII
+// stand-ins on the third; keys typed as UTF-8 arrive as PC bytes; the files
+// the program writes hold the same bytes every way.
 //
 // The menu tests run on fixtures/groups.json (group A, property 100, date
 // 063088); the typed-name test on the vendor tests' installation, whose
@@ -28,6 +29,12 @@ std::string utf8_rule() {
   return s;
 }
 
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 void build(zt::Term& t, const std::string& description) {
   zt::Plain p = zt::run_plain(ZULDATA, {"build", t.dir(), description}, t.dir());
   ASSERT_EQ(p.status, 0) << p.err;
@@ -35,23 +42,29 @@ void build(zt::Term& t, const std::string& description) {
 
 using Env = std::map<std::string, std::string>;
 
-// The rule of row 1 is the byte 0xC4 on a PC-byte terminal and U+2500 on a
-// UTF-8 one, when first drawn and when drawn again from the screen shadow;
-// the ASCII rows are the same either way.
+// The rule of row 1 is the byte 0xC4 on a PC-byte terminal, U+2500 on a
+// UTF-8 one and '-' where the locale names no character set (a UTF-8
+// terminal here), when first drawn and when drawn again from the screen
+// shadow; the ASCII rows are the same every way.
 TEST(TerminalCharset, MainMenuRuleInEachCharacterSet) {
+  enum Set { PC, UTF8, ASCII };
   const struct {
     const char* name;
     Env env;
-    bool utf8;
+    Set set;
   } cases[] = {
-      {"no locale", {}, false},
-      {"C locale", {{"LANG", "C"}}, false},
-      {"UTF-8 locale", {{"LANG", "C.UTF-8"}}, true},
-      {"LC_CTYPE over LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, true},
-      {"LC_ALL over the others", {{"LC_ALL", "C"}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", "C.UTF-8"}}, false},
-      {"empty LC_ALL does not count", {{"LC_ALL", ""}, {"LANG", "C.UTF-8"}}, true},
-      {"cp437 over a UTF-8 locale", {{"LANG", "C.UTF-8"}, {"ZULREP_CHARSET", "cp437"}}, false},
-      {"utf-8 without a locale", {{"ZULREP_CHARSET", "utf-8"}}, true},
+      {"no locale", {{"ZULREP_CHARSET", ""}}, ASCII},
+      {"C locale", {{"LANG", "C"}}, ASCII},
+      {"POSIX locale", {{"LC_ALL", "POSIX"}}, ASCII},
+      {"a locale of another set", {{"LANG", "de_DE.ISO-8859-1"}}, PC},
+      {"UTF-8 locale", {{"LANG", "C.UTF-8"}}, UTF8},
+      {"LC_CTYPE over LANG", {{"LC_CTYPE", "en_US.utf8"}, {"LANG", "C"}}, UTF8},
+      {"LC_ALL over the others", {{"LC_ALL", "C"}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", "C.UTF-8"}}, ASCII},
+      {"empty LC_ALL does not count", {{"LC_ALL", ""}, {"LANG", "C.UTF-8"}}, UTF8},
+      {"cp437 over a UTF-8 locale", {{"LANG", "C.UTF-8"}, {"ZULREP_CHARSET", "cp437"}}, PC},
+      {"cp437 without a locale", {{"ZULREP_CHARSET", "cp437"}}, PC},
+      {"utf-8 without a locale", {{"ZULREP_CHARSET", "utf-8"}}, UTF8},
+      {"ascii over a UTF-8 locale", {{"LANG", "C.UTF-8"}, {"ZULREP_CHARSET", "ascii"}}, ASCII},
   };
   const std::string row0 = "Thursday Jun 30 1988                REPORTS                         Residential";
   const std::string row2 = "Version 2.4                                   Group  A           Property  100";
@@ -60,9 +73,9 @@ TEST(TerminalCharset, MainMenuRuleInEachCharacterSet) {
     zt::Term t;
     build(t, SHELL_FIXTURES "/groups.json");
     for (const auto& [k, v] : c.env) t.setenv(k, v);
-    if (c.utf8) t.utf8();
+    if (c.set != PC) t.utf8();
     t.start(ZULREP);
-    const std::string rule = c.utf8 ? utf8_rule() : PCRULE;
+    const std::string rule = c.set == UTF8 ? utf8_rule() : c.set == ASCII ? std::string(79, '-') : PCRULE;
     ASSERT_TRUE(t.wait_row(21, MAINQ));
     EXPECT_TRUE(t.wait_row(1, rule));
     EXPECT_EQ(t.row(0), row0);
@@ -93,7 +106,7 @@ TEST(TerminalCharset, UnknownSettingIsRefused) {
     ASSERT_TRUE(t.wait_exit());
     EXPECT_EQ(t.exit_status(), 1);
     EXPECT_EQ(t.err(),
-              "zulrep: ZULREP_CHARSET=" + std::string(value) + ": the terminal's character set is cp437 or utf-8\n");
+              "zulrep: ZULREP_CHARSET=" + std::string(value) + ": the terminal's character set is cp437, utf-8 or ascii\n");
     for (int r = 0; r < zt::ROWS; ++r) EXPECT_EQ(t.row(r), "") << "row " << r;
     EXPECT_EQ(t.read_file("chain.fle"), chain);
   }
@@ -129,13 +142,16 @@ TEST(TerminalCharset, TypedKeysArriveAsPcBytes) {
   }
 }
 
-// The 1099 forms on both terminals, merged with a form drawn with the PC's
+// The 1099 forms on each terminal, merged with a form drawn with the PC's
 // box characters (written here), the management name typed with an accent:
 // on a UTF-8 terminal "é" as UTF-8 and a euro sign, on a PC-byte terminal
 // the byte 0x82. Each arrives as one key that the name field, which takes
-// only the characters 32-126, leaves out, and the euro sign is refused:
-// the field reads "Lon Realty Trust" either way. The printer file is the
-// same bytes both times: the form's box bytes as they are in the form.
+// only the characters 32-126, leaves out, and the euro sign is refused;
+// where the locale names no set the bytes of "é" and the euro sign arrive
+// as they are and the field leaves them out too: the field reads "Lon
+// Realty Trust" every way. The printer file is the same bytes every time:
+// the form's box bytes as they are in the form. On the screen the box is
+// drawn in the terminal's characters.
 TEST(TerminalCharset, PrinterFileIsTheSameOnEitherTerminal) {
   const std::string RET = "\r";
   const std::string NAMEQ = "Enter Management Name: ";
@@ -151,9 +167,12 @@ TEST(TerminalCharset, PrinterFileIsTheSameOnEitherTerminal) {
     Env env;
     bool utf8;
     std::string typed;
+    std::string shown;  // the box's top line on the screen
   } cases[] = {
-      {"UTF-8", {{"LANG", "en_US.UTF-8"}}, true, "L\xc3\xa9on\xe2\x82\xac Realty Trust"},
-      {"PC bytes", {}, false, "L\x82on Realty Trust"},
+      {"UTF-8", {{"LANG", "en_US.UTF-8"}}, true, "L\xc3\xa9on\xe2\x82\xac Realty Trust",
+       "\u250c" + repeat("\u2500", 30) + "\u2510"},
+      {"PC bytes", {}, false, "L\x82on Realty Trust", top.substr(0, 32)},
+      {"no set named", {{"LANG", "C"}}, true, "L\xc3\xa9on\xe2\x82\xac Realty Trust", "+" + std::string(30, '-') + "+"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +205,9 @@ TEST(TerminalCharset, PrinterFileIsTheSameOnEitherTerminal) {
     ASSERT_TRUE(t.wait_until([&] { return t.read_file("printer.out") == want && t.row(21) == DESTQ; },
                              "the five forms printed"))
         << ::testing::PrintToString(t.read_file("printer.out"));
+    t.type("S");
+    ASSERT_TRUE(t.wait_text(c.shown)) << t.screen();
+    ASSERT_TRUE(t.wait_row(21, DESTQ));
     t.press(zt::Return);
     ASSERT_TRUE(t.wait_text("Enter Desired Choice or <Return> to End:"));
     t.press(zt::Return);
