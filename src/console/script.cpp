@@ -118,15 +118,17 @@ bool parse_answer(const std::string& text, std::vector<int>* keys, std::string* 
   return true;
 }
 
-// The row the cursor stands on, from column 0 up to the cursor, trimmed,
-// in UTF-8.
-std::string prompt_seen() {
-  const int row = SHROW();
-  const int end = SHCOL() < SHCOLS ? SHCOL() : SHCOLS;
+// The row from column 0 up to the column end, trimmed, in UTF-8.
+std::string row_upto(int row, int end) {
+  if (end > SHCOLS) end = SHCOLS;
   std::string s;
   for (int c = 0; c < end; ++c) s += static_cast<char>(SHGET(c, row).ch);
   return CP437TEXT(trim(s));
 }
+
+// The row the cursor stands on, from column 0 up to the cursor, trimmed,
+// in UTF-8.
+std::string prompt_seen() { return row_upto(SHROW(), SHCOL()); }
 
 std::string row_text(int row) {
   std::string s;
@@ -298,4 +300,160 @@ int SCRIPTEXIT(bool normal) {
     return 1;
   }
   return normal ? 0 : 1;
+}
+
+// ---- Recording -------------------------------------------------------------
+
+namespace {
+
+struct RECORDER {
+  std::FILE* file = nullptr;
+  std::string prompt;      // the line being recorded: the prompt at its first key
+  int row = 0, col = 0;    // where the cursor stood then
+  std::vector<int> keys;   // its keys so far (a special key as 0 and its code)
+  size_t keystart = 0;     // where the last whole key begins in keys
+  int lastkey = -1;        // its first code, -1 when it was left out
+  bool midspecial = false; // the 0 of a special key came, its code comes next
+  bool dropcode = false;   // ... and is left out with its 0
+  bool told_ahead = false; // the comment on keys typed during a report is written
+};
+RECORDER rec;
+
+// How the recording names a key: the first name of the table, spelt as the
+// README does (<Return>, <PgUp>, <F1>).
+std::string shown(const KEYNAME& k) {
+  std::string n = k.name;
+  if (n == "pgup") return "<PgUp>";
+  if (n == "pgdn") return "<PgDn>";
+  n[0] = static_cast<char>(n[0] - 'a' + 'A');
+  return "<" + n + ">";
+}
+
+// The script's text of the keys: named keys by name, a blank at either end
+// of the answer as <Space> (blanks there do not count), a PC byte above 127
+// as its character in UTF-8; keys no script can type are left out.
+std::string answer_text(const std::vector<int>& keys) {
+  std::string out;
+  size_t firstchar = std::string::npos, lastchar = 0;
+  std::vector<std::string> parts;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int c = keys[i];
+    std::string part;
+    if (c == 0) {
+      if (i + 1 < keys.size()) {
+        for (const KEYNAME& k : NAMES)
+          if (part.empty() && k.first == 0 && k.second == keys[i + 1]) part = shown(k);
+        ++i;
+      }
+    } else if (c == '<') {
+      part = "<lt>";
+    } else if (c == ' ') {
+      part = " ";
+    } else {
+      for (const KEYNAME& k : NAMES)
+        if (part.empty() && k.second < 0 && k.first == c && c != '<' && c != ' ') part = shown(k);
+      if (part.empty()) part = CP437TEXT(std::string(1, static_cast<char>(c)));
+    }
+    if (part.empty()) continue;
+    if (part != " ") {
+      if (firstchar == std::string::npos) firstchar = parts.size();
+      lastchar = parts.size();
+    }
+    parts.push_back(part);
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool edge = firstchar == std::string::npos || i < firstchar || i > lastchar;
+    out += parts[i] == " " && edge ? "<Space>" : parts[i];
+  }
+  return out;
+}
+
+void put_line() {
+  if (rec.file == nullptr || rec.keys.empty()) return;
+  const std::string answer = answer_text(rec.keys);
+  rec.keys.clear();
+  if (answer.empty()) return;
+  std::fprintf(rec.file, "%s|%s\n", rec.prompt.c_str(), answer.c_str());
+  std::fflush(rec.file);
+}
+
+void at_exit() { RECORDSTOP(); }
+
+}  // namespace
+
+bool RECORDSTART(const std::string& path, std::string* why) {
+  RECORDSTOP();
+  rec = RECORDER{};
+  rec.file = std::fopen(path.c_str(), "wb");
+  if (rec.file == nullptr) {
+    *why = "cannot write the script " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fprintf(rec.file, "# recorded by zulrep --record; zulrep --script %s plays it back\n", path.c_str());
+  std::fflush(rec.file);
+  static bool registered = false;
+  if (!registered) std::atexit(at_exit);
+  registered = true;
+  return true;
+}
+
+bool RECORDON() { return rec.file != nullptr; }
+
+void RECORDKEY(int c, bool ahead) {
+  if (rec.file == nullptr) return;
+  if (rec.midspecial) {  // the code of a special key: its 0 came just before
+    rec.midspecial = false;
+    if (rec.dropcode) {
+      rec.dropcode = false;
+      return;
+    }
+    rec.keys.push_back(c);
+    outcount = 0;
+    outbytes.clear();
+    return;
+  }
+  // The last key changed nothing on the screen: a script would stop at it.
+  if (!rec.keys.empty() && rec.lastkey >= 0 && refused()) {
+    rec.keys.resize(rec.keystart);
+    rec.lastkey = -1;
+  }
+  if (ahead) {
+    // Seen by a report's look for a key while it printed (a stop or a
+    // pause): a script types only where a key is waited for.
+    if (!rec.told_ahead)
+      std::fputs("# a key typed while a report printed (stop, pause) is not recorded\n", rec.file);
+    rec.told_ahead = true;
+    rec.midspecial = rec.dropcode = c == 0;  // its code is dropped with it
+    return;
+  }
+  // A new line when the key before ended an answer (Return, Escape), when
+  // the cursor stands on another row, or back where the line began (the
+  // question asked again) other than by a Backspace, or when the question
+  // before it changed: each line's prompt is then what the screen shows as
+  // the line's keys begin, as playing back checks.
+  const int row = SHROW(), col = SHCOL();
+  const bool fresh = rec.keys.empty() || rec.lastkey == 13 || rec.lastkey == 27 || row != rec.row ||
+                     (col == rec.col && rec.lastkey != 8) || row_upto(row, rec.col) != rec.prompt;
+  if (fresh) {
+    put_line();
+    rec.prompt = prompt_seen();
+    rec.row = row;
+    rec.col = col;
+  }
+  rec.keystart = rec.keys.size();
+  rec.keys.push_back(c);
+  rec.lastkey = c;
+  rec.midspecial = c == 0;
+  outcount = 0;
+  outbytes.clear();
+}
+
+void RECORDSTOP() {
+  if (rec.file == nullptr) return;
+  // The program's end draws below the screen: a last key after which
+  // nothing was drawn at all changed nothing.
+  if (!rec.keys.empty() && rec.lastkey >= 0 && !rec.midspecial && refused()) rec.keys.resize(rec.keystart);
+  put_line();
+  std::fclose(rec.file);
+  rec.file = nullptr;
 }

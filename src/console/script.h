@@ -59,3 +59,23 @@ void SCRIPTOUT(int c);
 // when normal (the program's own end, not a fatal error or a stop) and
 // every line of the script was used, else 1 (lines left unused are told).
 int SCRIPTEXIT(bool normal);
+
+// Recording (zulrep --record FILE): a session at the keyboard written as a
+// script that plays it back. Each key INCHAR hands out is written to the
+// file with the prompt the screen showed for it, in the form above (named
+// keys by name). A line holds the keys typed at one question: it ends after
+// Return or Escape, or when the cursor's row or the question before the
+// cursor changes, or the cursor is back at the line's start other than by
+// Backspace (the question asked again). A key that changed nothing on the screen
+// (refused) is left out, as playing it back would stop the run; so is a key
+// typed while a report printed (a script cannot type it: a comment says
+// so). Lines are written as they end, the last one when the program exits.
+//
+// Opens (empties) the file and writes a comment line; false with why set
+// when it cannot be written.
+bool RECORDSTART(const std::string& path, std::string* why);
+bool RECORDON();  // a session is being recorded
+// Each key INCHAR hands out; ahead: a look for a key (CON_STS) saw it first.
+void RECORDKEY(int c, bool ahead);
+// Writes the last line and closes the file (also at exit).
+void RECORDSTOP();

@@ -154,6 +154,54 @@ TEST_F(Script, ExitStatusZeroOnlyForAWholeScriptAndTheNormalEnd) {
   EXPECT_EQ(SCRIPTEXIT(true), 1) << "without a script the program's status stays 1";
 }
 
+// A recorded answer is written so that a script types the same keys:
+// named keys by name, blanks at either end of the answer by name (they
+// would not count), a PC byte in UTF-8, a key that changed nothing left
+// out, and one a report's look for a key saw first left out with a note.
+TEST_F(Script, RecordedAnswersTypeTheSameKeys) {
+  struct Key {
+    int c;
+    bool echo;  // the field showed it (else only the bell: refused)
+    bool ahead = false;
+  };
+  const struct {
+    std::vector<Key> keys;
+    std::string lines;  // after the heading comment
+  } cases[] = {
+      {{{' ', true}, {'a', true}, {' ', true}, {'b', true}, {' ', true}, {13, true}}, "Name:|<Space>a b <Return>\n"},
+      {{{' ', true}}, "Name:|<Space>\n"},
+      {{{'<', true}, {'|', true}, {0x82, true}, {8, true}}, "Name:|<lt>|\xc3\xa9<Backspace>\n"},
+      {{{0, false}, {KEYF1, true}, {0, false}, {KEYPGDN, true}, {27, true}}, "Name:|<F1><PgDn><Esc>\n"},
+      {{{'x', false}, {'y', true}, {'z', false}}, "Name:|y\n"},
+      {{{'x', true}, {'s', true, true}, {'y', true}},
+       "# a key typed while a report printed (stop, pause) is not recorded\nName:|xy\n"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    const std::string path = dir.file("rec.txt");
+    std::string why;
+    ASSERT_TRUE(RECORDSTART(path, &why)) << why;
+    ask("Name: ");
+    for (const Key& k : c.keys) {
+      RECORDKEY(k.c, k.ahead);
+      if (k.echo)
+        OUTCHAR(k.c == 0 ? '*' : k.c);
+      else if (k.c != 0)
+        BEEP();
+    }
+    RECORDSTOP();
+    EXPECT_FALSE(RECORDON());
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+      std::fclose(f);
+    }
+    const std::string heading = "# recorded by zulrep --record; zulrep --script " + path + " plays it back\n";
+    EXPECT_EQ(text, heading + c.lines);
+    TearDown();
+  }
+}
+
 // A failure the program tells names the line whose keys led to it (none
 // yet: the start) and makes the status 1 even when the script is used up.
 TEST_F(Script, FailureToldWithTheLineOfTheLastKeys) {

@@ -478,6 +478,7 @@ void OUTCHAR(int c) {
   // A cell's byte goes out in the terminal's character set; the bytes of a
   // control sequence go out as they are.
   const bool cell = SHFEED(b);
+  if (RECORDON()) SCRIPTOUT(b);  // a key that changed nothing is left out of the recording
   if (SCRIPTON()) {
     SCRIPTOUT(b);  // shown nowhere: the shadow has it
   } else if (cell && TERMCS != CSCP437 && b >= 0x80) {
@@ -499,7 +500,11 @@ void OUTSTR(const char* text) {
   for (; *text != '\0'; ++text) OUTCHAR(static_cast<unsigned char>(*text));
 }
 
-int INCHAR() {
+namespace {
+
+bool ahead = false;  // CON_STS answered that a key waits: the next key is the one it saw
+
+int readkey() {
   Reading reading;
   CONFLUSH();
   if (stop_asked()) {
@@ -553,7 +558,27 @@ int INCHAR() {
   }
 }
 
+// The look for a key as CON_STS answers it: nonzero when a key waits.
+int keywaits();
+
+}  // namespace
+
+int INCHAR() {
+  const int c = readkey();
+  if (RECORDON()) RECORDKEY(c, ahead);
+  ahead = false;
+  return c;
+}
+
 int CON_STS() {
+  const int r = keywaits();
+  ahead = r != 0;
+  return r;
+}
+
+namespace {
+
+int keywaits() {
   Reading reading;
   CONFLUSH();
   if (SCRIPTON()) {  // a script types only where a key is waited for
@@ -599,8 +624,6 @@ int CON_STS() {
     redraw();
   }
 }
-
-namespace {
 
 void install_handlers() {
   static bool registered = false;

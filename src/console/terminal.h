@@ -48,6 +48,10 @@
 // Output is queued and written in one piece before every key is read, when
 // CON_STS looks for a key, by CONFLUSH and at exit.
 //
+// While a session is recorded (script.h) every key INCHAR hands out, and
+// every byte OUTCHAR sends, is also given to the recorder, which is told
+// whether CON_STS saw the key first.
+//
 // With a script loaded (script.h) none of the terminal is used: CONSTART
 // needs no terminal and leaves the modes alone, OUTCHAR keeps the screen in
 // the shadow only, INCHAR takes its keys from the script and CON_STS sees

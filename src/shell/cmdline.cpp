@@ -5,7 +5,8 @@
 #include "sheet/sheet.h"
 
 const char ZULUSAGE[] =
-    "usage: zulrep [--date MMDDYY] [--script FILE|-] [--tables PATH] | --help | --version\n"
+    "usage: zulrep [--date MMDDYY] [--script FILE|- | --record FILE] [--tables PATH]\n"
+    "       zulrep --help | --version\n"
     "Shows the report menus of the current group and property. Run it in the\n"
     "directory that holds system.fle and chain.fle: sysinit makes fresh ones,\n"
     "zuldata build DIR FILE a whole installation.\n"
@@ -17,6 +18,8 @@ const char ZULUSAGE[] =
     "                 is shown, and a prompt the script does not expect ends the\n"
     "                 run, as does a failure (status 0 only when the script ran\n"
     "                 to its end); chain.fle is left as it was\n"
+    "  --record FILE  a session at the keyboard as usual, written to FILE as a\n"
+    "                 script: --script FILE plays it back\n"
     "  --tables PATH  each report run to the printer or continuous paper also\n"
     "                 writes its figures as a table into PATH: .csv, .xlsx or\n"
     "                 .json by its extension; each run replaces PATH\n"
@@ -44,6 +47,7 @@ bool is_alone(const char* arg) {
 bool is_option(const char* arg) {
   return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0 ||
          std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0 ||
+         std::strcmp(arg, "--record") == 0 || std::strncmp(arg, "--record=", 9) == 0 ||
          std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
 }
 
@@ -63,14 +67,17 @@ ZULARGS GETARGS(int argc, char** argv) {
   bool dated = false;
   bool scripted = false;
   bool tabled = false;
+  bool recorded = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     // --help and --version stand alone: whatever comes with them is wrong.
     const bool isdate = std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
     const bool isscript = std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
     const bool istables = std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
+    const bool isrecord = std::strcmp(arg, "--record") == 0 || std::strncmp(arg, "--record=", 9) == 0;
+    // A session is played from a script or recorded into one, not both.
     if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) ||
-        (dated && isdate) || (scripted && isscript) ||
+        (dated && isdate) || (scripted && (isscript || isrecord)) || (recorded && (isscript || isrecord)) ||
         (tabled && istables))
       return bad(std::string(is_option(arg) ? "unexpected" : "unknown") + " argument " + quoted(arg));
     if (std::strcmp(arg, "--help") == 0) {
@@ -95,6 +102,12 @@ ZULARGS GETARGS(int argc, char** argv) {
       if (*file == '\0') return bad("--script needs a file (- for standard input)");
       a.script = file;
       scripted = true;
+    } else if (isrecord) {
+      const char* file = arg[8] == '=' ? arg + 9 : nullptr;
+      if (file == nullptr && i + 1 < argc) file = argv[++i];
+      if (file == nullptr || *file == '\0') return bad("--record needs a file");
+      a.record = file;
+      recorded = true;
     } else if (istables) {
       const char* path = arg[8] == '=' ? arg + 9 : nullptr;
       if (path == nullptr && i + 1 < argc) path = argv[++i];

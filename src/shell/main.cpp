@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!args.record.empty()) {
+    std::string why;
+    if (!RECORDSTART(args.record, &why)) {
+      std::fprintf(stderr, "zulrep: %s\n", why.c_str());
+      return 2;
+    }
+  }
 
   CONSTART("zulrep");
   SETTAIL(SHUTDOWN);

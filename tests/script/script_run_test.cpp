@@ -287,6 +287,78 @@ TEST_F(ScriptRun, FailureEndsTheRunWithTheLine) {
   }
 }
 
+// A session at the keyboard recorded with --record is a script: the
+// file holds each question and the keys typed at it (named keys by name,
+// a refused key left out, a field's Backspace and Return in its answer),
+// and --script plays it back to the same printer bytes with status 0.
+TEST_F(ScriptRun, RecordedSessionPlaysBackToTheSameBytes) {
+  zt::Term t;
+  build(t.dir());
+  t.setenv("ZULREP_PRINTER", "PRN");
+  const std::string chain = t.read_file("chain.fle");
+  t.start(ZULREP, {"--record", "rec.script"});
+  const auto at = [&](const std::string& prompt) {
+    return t.wait_until([&] { return t.row(21).rfind(prompt, 0) == 0; }, "row 21 starting " + prompt);
+  };
+  ASSERT_TRUE(at(MAINQ));
+  t.type("x");  // no menu letter: refused, and left out
+  t.redraw();
+  t.type("b");
+  ASSERT_TRUE(at(MENUQ));
+  t.type("A");
+  ASSERT_TRUE(at(UNITQ));
+  t.type("y");
+  ASSERT_TRUE(at("Enter beginning unit number or <Return> for first:"));
+  t.type("1 <");
+  t.press(zt::Backspace, 3);
+  t.press(zt::Return);
+  ASSERT_TRUE(at("Enter ending unit number or <Return> for last:"));
+  t.press(zt::Return);
+  ASSERT_TRUE(at("Do you want report for the current month (Y/N)?"));
+  t.type("Y");
+  ASSERT_TRUE(at("Do you want a multiple property report (Y/N)?"));
+  t.type("N");
+  ASSERT_TRUE(at(DESTQ));
+  t.type("P");
+  ASSERT_TRUE(t.wait_until([&] { return t.read_file("PRN").find("END OF REPORT") != std::string::npos; },
+                           "the report in the printer file"));
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.type("C");
+  ASSERT_TRUE(t.wait_until([&] { return t.read_file("PRN").rfind("END OF REPORT") > t.read_file("PRN").find("END OF REPORT"); },
+                           "the second run in the printer file"));
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(at(MENUQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(at(MAINQ));
+  t.press(zt::Return);
+  ASSERT_TRUE(t.wait_exit());
+  const std::string printed = t.read_file("PRN");
+
+  EXPECT_EQ(t.read_file("rec.script"),
+            "# recorded by zulrep --record; zulrep --script rec.script plays it back\n"
+            "Enter Desired Selection or <Return> to end:|b\n"
+            "Enter Desired Choice or <Return> to End:|A\n"
+            "Do you want the report in unit order (Y/N):?|y\n"
+            "Enter beginning unit number or <Return> for first:|1 <lt><Backspace><Backspace><Backspace><Return>\n"
+            "Enter ending unit number or <Return> for last:|<Return>\n"
+            "Do you want report for the current month (Y/N)?|Y\n"
+            "Do you want a multiple property report (Y/N)?|N\n"
+            "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:|P\n"
+            "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:|C\n"
+            "Enter <S>creen, <P>rinter, <C>ontinuous, or <Return> to end:|<Return>\n"
+            "Enter Desired Choice or <Return> to End:|<Return>\n"
+            "Enter Desired Selection or <Return> to end:|<Return>\n");
+
+  // Played back on the installation as it was before the session.
+  t.write_file("chain.fle", chain);
+  t.write_file("PRN", "");
+  const zt::Plain p = zt::run_plain(ZULREP, {"--script", "rec.script"}, t.dir());
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(t.read_file("PRN"), printed);
+}
+
 // A script that cannot be used is refused before the program starts: status
 // 2, the place and the fault, nothing written.
 TEST_F(ScriptRun, MalformedScriptIsRefusedBeforeTheStart) {
@@ -310,7 +382,8 @@ TEST_F(ScriptRun, MalformedScriptIsRefusedBeforeTheStart) {
   }
 }
 
-// The option itself: a file is needed, and only one script.
+// The options themselves: a file is needed, only one script, and a
+// session is played or recorded, not both.
 TEST_F(ScriptRun, ScriptOptionOnTheCommandLine) {
   const struct {
     std::vector<std::string> args;
@@ -321,6 +394,11 @@ TEST_F(ScriptRun, ScriptOptionOnTheCommandLine) {
       {{"--script", "a", "--script", "b"}, "zulrep: unexpected argument \"--script\""},
       {{"--script", "a", "--help"}, "zulrep: unexpected argument \"--help\""},
       {{"--script", "missing.script"}, "zulrep: cannot read the script missing.script: No such file or directory"},
+      {{"--record"}, "zulrep: --record needs a file"},
+      {{"--script", "a", "--record", "b"}, "zulrep: unexpected argument \"--record\""},
+      {{"--record=b", "--script", "a"}, "zulrep: unexpected argument \"--script\""},
+      {{"--record", "no/such/folder/rec.script"},
+       "zulrep: cannot write the script no/such/folder/rec.script: No such file or directory"},
   };
   for (const auto& c : cases) {
     zt::Term t;
