@@ -139,6 +139,25 @@ class Demo {
   std::map<std::string, long> counts_;
 };
 
+// The demo built into dir with a value that holds double quotes and a comma:
+// the maintenance note of tenant "Smith, John" of group A becomes QUOTED.
+inline const std::string QUOTED = "Furnace \"86\", gas";
+inline void build_quoted(const std::string& dir) {
+  ASSERT_EQ(zuldata({"build", dir, DEMO}, dir).status, 0);
+  const std::string file = dir + "/data/tenantA.fle";
+  Outcome d = zuldata({"dump", file}, dir);
+  ASSERT_EQ(d.status, 0) << d.err;
+  const size_t at = d.out.find("Smith, John");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = d.out.rfind('\n', at) + 1;
+  std::string line = d.out.substr(from, d.out.find('\n', at) + 1 - from);
+  const size_t note = line.find("Furnace 1986");
+  ASSERT_NE(note, std::string::npos);
+  line.replace(note, 12, "Furnace \"86\", gas");
+  std::ofstream(dir + "/edit.txt", std::ios::binary) << line;
+  ASSERT_EQ(run({ZULDATA_BIN, "load", file}, dir, static_cast<uid_t>(-1), static_cast<gid_t>(-1), dir + "/edit.txt").status, 0);
+}
+
 // Queries both databases answer the same way: the values of the demo.
 struct Probe {
   std::string sql, want;

@@ -156,6 +156,16 @@ TEST_F(ExportPostgres, FailedExportLeavesThePreviousTables) {
   EXPECT_EQ(one("SELECT count(*) FROM units WHERE group_id = 'A'", "again"), std::to_string(demo.count("units", 'A')));
 }
 
+// A value with double quotes and a comma comes back whole.
+TEST_F(ExportPostgres, ValueWithQuotesAndComma) {
+  zt::TempDir inst{"export-pgquotes"};
+  build_quoted(inst.path());
+  ASSERT_EQ(one("CREATE DATABASE quotes"), "ok");
+  Outcome o = zuldata({"export", inst.path(), "--to", "postgres", "--out", conninfo("quotes")}, inst.path());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(one("SELECT maintenance FROM tenants WHERE name = 'Smith, John'", "quotes"), QUOTED);
+}
+
 TEST_F(ExportPostgres, RefusedConnectionToldWithTheServersMessage) {
   Demo& demo = Demo::get();
   Outcome o = zuldata({"export", demo.dir(), "--to", "postgres", "--out", conninfo("no_such_db")}, demo.dir());

@@ -95,13 +95,23 @@ TEST(ExportSqlite, AgainWithOneGroupReplacesTheTables) {
   Demo& demo = Demo::get();
   zt::TempDir out{"export-sqlite"};
   ASSERT_EQ(zuldata({"export", demo.dir(), "--to", "sqlite", "--out", "x.db"}, out.path()).status, 0);
-  Outcome o = zuldata({"export", demo.dir(), "--to", "sqlite", "--out", "x.db", "--group", "B"}, out.path());
+  // The group letter as zulrep takes it, in either case.
+  Outcome o = zuldata({"export", demo.dir(), "--to", "sqlite", "--out", "x.db", "--group", "b"}, out.path());
   ASSERT_EQ(o.status, 0) << o.err;
   Db db(out.file("x.db"));
   EXPECT_EQ(db.one("SELECT count(*) FROM tenants"), std::to_string(demo.count("tenants", 'B')));
   EXPECT_EQ(db.one("SELECT count(*) FROM tenants WHERE group_id <> 'B'"), "0");
   EXPECT_EQ(db.one("SELECT count(*) FROM groups"), "1");
   EXPECT_EQ(db.one("SELECT id || ':' || type FROM groups"), "B:C");
+}
+
+// Quotes and a comma in a value come back whole from the database.
+TEST(ExportSqlite, ValueWithQuotesAndComma) {
+  zt::TempDir inst{"export-quotes"};
+  build_quoted(inst.path());
+  ASSERT_EQ(zuldata({"export", inst.path(), "--to", "sqlite", "--out", "x.db"}, inst.path()).status, 0);
+  Db db(inst.file("x.db"));
+  EXPECT_EQ(db.one("SELECT maintenance FROM tenants WHERE name = 'Smith, John'"), QUOTED);
 }
 
 // ---- CSV --------------------------------------------------------------------------
@@ -154,6 +164,18 @@ TEST(ExportCsv, OneFilePerTableWithHeaderAndQuotedFields) {
   // Nothing half-written is left beside the tables.
   struct stat st;
   EXPECT_NE(stat((out.path() + "/tables/tenants.csv.part").c_str(), &st), 0);
+}
+
+// A value with double quotes: the field quoted, its quotes doubled.
+TEST(ExportCsv, QuotesInAValueAreDoubled) {
+  zt::TempDir inst{"export-csvquotes"};
+  build_quoted(inst.path());
+  ASSERT_EQ(zuldata({"export", inst.path(), "--to", "csv", "--out", "t"}, inst.path()).status, 0);
+  const std::string text = slurp(inst.file("t/tenants.csv"));
+  EXPECT_NE(text.find(",\"Furnace \"\"86\"\", gas\","), std::string::npos);
+  std::string fault;
+  EXPECT_EQ(find_row(read_csv(text, &fault), "name", "Smith, John")["maintenance"], QUOTED);
+  EXPECT_EQ(fault, "");
 }
 
 // ---- Workbook -----------------------------------------------------------------------
@@ -216,7 +238,74 @@ TEST(ExportXlsx, ASheetPerTableWithNumbersDatesAndText) {
   EXPECT_EQ(cell(s["transactions"], "description", "Rents collected", "amount"), "1605");
 }
 
+// The workbook's money cells carry the #,##0.00 format (and no other
+// cells), the header row stays in view and filters the rows.
+TEST(ExportXlsx, MoneyFormatFrozenHeaderAndFilter) {
+  Demo& demo = Demo::get();
+  zt::TempDir out{"export-xlsxfmt"};
+  ASSERT_EQ(zuldata({"export", demo.dir(), "--to", "xlsx", "--out", "demo.xlsx"}, out.path()).status, 0);
+  const std::string book = out.file("demo.xlsx");
+  std::string part;
+  for (const auto& [name, p] : sheets(book))
+    if (name == "tenants") part = p;
+  const std::string xml = xlsx_part(book, part);
+  const Sheet s = read_sheet(xml);
+  EXPECT_NE(xml.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
+            std::string::npos);
+  std::string last;  // the header's last column
+  std::map<std::string, std::string> letter;
+  for (const auto& [l, c] : s.at(1)) {
+    letter[c.text] = l;
+    if (l.size() > last.size() || (l.size() == last.size() && l > last)) last = l;
+  }
+  EXPECT_NE(xml.find("<autoFilter ref=\"A1:" + last + std::to_string(s.rbegin()->first) + "\"/>"), std::string::npos);
+  // The number format a cell's style index stands for.
+  const std::string styles = xlsx_part(book, "xl/styles.xml");
+  auto format_of = [&](const std::string& ref) {
+    const size_t c = xml.find("<c r=\"" + ref + "\"");
+    if (c == std::string::npos) return std::string("(no cell)");
+    const std::string attrs = xml.substr(c, xml.find('>', c) - c);
+    const size_t sa = attrs.find(" s=\"");
+    if (sa == std::string::npos) return std::string("General");
+    int index = std::atoi(attrs.c_str() + sa + 4);
+    size_t xf = styles.find("<cellXfs");
+    for (int i = 0; i <= index; ++i) xf = styles.find("<xf ", xf + 1);
+    const size_t id = styles.find("numFmtId=\"", xf);
+    const std::string num = styles.substr(id + 10, styles.find('"', id + 10) - id - 10);
+    const size_t f = styles.find("<numFmt numFmtId=\"" + num + "\" formatCode=\"");
+    if (f == std::string::npos) return "builtin " + num;
+    const size_t code = styles.find("formatCode=\"", f) + 12;
+    return styles.substr(code, styles.find('"', code) - code);
+  };
+  EXPECT_EQ(format_of(letter["base_rent"] + "2"), "#,##0.00");
+  EXPECT_EQ(format_of(letter["balance"] + "2"), "#,##0.00");
+  EXPECT_EQ(format_of(letter["sq_ft"] + "2"), "General");
+  EXPECT_EQ(format_of(letter["lease_start"] + "2"), "yyyy-mm-dd");
+}
+
 // ---- Bad input ---------------------------------------------------------------------
+
+// Files an installation never had (a group keeping no vendors): their
+// tables are there with their columns, empty of that group's rows, told as
+// a note; status 0.
+TEST(ExportBadInput, MissingFilesGiveEmptyTables) {
+  Demo& demo = Demo::get();
+  zt::TempDir inst{"export-missing"};
+  ASSERT_EQ(zuldata({"build", inst.path(), DEMO}, inst.path()).status, 0);
+  for (const char* f : {"data/vendorA.fle", "data/vendorB.fle", "data/vchecksA.fle", "data/tchecksA.fle"})
+    ASSERT_EQ(std::remove(inst.file(f).c_str()), 0) << f;
+  Outcome o = zuldata({"export", inst.path(), "--to", "sqlite", "--out", "x.db"}, inst.path());
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.err.find("zuldata: note: data/vendorA.fle does not exist; its tables are empty\n"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.err.find("data/tchecksA.fle does not exist"), std::string::npos) << o.err;
+  Db db(inst.file("x.db"));
+  EXPECT_EQ(db.one("SELECT count(*) FROM vendors"), "0");
+  EXPECT_EQ(db.one("SELECT count(*) FROM pragma_table_info('vendors') WHERE name IN ('group_id', 'id', 'name')"), "3");
+  EXPECT_EQ(db.one("SELECT count(*) FROM tenant_checks"), std::to_string(demo.count("tenant_checks", 'B')));
+  EXPECT_EQ(db.one("SELECT count(*) FROM vendor_checks"), std::to_string(demo.count("vendor_checks", 'B')));
+  EXPECT_EQ(db.one("SELECT count(*) FROM tenants"), std::to_string(demo.count("tenants")));
+}
 
 // A damaged file: nothing of it exported, named with the reason, status 1;
 // every other table as usual.

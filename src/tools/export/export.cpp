@@ -3,9 +3,11 @@
 // (export.h).
 //
 // First each file is read whole once without writing anything: a file that
-// is missing, that the structure check finds faults in or that cannot be
-// walked to its end is damaged, told by name and why, and nothing of it is
-// exported (status 1 at the end); the rest is. Then the tables are written
+// the structure check finds faults in or that cannot be walked to its end is
+// damaged, told by name and why, and nothing of it is exported (status 1 at
+// the end); the rest is. A file the installation does not have (a group
+// that keeps no vendors) is told as a note and its tables are empty, so
+// every table exists after every export. Then the tables are written
 // one by one, each from the files of every group in turn. A value that is
 // not of its column's type is left empty and told per column at the end
 // (status 1). A failure of the destination ends the export with nothing of
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +91,12 @@ std::string usage() {
   return u +
          "--group G   only the files of group G (and its row of the groups table)\n"
          "A progress display is shown while standard error is a terminal.\n"
-         "Exit status: 0 everything was exported, 1 a file was damaged or missing\n"
-         "(nothing of it exported, the rest was), a value was not of its type (left\n"
-         "empty), or the destination failed (nothing written), 2 bad arguments or\n"
-         "DIR is no installation.\n";
+         "Every table is written, empty where the installation has no file for it\n"
+         "(told on standard error).\n"
+         "Exit status: 0 everything was exported, 1 a file was damaged (nothing of\n"
+         "it exported, the rest was), a value was not of its type (left empty), or\n"
+         "the destination failed (nothing written), 2 bad arguments or DIR is no\n"
+         "installation.\n";
 }
 
 struct ARGS {
@@ -134,6 +139,7 @@ bool parse(int argc, char** argv, ARGS* a, int* status) {
       a->have_out = true;
     } else if (arg == "--group") {
       if (!value(&v)) return bad("--group needs a group letter");
+      if (v.size() == 1 && v[0] >= 'a' && v[0] <= 'z') v[0] = static_cast<char>(v[0] - 'a' + 'A');
       if (v.size() != 1 || v[0] < 'A' || v[0] > 'Z') return bad("--group \"" + v + "\" is not a group letter A-Z");
       if (a->group != 0) return bad("--group given twice");
       a->group = v[0];
@@ -171,6 +177,7 @@ struct XFILE {
   std::string shown; // as told: relative to the installation
   char group = 0;    // 0 for system.fle
   bool damaged = false;
+  bool missing = false;  // the installation has no such file: its tables stay empty
   long records = 0;  // records of the exported types (for the progress)
 };
 
@@ -230,12 +237,17 @@ bool enter(const std::string& dir, std::string* why) {
 }
 
 // Reads the file whole without writing anything; false with why set when it
-// is missing or damaged.
+// is damaged or cannot be read. A file that does not exist passes, marked
+// missing.
 bool inspect(XFILE* x, std::vector<char>& buf, std::string* why) {
   if (!enter(x->dir, why)) return false;
   struct stat st;
   if (stat(x->name.c_str(), &st) != 0) {
-    *why = "missing";
+    if (errno == ENOENT) {
+      x->missing = true;
+      return true;
+    }
+    *why = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
   std::vector<CheckFault> faults;
@@ -483,6 +495,8 @@ int cmd_export(int argc, char** argv) {
         x.damaged = true;
         complain(x.shown + ": " + why + "; nothing exported from it");
         status = EXIT_FAIL;
+      } else if (x.missing) {
+        complain("note: " + x.shown + " does not exist; its tables are empty");
       }
       total += x.records;
     }
@@ -497,7 +511,7 @@ int cmd_export(int argc, char** argv) {
     for (size_t i : of_table[static_cast<size_t>(t)]) {
       if (!ok) break;
       const XFILE& x = files[i];
-      if (x.damaged) continue;
+      if (x.damaged || x.missing) continue;
       ok = ex.rows(td, x, std::string(td.name) == "groups" ? a.group : 0, &why);
     }
     if (ok) ok = sink->end_table(&why);

@@ -130,6 +130,8 @@ class XLSX final : public EXPORTSINK {
     }
     date_ = workbook_add_format(wb_);
     format_set_num_format(date_, "yyyy-mm-dd");
+    money_ = workbook_add_format(wb_);
+    format_set_num_format(money_, "#,##0.00");
     return true;
   }
 
@@ -140,15 +142,15 @@ class XLSX final : public EXPORTSINK {
   }
 
   bool row(const std::vector<XVALUE>& values, std::string* why) override {
-    if (row_ >= SHEETROWS && !new_sheet(why)) return false;
+    if (row_ >= SHEETROWS && !(end_sheet(why) && new_sheet(why))) return false;
     for (size_t c = 0; c < values.size(); ++c) {
       const XVALUE& v = values[c];
       if (v.null) continue;
       const auto col = static_cast<lxw_col_t>(c);
       lxw_error e = LXW_NO_ERROR;
       switch (TCOLTYPEOF(*table_, static_cast<int>(c))) {
-        case TCOLINT:
-        case TCOLMONEY: e = worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), nullptr); break;
+        case TCOLINT: e = worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), nullptr); break;
+        case TCOLMONEY: e = worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), money_); break;
         case TCOLDATE: {
           lxw_datetime d{};
           d.year = std::atoi(v.text.substr(0, 4).c_str());
@@ -168,7 +170,7 @@ class XLSX final : public EXPORTSINK {
     return true;
   }
 
-  bool end_table(std::string*) override { return true; }
+  bool end_table(std::string* why) override { return end_sheet(why); }
 
   bool close(std::string* why) override {
     lxw_error e = workbook_close(wb_);
@@ -195,7 +197,7 @@ class XLSX final : public EXPORTSINK {
 
  private:
   // A sheet for the table (the next part of it after the first), with the
-  // header row.
+  // header row, which stays in view (frozen) as the rows scroll.
   bool new_sheet(std::string* why) {
     ++sheets_;
     const std::string name = sheets_ == 1 ? table_->name : std::string(table_->name) + "_" + std::to_string(sheets_);
@@ -206,14 +208,26 @@ class XLSX final : public EXPORTSINK {
     }
     for (int c = 0; c < TCOLCOUNT(*table_); ++c)
       worksheet_write_string(ws_, 0, static_cast<lxw_col_t>(c), TCOLNAME(*table_, c), nullptr);
+    worksheet_freeze_panes(ws_, 1, 0);
     row_ = 1;
     return true;
+  }
+
+  // The sheet's rows filtered by the header row's columns.
+  bool end_sheet(std::string* why) {
+    const int cols = TCOLCOUNT(*table_);
+    if (cols == 0) return true;
+    const lxw_error e = worksheet_autofilter(ws_, 0, 0, row_ - 1, static_cast<lxw_col_t>(cols - 1));
+    if (e == LXW_NO_ERROR) return true;
+    *why = std::string("workbook ") + part_ + ": " + lxw_strerror(e);
+    return false;
   }
 
   std::string out_, part_, tmpdir_;
   lxw_workbook* wb_ = nullptr;
   lxw_worksheet* ws_ = nullptr;
   lxw_format* date_ = nullptr;
+  lxw_format* money_ = nullptr;
   const TABLEDEF* table_ = nullptr;
   int sheets_ = 0;
   lxw_row_t row_ = 0;
