@@ -23,10 +23,16 @@ namespace {
 
 constexpr int DATEWIDTH = 8;  // MM/DD/YY
 
+// A value of a row, with where it was printed: the line's template and
+// its column there. Columns are made from the cells of the rows kept.
 struct CELL {
-  int col;
+  std::string name;
+  SHEETTYPE type;
   SHEETCELL value;
-  bool inherited;
+  std::string tmpl;
+  int x;
+  bool inherited = false;
+  int col = -1;  // its column, once the row is kept
 };
 
 struct ROW {
@@ -37,7 +43,8 @@ struct ROW {
 
 struct COLUMN {
   std::string name;
-  SHEETTYPE type;
+  std::string tmpl;  // the line it was first seen on ...
+  int x;             // ... and its column there
 };
 
 // A run's table while it is built.
@@ -119,19 +126,29 @@ std::vector<SEGMENT> segments(const std::string& line, int from = 0, int to = -1
 
 // The heading over columns [first, last] in lines (the last printed first):
 // the segment with letters that overlaps them most.
-std::string above(const std::vector<std::string>& lines, int first, int last) {
+std::string above(const std::vector<std::string>& lines, int first, int last, bool words = true) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     const SEGMENT* best = nullptr;
     int most = 0;
     const std::vector<SEGMENT> segs = segments(*it);
     for (const SEGMENT& s : segs) {
       const int over = std::min(s.last, last) - std::max(s.first, first) + 1;
-      if (over > most && hasletter(s.text)) {
+      if (over > most) {
         most = over;
         best = &s;
       }
     }
-    if (best != nullptr) return best->text;
+    if (best == nullptr) continue;
+    if (!words) return best->text;
+    // Of a heading over two values ("SRC REFERENCE") each takes its words.
+    std::string words;
+    for (size_t i = 0; i < best->text.size();) {
+      const size_t end = std::min(best->text.find(' ', i), best->text.size());
+      const int a = best->first + static_cast<int>(i), b = best->first + static_cast<int>(end) - 1;
+      if (b >= first && a <= last) words += (words.empty() ? "" : " ") + best->text.substr(i, end - i);
+      i = end + 1;
+    }
+    return words;
   }
   return "";
 }
@@ -177,22 +194,32 @@ bool number(const char* text, int decimals, std::string* out) {
   return true;
 }
 
-int column(TABLE& t, const std::string& name, SHEETTYPE type) {
-  for (size_t c = 0; c < t.cols.size(); ++c) {
-    if (t.cols[c].name != name) continue;
-    // One name, two kinds of value: the column holds text.
-    if (t.cols[c].type != type) t.cols[c].type = SHEETTYPE::TEXT;
-    return static_cast<int>(c);
+// The column of a cell of a kept row. A new column goes right after the
+// column of the cell before it in the row, past the columns of the same
+// line that stand left of it; the first value of a row goes before the
+// first column of its line printed right of it, else last. So columns
+// stand in the order the report prints its values.
+int column(TABLE& t, const CELL& cell, const CELL* before) {
+  for (size_t c = 0; c < t.cols.size(); ++c)
+    if (t.cols[c].name == cell.name) return static_cast<int>(c);
+  const int col = static_cast<int>(t.cols.size());
+  t.cols.push_back({cell.name, cell.tmpl, cell.x});
+  auto it = t.order.end();
+  if (before != nullptr) {
+    it = std::find(t.order.begin(), t.order.end(), before->col);
+    if (it != t.order.end()) ++it;
+    while (it != t.order.end() && t.cols[static_cast<size_t>(*it)].tmpl == cell.tmpl &&
+           t.cols[static_cast<size_t>(*it)].x < cell.x)
+      ++it;
+  } else {
+    it = std::find_if(t.order.begin(), t.order.end(),
+                      [&](int k) {
+                        const COLUMN& o = t.cols[static_cast<size_t>(k)];
+                        return o.tmpl == cell.tmpl && o.x > cell.x;
+                      });
   }
-  t.cols.push_back({name, type});
-  return -static_cast<int>(t.cols.size());  // new: -1 - its index
-}
-
-// A new column goes right after the one whose cell came before it in its
-// row, so that columns stand in the order the report prints its values.
-void place(TABLE& t, int col, int after) {
-  auto it = std::find(t.order.begin(), t.order.end(), after);
-  t.order.insert(it == t.order.end() ? t.order.end() : it + 1, col);
+  t.order.insert(it, col);
+  return col;
 }
 
 void flush(TABLE& t) {
@@ -202,11 +229,16 @@ void flush(TABLE& t) {
   size_t own = 0;
   for (const CELL& c : r.cells) own += !c.inherited;
   if (own == 0) return;
-  if (r.cells.size() == 1 && t.cols[static_cast<size_t>(r.cells[0].col)].type == SHEETTYPE::TEXT) {
+  if (r.cells.size() == 1 && r.cells[0].type == SHEETTYPE::TEXT) {
     // A heading of what follows.
     t.section = r.cells[0].value.text;
     t.anysection = true;
     return;
+  }
+  const CELL* before = nullptr;
+  for (CELL& c : r.cells) {
+    c.col = column(t, c, c.inherited ? nullptr : before);
+    if (!c.inherited) before = &c;
   }
   if (t.parts && t.head.cells.empty()) t.head = r;
   (r.total ? t.anytotal : t.anydetail) = true;
@@ -219,39 +251,36 @@ void begin(TABLE& t) {
   t.cur.section = t.section;
   t.cur.total = t.rule;
   for (const CELL& c : t.head.cells)
-    if (t.cols[static_cast<size_t>(c.col)].type == SHEETTYPE::TEXT) t.cur.cells.push_back({c.col, c.value, true});
+    if (c.type == SHEETTYPE::TEXT) {
+      t.cur.cells.push_back(c);
+      t.cur.cells.back().inherited = true;
+    }
   t.open = true;
 }
 
-bool holds(const ROW& r, int col) {
+bool holds(const ROW& r, const std::string& name) {
   for (const CELL& c : r.cells)
-    if (c.col == col && !c.inherited) return true;
+    if (c.name == name && !c.inherited) return true;
   return false;
 }
 
 // The cells of one line into the row; a line with a value for a column the
 // row already holds begins the next row.
-void put(TABLE& t, std::vector<std::pair<int, SHEETCELL>>& cells) {
+void put(TABLE& t, std::vector<CELL>& cells) {
   if (cells.empty()) return;
   if (!t.open) begin(t);
-  for (const auto& c : cells)
-    if (c.first >= 0 && holds(t.cur, c.first)) {
+  for (const CELL& c : cells)
+    if (holds(t.cur, c.name)) {
       flush(t);
       begin(t);
       break;
     }
-  int prev = t.cur.cells.empty() ? -1 : t.cur.cells.back().col;
-  for (auto& [col, value] : cells) {
-    if (col < 0) {
-      col = -1 - col;
-      place(t, col, prev);
-    }
-    prev = col;
-    auto it = std::find_if(t.cur.cells.begin(), t.cur.cells.end(), [&](const CELL& c) { return c.col == col; });
+  for (CELL& v : cells) {
+    auto it = std::find_if(t.cur.cells.begin(), t.cur.cells.end(), [&](const CELL& c) { return c.name == v.name; });
     if (it != t.cur.cells.end())
-      *it = {col, std::move(value), false};
+      *it = std::move(v);
     else
-      t.cur.cells.push_back({col, std::move(value), false});
+      t.cur.cells.push_back(std::move(v));
   }
 }
 
@@ -298,9 +327,16 @@ bool write(TABLE& t, std::string* why) {
   if (kinds) m.cols.push_back({"Kind", SHEETTYPE::TEXT});
   if (t.anysection) m.cols.push_back({"Section", SHEETTYPE::TEXT});
   // Columns no row kept (the name of a section heading) are left out.
+  // A column's type is that of its cells; one with cells of two types holds text.
   std::vector<bool> used(t.cols.size(), false);
+  std::vector<SHEETTYPE> types(t.cols.size(), SHEETTYPE::TEXT);
   for (const ROW& r : t.rows)
-    for (const CELL& c : r.cells) used[static_cast<size_t>(c.col)] = true;
+    for (const CELL& c : r.cells) {
+      const auto k = static_cast<size_t>(c.col);
+      if (used[k] && types[k] != c.type) types[k] = SHEETTYPE::TEXT;
+      if (!used[k]) types[k] = c.type;
+      used[k] = true;
+    }
   std::vector<size_t> at(t.cols.size(), 0);  // each column's place in the sheet
   for (const int o : t.order) {
     const auto k = static_cast<size_t>(o);
@@ -310,7 +346,7 @@ bool write(TABLE& t, std::string* why) {
     std::string name = c.name;
     for (int n = 2; std::any_of(m.cols.begin(), m.cols.end(), [&](const SHEETCOL& k) { return k.name == name; }); ++n)
       name = c.name + " " + std::to_string(n);
-    m.cols.push_back({name, c.type});
+    m.cols.push_back({name, types[k]});
   }
   if (!w->open(m, why)) return false;
   std::vector<SHEETCELL> cells;
@@ -428,8 +464,8 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
   std::string line(tmpl, strnlen(tmpl, static_cast<size_t>(cols)));
   const int len = static_cast<int>(line.size());
   line.resize(static_cast<size_t>(cols), ' ');
-  std::vector<std::string> names;  // of this line, for names given twice
-  std::vector<std::pair<int, SHEETCELL>> cells;
+  std::vector<std::pair<std::string, bool>> names;  // of this line's values; from a heading
+  std::vector<CELL> cells;
   int after = 0;                   // the column after the previous value
   int k = 0;
   for (int col = 0; col < len; ++col) {
@@ -489,25 +525,40 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
     if (f.type == 'A' && cell.text.empty()) continue;
     // Its name.
     std::string name;
+    bool heading = false;  // named by a heading above
     std::vector<SEGMENT> before = segments(line, from, col);
     if (!before.empty() && hasletter(before.back().text)) {
       name = trim(before.back().text);
+      // "-> Current Cash Balance:" names Current Cash Balance.
+      while (!name.empty() && !isletter(static_cast<unsigned char>(name.front())) &&
+             !(name.front() >= '0' && name.front() <= '9'))
+        name.erase(0, 1);
       while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
-      const std::string lead = above(t.blocktext, col, last);
+      const std::string lead = above(t.blocktext, col, last, false);
       if (!lead.empty()) name = trim(lead) + " " + name;
     } else {
       name = above(t.blocktext, col, last);
       if (name.empty()) name = above(t.headtext, col, last);
+      heading = !name.empty();
     }
     if (name.empty() && f.caption != nullptr) name = f.caption;
     if (name.empty()) name = typename_of(f.type);
-    name = CP437TEXT(trim(name));
-    const std::string base = name;
-    for (int n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n)
-      name = base + " " + std::to_string(n);
-    names.push_back(name);
-    cells.emplace_back(column(t, name, type), std::move(cell));
+    names.push_back({CP437TEXT(trim(name)), heading});
+    cells.push_back({"", type, std::move(cell), tmpl, col});
   }
+  // A heading that is a mark beside a column ("%", "$SF" after each of two
+  // amounts) is led by the name of the value before it on the line.
+  std::vector<std::string> final;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string name = names[i].first;
+    const bool again = std::count_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; }) > 1;
+    if (i > 0 && names[i].second && (again || !hasletter(name))) name = final[i - 1] + " " + name;
+    const std::string base = name;
+    for (int n = 2; std::find(final.begin(), final.end(), name) != final.end(); ++n)
+      name = base + " " + std::to_string(n);
+    final.push_back(name);
+  }
+  for (size_t i = 0; i < final.size(); ++i) cells[i].name = final[i];
   put(t, cells);
 }
 

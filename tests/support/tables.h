@@ -3,6 +3,7 @@
 // through unzip).
 #pragma once
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,38 @@ inline Sheet read_sheet(const std::string& xml) {
     at = close;
   }
   return sheet;
+}
+
+// The figures of a printed page in the order printed: every number with a
+// decimal point ("$1,234.50", "-$20.00", "12.5"), as a table writes it:
+// without '$' and separators ("1234.50", "-20.00", "12.5").
+inline std::vector<std::string> page_figures(const std::string& page) {
+  std::vector<std::string> out;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i < page.size(); ++i) {
+    if (!digit(page[i]) || (i > 0 && (digit(page[i - 1]) || page[i - 1] == ',' || page[i - 1] == '.' ||
+                                      std::isalpha(static_cast<unsigned char>(page[i - 1])))))
+      continue;
+    size_t j = i;
+    std::string number;
+    while (j < page.size() && (digit(page[j]) || page[j] == ',')) {
+      if (page[j] != ',') number += page[j];
+      ++j;
+    }
+    if (j + 1 >= page.size() || page[j] != '.' || !digit(page[j + 1])) {
+      i = j;
+      continue;
+    }
+    number += '.';
+    for (++j; j < page.size() && digit(page[j]); ++j) number += page[j];
+    // The sign stands before the '$' of money.
+    size_t k = i;
+    if (k > 0 && page[k - 1] == '$') --k;
+    if (k > 0 && page[k - 1] == '-') number = "-" + number;
+    out.push_back(number);
+    i = j;
+  }
+  return out;
 }
 
 }  // namespace zt

@@ -27,6 +27,11 @@ inline const std::string FIXTURES = TENANT_FIXTURES;
 inline const std::string GOLDEN = TENANT_GOLDEN;
 inline const std::string BEGTENQ = "Enter Beginning Tenant or <Return> for first:";
 inline const std::string ENDTENQ = "Enter Ending Tenant or <Return> for last:";
+// The rent roll's questions.
+inline const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
+inline const std::string MONTHQ = "Do you want report for the current month (Y/N)?";
+inline const std::string BEGUNITQ = "Enter beginning unit number or <Return> for first:";
+inline const std::string LASTUNITQ = "Enter ending unit number or <Return> for last:";
 
 // Writes the installation of the fixture, edited before the build.
 inline void build(zt::Term& t, const std::string& fixture, const Edits& edits = {}) {

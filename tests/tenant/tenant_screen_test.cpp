@@ -24,10 +24,6 @@ namespace {
 
 using namespace tenant_session;
 
-const std::string UNITQ = "Do you want the report in unit order (Y/N):?";
-const std::string MONTHQ = "Do you want report for the current month (Y/N)?";
-const std::string BEGUNITQ = "Enter beginning unit number or <Return> for first:";
-const std::string LASTUNITQ = "Enter ending unit number or <Return> for last:";
 const std::string SAMEUNITQ = "Enter ending unit number or <Return> for same as first:";
 
 std::string menu_row(char letter, const std::string& text) {
