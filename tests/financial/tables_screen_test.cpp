@@ -221,8 +221,9 @@ TEST_F(Tables, OperatingStatementsOfABatchInOneWorkbook) {
     props.push_back(cells.at("A").text);
     if (cells.at("A").text == "10" && cells.at("B").text == "detail" && cells.at("C").text == "INCOME")
       maple += std::stod(cells.at("E").text);
-    if (cells.at("A").text == "10" && cells.count("D") != 0 && cells.at("D").text == "TOTAL INCOME")
+    if (cells.at("A").text == "10" && cells.count("D") != 0 && cells.at("D").text == "TOTAL INCOME") {
       EXPECT_EQ(cells.at("E").text, "10000");
+    }
   }
   ASSERT_EQ(props.size(), 28u);
   EXPECT_EQ(props.front(), "100");
