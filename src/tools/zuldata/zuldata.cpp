@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/state.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
 
@@ -18,7 +19,8 @@ const char USAGE[] =
     "  synth DIR [OPTS]   write a large made-up installation\n"
     "  export DIR --to F  write an installation's records as tables (csv, xlsx,\n"
     "                     sqlite, postgres)\n"
-    "`zuldata COMMAND --help` describes a command.\n";
+    "`zuldata COMMAND --help` describes a command; `zuldata --version` shows\n"
+    "the version.\n";
 
 }  // namespace
 
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
   const char* cmd = argv[1];
   if (is_help(cmd)) {
     std::fputs(USAGE, stdout);
+    return EXIT_OK;
+  }
+  if (std::strcmp(cmd, "--version") == 0) {
+    if (argc > 2) {
+      complain(std::string("unexpected argument \"") + argv[2] + "\"");
+      std::fputs(USAGE, stderr);
+      return EXIT_INPUT;
+    }
+    std::printf("zuldata %s\n", VERSION);
     return EXIT_OK;
   }
   struct {

@@ -1,6 +1,7 @@
 // zulprint: turns a printer file into a PDF, one PDF page per printed page.
 //
 //   zulprint IN [-o OUT.pdf]
+//   zulprint --help | --version
 //
 // IN "-" reads standard input. Without -o the PDF is IN with its extension
 // replaced by .pdf (standard input: standard output, unless that is a
@@ -28,18 +29,22 @@
 #include <iterator>
 #include <string>
 
+#include "data/state.h"
 #include "data/cp437.h"
 #include "tools/zulprint/printfile.h"
 
 namespace {
 
 const char* const USAGE =
-    "usage: zulprint IN [-o OUT.pdf]\n"
+    "usage: zulprint IN [-o OUT.pdf] | --help | --version\n"
     "Writes a printer file (as zulrep prints it) as a PDF, one page per printed page.\n"
-    "IN - reads standard input. Without -o: IN with the extension .pdf\n"
-    "(standard output for standard input).\n"
-    "ZULPRINT_FONT names the monospace TrueType font to use\n"
-    "(default: DejaVu Sans Mono).\n";
+    "  IN          the printer file; - reads standard input\n"
+    "  -o OUT.pdf  the PDF to write (without it: IN with the extension .pdf,\n"
+    "              standard output for standard input)\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "Environment:\n"
+    "  ZULPRINT_FONT  the monospace TrueType font to use (default: DejaVu Sans Mono)\n";
 
 const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
@@ -203,7 +208,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a == "--version") {
-      std::cout << "zulprint 2.4\n";
+      std::cout << "zulprint " << VERSION << "\n";
       return 0;
     }
     if (a == "-o") {
