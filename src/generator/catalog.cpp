@@ -7,6 +7,7 @@
 #include "console/entry.h"
 #include "console/fatal.h"
 #include "console/messages.h"
+#include "data/captions.h"
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -26,6 +27,12 @@ void set(int k, const char* caption, char type, int width, int decimals = 0) {
   e.decimals = static_cast<int16_t>(decimals);
 }
 
+// The same with the caption of field k of the layout (data/captions.h), for
+// the group's property type.
+void setcap(const LAYOUT& layout, int k, char type, int width, int decimals = 0) {
+  set(k, FIELDCAP(layout, k, PROPTYPE), type, width, decimals);
+}
+
 // The multiple items' captions (MLABS) at entries first ... first + 4, each
 // reading the record field item(1 ... 5).
 void multis(int first, int (*item)(int)) {
@@ -38,29 +45,16 @@ void multis(int first, int (*item)(int)) {
 // The entries that open both tenant catalogues: the unit, the name and
 // address, the phone.
 void tenantfirst() {
-  set(1, "Unit Number", 'A', 10);
-  set(2, "Name", 'A', 30);
-  set(3, "Address", 'A', 25);
-  set(4, "City, State", 'A', 25);
-  set(5, "Zip", 'A', 12);
-  set(6, "Phone Number", 'P', 14);
+  setcap(TENLAYOUT, 1, 'A', 10);
+  setcap(TENLAYOUT, 2, 'A', 30);
+  setcap(TENLAYOUT, 3, 'A', 25);
+  setcap(TENLAYOUT, 4, 'A', 25);
+  setcap(TENLAYOUT, 5, 'A', 12);
+  setcap(TENLAYOUT, 6, 'P', 14);
 }
 
 void bounded(char* dest, const char* text, std::size_t size) {
   std::snprintf(dest, size, "%s", text);
-}
-
-// The word of the second party of a tenant: the employer, the unit's
-// occupant in condominium groups, the business in commercial ones. Without a
-// current group the plain "Second" keeps every caption well inside its slot.
-const char* secondword() {
-  switch (PROPTYPE) {
-    case 0:
-    case 2: return "Employer";
-    case 1: return "Tenant";
-    case 3: return "Business";
-    default: return "Second";
-  }
 }
 
 }  // namespace
@@ -141,52 +135,50 @@ int GETMLAB() {
 
 void INITTENR() {
   SET_FLDN();
-  const bool condo = PROPTYPE == 1;
-  const char* word = secondword();
-  const char* const tails[5] = {" Name", " Address", " City, State", " Zip", " Phone"};
-  for (int i = 0; i < 5; ++i) std::snprintf(SECCAPS[i], SECCAPLEN, "%s%s", word, tails[i]);
+  for (int i = 0; i < 5; ++i)
+    std::snprintf(SECCAPS[i], SECCAPLEN, "%s", FIELDCAP(TENLAYOUT, TEN_2NAME + i, PROPTYPE));
   tenantfirst();
-  set(7, "SS Number", 'A', 25);
-  set(8, "Driver License #", 'A', 15);
+  setcap(TENLAYOUT, 7, 'A', 25);
+  setcap(TENLAYOUT, 8, 'A', 15);
   set(9, SECCAPS[0], 'A', 20);
   set(10, SECCAPS[1], 'A', 25);
   set(11, SECCAPS[2], 'A', 25);
   set(12, SECCAPS[3], 'A', 10);
   set(13, SECCAPS[4], 'P', 23);
-  set(14, "Lease Type", 'A', 10);
-  set(15, "Lease Start Date", 'D', 8);
-  set(16, "Lease Adjustment Date", 'D', 8);
-  set(17, "Lease Expiration Date", 'D', 8);
-  set(18, condo ? "Day Fees Due" : "Day Rent Due", 'A', 2);
-  set(19, "# Times Late", 'A', 4);
-  set(20, "# NSF", 'A', 4);
-  set(21, "Date Last Delinquent Notice", 'D', 8);
-  set(22, "Security Deposit", '$', 14, 2);
-  set(23, "Date Security Deposit", 'D', 8);
-  set(24, condo ? "Last Months Fees" : "Last Months Rent", '$', 14, 2);
-  set(25, "Cleaning Fee", '$', 10, 2);
-  set(26, condo ? "Base Fee" : "Base Rent", '$', 14, 2);
-  set(27, "Other Fees", '$', 10, 2);
-  set(28, "Other Charges", '$', 10, 2);
-  set(29, "Late Fee", '$', 10, 2);
-  set(30, condo ? "YTD Fees" : "YTD Rent", '$', 14, 2);
-  set(31, "Current Balance", '$', 14, 2);
-  set(32, "Maintenance", 'A', 20);
-  set(33, "User Defined", 'A', 20);
-  set(34, "C.P.I.", 'A', 20);
-  set(35, "Alternate Name", 'A', 25);
-  set(36, "Alternate Address", 'A', 20);
-  set(37, "Alternate City, State", 'A', 25);
-  set(38, "Alternate Zip", 'A', 10);
-  set(39, "Alternate Phone", 'P', 10);
-  set(40, "Received MTD", '$', 10, 2);
+  setcap(TENLAYOUT, 14, 'A', 10);
+  setcap(TENLAYOUT, 15, 'D', 8);
+  setcap(TENLAYOUT, 16, 'D', 8);
+  setcap(TENLAYOUT, 17, 'D', 8);
+  setcap(TENLAYOUT, 18, 'A', 2);
+  setcap(TENLAYOUT, 19, 'A', 4);
+  setcap(TENLAYOUT, 20, 'A', 4);
+  setcap(TENLAYOUT, 21, 'D', 8);
+  setcap(TENLAYOUT, 22, '$', 14, 2);
+  setcap(TENLAYOUT, 23, 'D', 8);
+  setcap(TENLAYOUT, 24, '$', 14, 2);
+  setcap(TENLAYOUT, 25, '$', 10, 2);
+  setcap(TENLAYOUT, 26, '$', 14, 2);
+  setcap(TENLAYOUT, 27, '$', 10, 2);
+  setcap(TENLAYOUT, 28, '$', 10, 2);
+  setcap(TENLAYOUT, 29, '$', 10, 2);
+  setcap(TENLAYOUT, 30, '$', 14, 2);
+  setcap(TENLAYOUT, 31, '$', 14, 2);
+  setcap(TENLAYOUT, 32, 'A', 20);
+  setcap(TENLAYOUT, 33, 'A', 20);
+  setcap(TENLAYOUT, 34, 'A', 20);
+  setcap(TENLAYOUT, 35, 'A', 25);
+  setcap(TENLAYOUT, 36, 'A', 20);
+  setcap(TENLAYOUT, 37, 'A', 25);
+  setcap(TENLAYOUT, 38, 'A', 10);
+  setcap(TENLAYOUT, 39, 'P', 10);
+  setcap(TENLAYOUT, 40, '$', 10, 2);
 }
 
 int INITMTEN() {
   if (GETMLAB() != 0) return -1;
   SET_FLDN();
   tenantfirst();
-  set(7, "Tenant Sq. Ft.", 'N', 14, 0);
+  set(7, FIELDCAP(TENLAYOUT, TEN_SQFT, PROPTYPE), 'N', 14, 0);
   RFLDS[7].field = TEN_SQFT;
   multis(8, [](int i) { return TEN_MULTI(i); });
   return 0;
@@ -194,80 +186,80 @@ int INITMTEN() {
 
 void INITUNRS() {
   SET_FLDN();
-  set(1, "Unit Number", 'A', 8);
-  set(2, "Size", 'N', 7, 0);
-  set(3, "Unit Description", 'A', 20);
-  set(4, "When Available", 'D', 8);
-  set(5, "Status", 'A', 1);
-  set(6, "User Defined 1", 'A', 30);
-  set(7, "User Defined 2", 'A', 30);
-  set(8, "Last Update", 'D', 8);
-  set(9, "Date Vacated", 'D', 8);
-  set(10, "Potential Rent", '$', 14, 2);
+  setcap(UNITLAYOUT, 1, 'A', 8);
+  setcap(UNITLAYOUT, 2, 'N', 7, 0);
+  setcap(UNITLAYOUT, 3, 'A', 20);
+  setcap(UNITLAYOUT, 4, 'D', 8);
+  setcap(UNITLAYOUT, 5, 'A', 1);
+  setcap(UNITLAYOUT, 6, 'A', 30);
+  setcap(UNITLAYOUT, 7, 'A', 30);
+  setcap(UNITLAYOUT, 8, 'D', 8);
+  setcap(UNITLAYOUT, 9, 'D', 8);
+  setcap(UNITLAYOUT, 10, '$', 14, 2);
 }
 
 int INITPRPR() {
   if (GETMLAB() != 0) return -1;
   SET_FLDN();
-  set(1, "Property ID", 'A', 10);
-  set(2, "Property Name", 'A', 30);
-  set(3, "Address 1", 'A', 25);
-  set(4, "Address 2", 'A', 25);
-  set(5, "City, State", 'A', 25);
-  set(6, "Zip Code", 'A', 12);
-  set(7, "On Site Manager", 'A', 25);
-  set(8, "Manager's Phone", 'P', 10);
-  set(9, "Fiscal Year Begins", 'A', 2, 0);
-  set(10, "Insurance Company", 'A', 25);
-  set(11, "Insurance Company Phone", 'P', 20);
-  set(12, "Policy Number", 'A', 20);
-  set(13, "Insurance Expiration Date", 'D', 8);
-  set(14, "Insured Value", '$', 14, 0);
-  set(15, "Property Type", 'A', 1);
-  set(16, "Number of Units", 'N', 5, 0);
-  set(17, "Bldg. Sq. Footage", 'N', 14, 0);
-  set(18, "Land Sq. Footage", 'N', 14, 0);
-  set(19, "Rentable Sq. Footage", 'N', 14, 0);
-  set(20, "Legal Description", 'A', 25);
-  set(21, "Property Cost", '$', 14, 0);
-  set(22, "Market Value", '$', 14, 0);
-  set(23, "Leasing Agent Name", 'A', 25);
-  set(24, "Leasing Agent Phone", 'P', 14);
-  set(25, "Parking Spaces", 'N', 10, 0);
-  set(26, "Management Company", 'A', 25);
-  set(27, "Management Address", 'A', 25);
-  set(28, "Management City, State", 'A', 25);
-  set(29, "Management Zip", 'A', 12);
-  set(30, "Management Phone", 'P', 14);
-  set(31, "Management Fees", 'A', 25);
+  setcap(PRPLAYOUT, 1, 'A', 10);
+  setcap(PRPLAYOUT, 2, 'A', 30);
+  setcap(PRPLAYOUT, 3, 'A', 25);
+  setcap(PRPLAYOUT, 4, 'A', 25);
+  setcap(PRPLAYOUT, 5, 'A', 25);
+  setcap(PRPLAYOUT, 6, 'A', 12);
+  setcap(PRPLAYOUT, 7, 'A', 25);
+  setcap(PRPLAYOUT, 8, 'P', 10);
+  setcap(PRPLAYOUT, 9, 'A', 2, 0);
+  setcap(PRPLAYOUT, 10, 'A', 25);
+  setcap(PRPLAYOUT, 11, 'P', 20);
+  setcap(PRPLAYOUT, 12, 'A', 20);
+  setcap(PRPLAYOUT, 13, 'D', 8);
+  setcap(PRPLAYOUT, 14, '$', 14, 0);
+  setcap(PRPLAYOUT, 15, 'A', 1);
+  setcap(PRPLAYOUT, 16, 'N', 5, 0);
+  setcap(PRPLAYOUT, 17, 'N', 14, 0);
+  setcap(PRPLAYOUT, 18, 'N', 14, 0);
+  setcap(PRPLAYOUT, 19, 'N', 14, 0);
+  setcap(PRPLAYOUT, 20, 'A', 25);
+  setcap(PRPLAYOUT, 21, '$', 14, 0);
+  setcap(PRPLAYOUT, 22, '$', 14, 0);
+  setcap(PRPLAYOUT, 23, 'A', 25);
+  setcap(PRPLAYOUT, 24, 'P', 14);
+  setcap(PRPLAYOUT, 25, 'N', 10, 0);
+  setcap(PRPLAYOUT, 26, 'A', 25);
+  setcap(PRPLAYOUT, 27, 'A', 25);
+  setcap(PRPLAYOUT, 28, 'A', 25);
+  setcap(PRPLAYOUT, 29, 'A', 12);
+  setcap(PRPLAYOUT, 30, 'P', 14);
+  setcap(PRPLAYOUT, 31, 'A', 25);
   multis(32, [](int i) { return PRP_MULTI(i); });
   return 0;
 }
 
 void INITORS() {
   SET_FLDN();
-  set(1, "Name", 'A', 25);
-  set(2, "Address 1", 'A', 25);
-  set(3, "Address 2", 'A', 25);
-  set(4, "City, State", 'A', 25);
-  set(5, "Zip", 'A', 12);
-  set(6, "Phone Number", 'P', 14);
-  set(7, "Contact Name", 'A', 25);
-  set(8, "% Interest", 'A', 4);
-  set(9, "SS#/Tax I.D.#", 'A', 25);
+  setcap(OWNLAYOUT, 1, 'A', 25);
+  setcap(OWNLAYOUT, 2, 'A', 25);
+  setcap(OWNLAYOUT, 3, 'A', 25);
+  setcap(OWNLAYOUT, 4, 'A', 25);
+  setcap(OWNLAYOUT, 5, 'A', 12);
+  setcap(OWNLAYOUT, 6, 'P', 14);
+  setcap(OWNLAYOUT, 7, 'A', 25);
+  setcap(OWNLAYOUT, 8, 'A', 4);
+  setcap(OWNLAYOUT, 9, 'A', 25);
 }
 
 void INITVNRS() {
   SET_FLDN();
-  set(1, "ID", 'A', 10);
-  set(2, "Name", 'A', 25);
-  set(3, "Address", 'A', 25);
-  set(4, "City, State", 'A', 25);
-  set(5, "Zip", 'A', 12);
-  set(6, "Phone Number", 'P', 14);
-  set(7, "Tax ID or SS #", 'A', 14);
-  set(8, "YTD Payments", '$', 14, 2);
-  set(9, "Type", 'A', 6);
+  setcap(VENLAYOUT, 1, 'A', 10);
+  setcap(VENLAYOUT, 2, 'A', 25);
+  setcap(VENLAYOUT, 3, 'A', 25);
+  setcap(VENLAYOUT, 4, 'A', 25);
+  setcap(VENLAYOUT, 5, 'A', 12);
+  setcap(VENLAYOUT, 6, 'P', 14);
+  setcap(VENLAYOUT, 7, 'A', 14);
+  setcap(VENLAYOUT, 8, '$', 14, 2);
+  setcap(VENLAYOUT, 9, 'A', 6);
 }
 
 void RFLDRESET() {
