@@ -72,10 +72,23 @@ struct Reading {
   Reading& operator=(const Reading&) = delete;
 };
 
+// The program's screen is the top left 80x25 of a terminal that may be
+// larger: a scroll region (DECSTBM) of its 25 rows keeps every line feed at
+// its bottom row scrolling those rows alone. It is set when raw mode is
+// entered and with every redraw, and reset on every way out (the restoring
+// handlers, a suspend). Setting a region homes the cursor: each is sent
+// between a cursor save and restore.
+constexpr char REGIONSET[] = "\x1b" "7" "\x1b[1;25r" "\x1b" "8";
+constexpr char REGIONOFF[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
+volatile sig_atomic_t regionon = 0;
+
 // The terminal is smaller than the screen: nothing is written to it but one
 // line saying the size needed, the screen is kept in the shadow only, and
 // keys are left unread until it is large enough again.
 volatile sig_atomic_t tiny = 0;
+// The terminal is wider than the screen: where a line runs past column 79
+// it would go on to the right instead of starting the next row.
+bool wide = false;
 
 void wake() {
   if (stoppipe[1] >= 0) {
@@ -109,6 +122,10 @@ void restore_now() {
     size_t n = olen;
     olen = 0;
     if (!tiny) writeall(obuf, n);
+  }
+  if (regionon) {
+    if (capture == nullptr) writeall(REGIONOFF, sizeof REGIONOFF - 1);
+    regionon = 0;
   }
   if (rawon) {
     tcsetattr(infd, TCSADRAIN, &saved);
@@ -152,11 +169,14 @@ void send_raw(const std::string& bytes) {
 
 // Whether the terminal holds the whole screen; a size it does not tell
 // (not a terminal, 0 by 0) counts as large enough.
+// Also tells whether it is wider than the screen.
 bool fits(int* cols, int* rows) {
   struct winsize ws = {};
+  wide = false;
   if (ioctl(outfd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return true;
   *cols = ws.ws_col;
   *rows = ws.ws_row;
+  wide = ws.ws_col > SHCOLS;
   return ws.ws_col >= SHCOLS && ws.ws_row >= SHROWS;
 }
 
@@ -179,8 +199,12 @@ void redraw() {
       out = "\r\n";
     }
     out += line;
-  } else if (!SHPAINT(out, CSCELL)) {
-    return;  // the settings cannot address the cursor: nothing to redraw with
+  } else {
+    if (rawon) {  // a terminal in the program's hands: scrolling inside the screen
+      out = REGIONSET;
+      regionon = 1;
+    }
+    if (!SHPAINT(out, CSCELL) && out.empty()) return;  // nothing to redraw with
   }
   send_raw(out);
   if (capture == nullptr && olen > 0) {
@@ -196,6 +220,10 @@ void suspend_now() {
   suspendsig = 0;
   if (!rawon) return;
   CONFLUSH();
+  // The region off first, so that on a larger terminal the line end below
+  // the screen scrolls nothing of it.
+  if (regionon && capture == nullptr) writeall(REGIONOFF, sizeof REGIONOFF - 1);
+  regionon = 0;
   std::string park;
   if (!tiny) SHADDR(park, 0, SHROWS - 1);
   park += "\r\n";
@@ -473,25 +501,61 @@ int utf8_key(int first) {
 
 }  // namespace
 
+namespace {
+
+void queue(unsigned char b) {
+  if (capture != nullptr) {
+    capture->push_back(static_cast<char>(b));
+    return;
+  }
+  if (olen >= sizeof obuf) CONFLUSH();
+  obuf[olen] = static_cast<char>(b);
+  olen = olen + 1;
+}
+
+// The bytes that make the terminal do with byte b what the shadow did:
+// col is the shadow's cursor column before b. On a terminal wider than the
+// screen a cell after column 79 starts the next row on a line end of its
+// own, where the terminal would go on to the right, and a backspace or a
+// tab the shadow ends elsewhere than such a terminal would is sent as the
+// cursor's place. A cell's byte goes out in the terminal's character set;
+// the bytes of a control sequence go out as they are.
+void terminal_bytes(unsigned char b, bool cell, int col) {
+  if (cell) {
+    if (wide && col >= SHCOLS) {
+      queue('\r');
+      queue('\n');
+    }
+    if (TERMCS != CSCP437 && b >= 0x80) {
+      std::string bytes;
+      CSCELL(bytes, b);
+      send_raw(bytes);
+      return;
+    }
+  } else if (wide && (b == '\b' || b == '\t')) {
+    const bool past = col >= SHCOLS;                        // the shadow stays at its edge
+    const bool capped = b == '\t' && SHCOL() % 8 != 0;      // stopped at column 79
+    if (b == '\t' && past) return;
+    if (past || capped) {
+      std::string to;
+      if (SHADDR(to, SHCOL(), SHROW())) send_raw(to);
+      return;
+    }
+  }
+  queue(b);
+}
+
+}  // namespace
+
 void OUTCHAR(int c) {
   const auto b = static_cast<unsigned char>(c & 0xff);
-  // A cell's byte goes out in the terminal's character set; the bytes of a
-  // control sequence go out as they are.
+  const int col = SHCOL();
   const bool cell = SHFEED(b);
   if (RECORDON()) SCRIPTOUT(b);  // a key that changed nothing is left out of the recording
-  if (SCRIPTON()) {
+  if (SCRIPTON())
     SCRIPTOUT(b);  // shown nowhere: the shadow has it
-  } else if (cell && TERMCS != CSCP437 && b >= 0x80) {
-    std::string bytes;
-    CSCELL(bytes, b);
-    send_raw(bytes);
-  } else if (capture != nullptr) {
-    capture->push_back(static_cast<char>(b));
-  } else {
-    if (olen >= sizeof obuf) CONFLUSH();
-    obuf[olen] = static_cast<char>(b);
-    olen = olen + 1;
-  }
+  else
+    terminal_bytes(b, cell, col);
   ZULCURX = static_cast<int16_t>(ZULCURX + 1);
 }
 
@@ -680,11 +744,15 @@ void CONSTART(const char* program) {
   install_handlers();
   if (tcsetattr(infd, TCSAFLUSH, &rawmode) == 0) rawon = 1;
   // On a small terminal the line saying the size needed comes with the
-  // first look for a key, once the settings are loaded.
+  // first look for a key, once the settings are loaded; the scroll region
+  // with the first redraw on one large enough.
   int cols = 0, rows = 0;
   if (!fits(&cols, &rows)) {
     tiny = 1;
     redrawsig = 1;
+  } else if (rawon) {
+    send_raw(REGIONSET);
+    regionon = 1;
   }
 }
 
@@ -706,6 +774,7 @@ void CONATTACH(int in, int out) {
   pending = -1;
   unread = -1;
   tiny = 0;
+  wide = false;
 }
 
 void CONCAPTURE(std::string* sink) {

@@ -611,6 +611,23 @@ Snapshot Term::snapshot() {
   return s;
 }
 
+std::string Term::beyond() {
+  if (vs_ == nullptr) return "";
+  int rows = 0, cols = 0;
+  vterm_get_size(vt_, &rows, &cols);
+  std::string out;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = r < ROWS ? COLS : 0; c < cols; ++c) {
+      VTermScreenCell cell = {};
+      if (!vterm_screen_get_cell(vs_, VTermPos{r, c}, &cell)) continue;
+      const uint32_t ch = cell.chars[0];
+      if ((ch == 0 || ch == ' ') && cell.attrs.reverse == 0) continue;
+      out += std::to_string(r) + "," + std::to_string(c) + ":" + utf8_of(ch == 0 ? ' ' : ch) + "\n";
+    }
+  }
+  return out;
+}
+
 int Term::exit_status() {
   reap(false);
   return ended_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;

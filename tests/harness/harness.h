@@ -134,6 +134,10 @@ class Term {
   int cursor_col();
   int cursor_row();
   Snapshot snapshot();
+  // What the terminal shows outside the top left 80x25 (on a larger size):
+  // each cell that is not a plain blank, as "row,column:character", one per
+  // line; "" when there is none.
+  std::string beyond();
 
   bool running();
   bool stopped();      // the program is stopped (suspended), not ended
