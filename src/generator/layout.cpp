@@ -80,30 +80,31 @@ std::vector<std::string> RTITLES(RFLD* cat, int n) {
   return lines;
 }
 
-std::vector<std::string> RRECORD(RFLD* cat, int n, bool propline, const char* propid) {
-  std::vector<std::string> lines;
-  char out[LINESIZE];
-  if (propline) {
-    FLDDESC id[1] = {{'A', propid, 0, 0}};
-    MAKELINE("Prop Id: @", out, id);
-    lines.emplace_back(out);
-  }
+std::vector<RLINE> RRECLINES(RFLD* cat, int n, bool propline, const char* propid) {
+  std::vector<RLINE> lines;
+  if (propline) lines.push_back({"Prop Id: @", {{'A', propid, 0, 0}}});
   for (const RGROUP& g : RLAYOUT(cat, n)) {
-    char tmpl[LINESIZE];
-    std::memset(tmpl, ' ', LINECOLS);
-    tmpl[LINECOLS] = '\0';
-    std::vector<FLDDESC> desc;
+    RLINE l{std::string(LINECOLS, ' '), {}};
     for (const RCOL& c : g) {
       if (c.start >= LINECOLS) break;
-      tmpl[c.start] = '@';
+      l.tmpl[static_cast<size_t>(c.start)] = '@';
       const RFLD& e = cat[c.entry];
-      desc.push_back({static_cast<char>(e.type), value(e), e.width, e.decimals});
+      l.fields.push_back({static_cast<char>(e.type), value(e), e.width, e.decimals, e.caption});
     }
-    MAKELINE(tmpl, out, desc.data(), static_cast<int>(desc.size()));
-    lines.emplace_back(out);
+    lines.push_back(std::move(l));
   }
-  lines.emplace_back(DASHES);
+  lines.push_back({DASHES, {}});
   return lines;
+}
+
+std::vector<std::string> RRECORD(RFLD* cat, int n, bool propline, const char* propid) {
+  std::vector<std::string> out;
+  char text[LINESIZE];
+  for (RLINE& l : RRECLINES(cat, n, propline, propid)) {
+    MAKELINE(l.tmpl.c_str(), text, l.fields.data(), static_cast<int>(l.fields.size()));
+    out.emplace_back(text);
+  }
+  return out;
 }
 
 void ADDRTOT(RFLD* cat, int n) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "generator/catalog.h"
+#include "output/templates.h"
 
 struct RCOL {
   int entry;  // catalogue entry
@@ -38,6 +39,15 @@ std::vector<std::string> RTITLES(RFLD* cat, int n);
 // entry's width from the start, dates MM/DD/YY, phones through their mask;
 // MAKELINE's rules); then a line of 79 '-'.
 std::vector<std::string> RRECORD(RFLD* cat, int n, bool propline, const char* propid);
+// The same lines as templates with their values, for a report's output to
+// fill (REPOUT::line); each value carries its entry's caption. A line
+// without values (the rule) is its template as it is. The values point
+// into FLD and the catalogue: they hold until the next record is read.
+struct RLINE {
+  std::string tmpl;
+  std::vector<FLDDESC> fields;
+};
+std::vector<RLINE> RRECLINES(RFLD* cat, int n, bool propline, const char* propid);
 
 // Adds the record in FLD to the running totals of every entry with total
 // 'Y' and type 'N' or '$' (ADDRTOT).

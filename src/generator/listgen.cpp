@@ -69,8 +69,12 @@ struct LIST {
 
   void block(REPOUT& o) {
     if (SELREC(RFLDS, run.n) == 0) return;
-    for (const std::string& line : RRECORD(RFLDS, run.n, propline(), run.walk.prop))
-      o.print(line.c_str());
+    for (RLINE& l : RRECLINES(RFLDS, run.n, propline(), run.walk.prop)) {
+      if (l.fields.empty())
+        o.print(l.tmpl.c_str());
+      else
+        o.line(l.tmpl.c_str(), l.fields.data(), static_cast<int>(l.fields.size()));
+    }
     ADDRTOT(RFLDS, run.n);
   }
 

@@ -536,12 +536,13 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
       while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
       const std::string lead = above(t.blocktext, col, last, false);
       if (!lead.empty()) name = trim(lead) + " " + name;
+    } else if (f.caption != nullptr && f.caption[0] != '\0') {
+      name = f.caption;
     } else {
       name = above(t.blocktext, col, last);
       if (name.empty()) name = above(t.headtext, col, last);
       heading = !name.empty();
     }
-    if (name.empty() && f.caption != nullptr) name = f.caption;
     if (name.empty()) name = typename_of(f.type);
     names.push_back({CP437TEXT(trim(name)), heading});
     cells.push_back({"", type, std::move(cell), tmpl, col});

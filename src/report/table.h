@@ -24,10 +24,13 @@
 //   - by the caption that stands before it on its line ("Rent:" names Rent),
 //     led by a heading printed above it in the same block ("DEBIT
 //     ACCOUNTS" over "Beginning Balance:")
+//   - else by the field's caption (FLDDESC::caption), where the report
+//     gives one (a user list gives each value its entry's caption)
 //   - else by the column heading above its columns: a line of the page
 //     heading that the report prints itself (its column titles), or one
-//     printed earlier in the block
-//   - else by the field's caption (FLDDESC::caption)
+//     printed earlier in the block; of a heading over two values each
+//     takes its words, and a mark beside values ("%") is led by the name
+//     of the value before it
 //   - else by its type ("Text", "Amount", "Number", "Date", "Phone")
 // and a name its row already holds gets " 2", " 3" ... Cells of one name
 // in different rows are one column. "Property" leads every table of a

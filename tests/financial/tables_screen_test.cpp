@@ -205,7 +205,7 @@ TEST_F(Tables, OperatingStatementsOfABatchInOneWorkbook) {
   EXPECT_NE(zt::xlsx_part(book, "xl/workbook.xml").find("<sheet name=\"OPERATING STATEMENT\""),
             std::string::npos);
   const zt::Sheet s = zt::read_sheet(zt::xlsx_part(book, "xl/worksheets/sheet1.xml"));
-  const std::vector<std::string> header = {"Property", "Kind", "Section", "ACCOUNT", "MONTH TO DATE",
+  const std::vector<std::string> header = {"Property", "Kind", "Section", "Account", "MONTH TO DATE",
                                            "MONTH TO DATE %", "YEAR TO DATE", "YEAR TO DATE %",
                                            "Current Cash Balance"};
   std::string letter = "A";

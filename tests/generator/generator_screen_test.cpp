@@ -22,6 +22,7 @@
 
 #include "harness/harness.h"
 #include "support/session.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -77,6 +78,42 @@ void expect_menu(zt::Term& t, const std::string& title, const std::vector<std::s
   for (size_t k = 0; k < items.size(); ++k)
     EXPECT_EQ(t.row(static_cast<int>(k) + 3), menu_row(static_cast<char>('A' + k), items[k]));
   EXPECT_EQ(t.row(static_cast<int>(items.size()) + 3), "");
+}
+
+// The unit list over properties 10 and 100 of units_two_properties.prn:
+// unit number, size (0 to 1000, totalled), potential rent (totalled).
+const Answers UNITS_TWO = {{PRTFQ, "1\r"}, {SELTHISQ, "N"},
+                           {PRTFQ, "2\r"}, {SELTHISQ, "Y"}, {BEGQ, RETURN}, {LASTQ, "1000\r"}, {TOTALQ, "Y"},
+                           {PRTFQ, "10\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
+                           {PRTFQ, RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"},
+                           {BATCHQ, "N"}};
+
+void units_two(zt::Term& t) {
+  enter_menu(t, "D");
+  t.type("G");
+  answer(t, UNITS_TWO);
+  run_to(t, "P");
+  EXPECT_EQ(t.read_file("printer.out"), golden("units_two_properties.prn"));
+  end_report(t);
+  leave(t);
+}
+
+// The same list as a table (ZULREP_TABLES): a row per unit, a column per
+// printed entry named by its caption, the property of each row from its
+// "Prop Id:" line; the totals, printed as text, are no row.
+TEST(Lists, UserDefinedListAsTable) {
+  zt::Term t;
+  t.setenv("ZULREP_TABLES", t.dir() + "/units.csv");
+  units_two(t);
+  std::string fault;
+  EXPECT_EQ(zt::read_csv(t.read_file("units.csv"), &fault),
+            (std::vector<std::vector<std::string>>{
+                {"Property", "Prop Id", "Unit Number", "Size", "Potential Rent"},
+                {"10,100", "10", "1", "900", "0.00"},
+                {"10,100", "10", "2", "900", "450.00"},
+                {"10,100", "100", "102", "1000", "600.00"},
+                {"10,100", "100", "103", "1000", "0.00"},
+                {"10,100", "100", "104", "900", "0.00"}}));
 }
 
 // ---- The menus -------------------------------------------------------------
@@ -155,17 +192,7 @@ TEST(Lists, UserDefinedTenantListWithRangesAndTotals) {
 // properties; unit 1 of property 10 is not mixed up with property 100.
 TEST(Lists, UserDefinedUnitListOverTwoProperties) {
   zt::Term t;
-  enter_menu(t, "D");
-  t.type("G");
-  answer(t, {{PRTFQ, "1\r"}, {SELTHISQ, "N"},
-             {PRTFQ, "2\r"}, {SELTHISQ, "Y"}, {BEGQ, RETURN}, {LASTQ, "1000\r"}, {TOTALQ, "Y"},
-             {PRTFQ, "10\r"}, {SELTHISQ, "N"}, {TOTALQ, "Y"},
-             {PRTFQ, RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"},
-             {BATCHQ, "N"}});
-  run_to(t, "P");
-  EXPECT_EQ(t.read_file("printer.out"), golden("units_two_properties.prn"));
-  end_report(t);
-  leave(t);
+  units_two(t);
 }
 
 // A batch: one complete listing per listed property, in the order typed.
