@@ -127,10 +127,10 @@ void CLEAR(char* dest, int count, char byte) {
 }
 
 int STRN0CPY(char* dest, const char* text, int n) {
-  if (dest == nullptr || text == nullptr) return 0;
-  int k = 0;
-  for (; k < n && text[k] != '\0'; ++k) dest[k] = text[k];
-  return k;
+  if (dest == nullptr || text == nullptr || n <= 0) return 0;
+  const size_t k = strnlen(text, static_cast<size_t>(n));
+  std::memmove(dest, text, k);
+  return static_cast<int>(k);
 }
 
 void PSTRNCPY(char* dest, const char* text, int n) { STRN0CPY(dest, text, n); }

@@ -71,8 +71,8 @@ const char* GETFIELD(const char* data, int n, int len) {
   }
   const size_t limit = static_cast<size_t>(len);
   for (int k = 1; k < n && pos < limit; k++) {
-    while (pos < limit && data[pos] != '\0') pos++;
-    pos++;
+    const void* end = std::memchr(data + pos, '\0', limit - pos);
+    pos = end != nullptr ? static_cast<size_t>(static_cast<const char*>(end) - data) + 1 : limit + 1;
   }
   return pos < limit ? data + pos : "";
 }
