@@ -159,8 +159,7 @@ struct Ledger {
       char month[3];
       std::snprintf(month, sizeof month, "%.2s", start);
       beginning = YTMAMOUN(&LEDFILE, PROPERTY, walk.number, month);
-      char buf[TRANBUFLEN];
-      if (beginning != 0 || GETFTRAN(&TRANS, PROPERTY, walk.number, start, end, buf) == 0) return true;
+      if (beginning != 0 || ANYTRAN(&TRANS, PROPERTY, walk.number, start, end)) return true;
     }
     totals = true;
     return true;

@@ -177,6 +177,8 @@ class Walk : public ::testing::Test {
     for (int rc = GETFTRAN(&TRANS, prop, acct, from, to, buf); rc == 0;
          rc = GETNTRAN(&TRANS, prop, acct, to, buf))
       dates.push_back(GETFIELD(buf, TRN_DATE));
+    // ANYTRAN tells the same range's emptiness without reading a record.
+    EXPECT_EQ(ANYTRAN(&TRANS, prop, acct, from, to), !dates.empty()) << prop << " " << acct << " " << from;
     return dates;
   }
 };

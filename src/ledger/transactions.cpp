@@ -49,13 +49,30 @@ int take(CFILE* trans, const char* property, const char* account, const char* to
 
 }  // namespace
 
-int GETFTRAN(CFILE* trans, const char* property, const char* account, const char* from,
-             const char* to, char* buffer) {
+namespace {
+
+// Places the cursor of type 3 on the first index entry not below (property,
+// account, from); false when there is none (or the find failed, told).
+bool seek(CFILE* trans, const char* property, const char* account, const char* from) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
-  if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account))
-    return -1;
+  return LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account);
+}
+
+}  // namespace
+
+int GETFTRAN(CFILE* trans, const char* property, const char* account, const char* from,
+             const char* to, char* buffer) {
+  if (!seek(trans, property, account, from)) return -1;
   return take(trans, property, account, to, buffer);
+}
+
+bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char* from,
+             const char* to) {
+  if (!seek(trans, property, account, from)) return false;
+  char end[DATESIZE];
+  REALDATE(end, to);
+  return in_walk(trans->keyp, property, account, end);
 }
 
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,

@@ -18,6 +18,10 @@ constexpr int TRANBUFLEN = TRANREADLEN + 1;   // a walk's buffer: the record and
 // when there is none. Dates MMDDYY.
 int GETFTRAN(CFILE* trans, const char* property, const char* account, const char* from,
              const char* to, char* buffer);
+// Whether the walk of GETFTRAN has a first transaction, without reading its
+// record (the cursor of type 3 is left on its index entry).
+bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char* from,
+             const char* to);
 // Next transaction of the walk started by GETFTRAN: 0, or -1 at its end.
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
              char* buffer);
