@@ -133,6 +133,14 @@ int STRN0CPY(char* dest, const char* text, int n) {
   return static_cast<int>(k);
 }
 
+std::size_t STRZCPY(char* dest, const char* text, std::size_t size) {
+  if (dest == nullptr || size == 0) return 0;
+  const std::size_t k = text == nullptr ? 0 : strnlen(text, size - 1);
+  std::memmove(dest, text, k);
+  dest[k] = '\0';
+  return k;
+}
+
 void PSTRNCPY(char* dest, const char* text, int n) { STRN0CPY(dest, text, n); }
 
 int CHRINDEX(const char* text, char c, int start) {

@@ -28,6 +28,9 @@ const char* DECIN(const char* text);      // the first '.', or nullptr
 char* DECIN(char* text);                  // the same for a writable text
 void CLEAR(char* dest, int count, char byte);       // count bytes of byte, no terminator
 int STRN0CPY(char* dest, const char* text, int n);  // up to n chars, no terminator; count copied
+// The text cut to size - 1 characters and terminated, as snprintf's "%s"
+// writes it (nothing for size 0); the count copied.
+std::size_t STRZCPY(char* dest, const char* text, std::size_t size);
 void PSTRNCPY(char* dest, const char* text, int n); // the same without a result
 int CHRINDEX(const char* text, char c, int start);  // index of c at or after start, or -1
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "console/found.h"
 #include "data/convert.h"
@@ -41,6 +43,32 @@ struct Record {
   int16_t len = 0;
 };
 Record lastacc, lasttot;
+
+// Every account record PUTACDAT read from one open, unchanged file, by
+// account number: a run over many properties asks for each account of the
+// chart once per property, and the chart walk's look-ahead has its cursor
+// past the account by then. At most ACCTKEEP records (a chart holds a few
+// hundred).
+constexpr size_t ACCTKEEP = 4096;
+struct Accounts {
+  KEPTFROM from;
+  std::unordered_map<std::string, Record> byno;
+} accounts;
+
+// The kept account record of account, nullptr when not kept.
+const Record* kept_account(const CFILE* f, const char* account) {
+  if (!accounts.from.is(f)) return nullptr;
+  const auto it = accounts.byno.find(account);
+  return it == accounts.byno.end() ? nullptr : &it->second;
+}
+
+void keep_account(const CFILE* f, const Record& r) {
+  if (!accounts.from.is(f)) {
+    accounts.byno.clear();
+    accounts.from.take(f);
+  }
+  if (accounts.byno.size() < ACCTKEEP) accounts.byno.emplace(r.key, r);
+}
 // The answer made from them (len -1: none).
 ACDAT lastout = [] {
   ACDAT a{};
@@ -52,10 +80,35 @@ bool kept_record(const Record& r, const CFILE* f, const char* key) {
   return r.from.is(f) && std::strcmp(r.key, key) == 0;
 }
 
-// Reads the record of type and key into r, fatal when it is missing.
-void read_record(CFILE* f, int type, const char* key, const char* what, const char* account, Record& r) {
+// Entries a read steps over from the cursor before it takes a find instead:
+// between two posting accounts of a property's totals lie the totals of the
+// chart's format lines.
+constexpr int STEPMAX = 8;
+
+// Reads the record (type, key, number 0) into data without a find where the
+// cursor of the type reaches it: it stands on it (a walk of the chart just
+// stepped there) or the record follows it within steps entries (the next
+// account of a property's totals, as a walk over the chart per property asks
+// for them). The cursor and the answer are then as a find leaves them. False
+// when the record is not reached so (the cursor may have moved on).
+bool step_to(CFILE* f, int type, const char* key, char* data, int steps) {
+  if (type < 0 || type >= CTYPES || f->ctype[type] != type || f->deleted[type] != 0) return false;
+  int order = std::strcmp(f->ckey[type], key);
+  if (order == 0 && f->cnum[type] == 0) return CGETCUR(f, type, data, ACTREADLEN) == COK;
+  for (int k = 0; k < steps && order < 0; ++k) {
+    if (CNEXT(f, type, data, ACTREADLEN) != COK) return false;
+    order = std::strcmp(f->ckey[type], key);
+    if (order == 0) return f->cnum[type] == 0;
+  }
+  return false;
+}
+
+// Reads the record of type and key into r, fatal when it is missing; steps
+// as step_to.
+void read_record(CFILE* f, int type, const char* key, const char* what, const char* account, Record& r,
+                 int steps) {
   r.key[0] = '\0';  // kept for no key until read whole
-  const int rc = CFIND(f, type, key, 0, r.data, ACTREADLEN);
+  const int rc = step_to(f, type, key, r.data, steps) ? COK : CFIND(f, type, key, 0, r.data, ACTREADLEN);
   if (rc != COK) DSPCERR(what, "Account", account, rc);
   r.len = f->datalen;
   r.from.take(f);
@@ -90,6 +143,8 @@ void LEDRESET() {
   lastacc = Record{};
   lasttot = Record{};
   lastout.len = -1;
+  accounts.byno.clear();
+  accounts.from = KEPTFROM{};
 }
 
 int LEDOPEN(CFILE* ledger, const char* name) {
@@ -114,13 +169,21 @@ void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& o
   static_assert(ACTOTMAX == TOTFLDS, "a total record's fields");
   bool same = true;  // both records as for the last answer: give it again
   if (!kept_record(lastacc, ledger, account)) {
-    read_record(ledger, LEDACCT, account, "locating account", account, lastacc);
+    if (const Record* r = kept_account(ledger, account)) {
+      lastacc = *r;
+    } else {
+      read_record(ledger, LEDACCT, account, "locating account", account, lastacc, 0);
+      keep_account(ledger, lastacc);
+    }
     same = false;
   }
   char key[KEY2LEN + 1];
   MAKKEY2(key, property, account);
   if (!kept_record(lasttot, ledger, key)) {
-    read_record(ledger, LEDTOTAL, key, "locating account total", account, lasttot);
+    // The next total of the same property lies a few entries on (a walk over
+    // the chart per property); another property's lies far away.
+    const bool near = lasttot.from.is(ledger) && std::strncmp(lasttot.key, key, PRPKLEN) == 0;
+    read_record(ledger, LEDTOTAL, key, "locating account total", account, lasttot, near ? STEPMAX : 0);
     same = false;
   }
   if (same && lastout.len >= 0) {
@@ -165,11 +228,21 @@ const char* TOTFIELD(const ACDAT& in, int n) {
 }
 
 void MAKEANAM(CFILE* ledger, const char* account, char* out) {
-  char buf[128 + 1] = {};
+  constexpr int NAMEREAD = 128;
+  char buf[NAMEREAD + 1] = {};
   const char* name = "";
-  if (LOOKUP(CFIND(ledger, LEDACCT, account, 0, buf, 128), "locating account", "Account", account))
+  // A kept record read whole within the 128 bytes is what the find reads.
+  const Record* r = kept_account(ledger, account);
+  if (r != nullptr && r->len <= NAMEREAD)
+    name = GETFIELD(r->data, ACC_NAME, r->len);
+  else if (LOOKUP(CFIND(ledger, LEDACCT, account, 0, buf, NAMEREAD), "locating account", "Account", account))
     name = GETFIELD(buf, ACC_NAME, ledger->datalen);
-  std::snprintf(out, ACCAPLEN, "%s %s", account, name);
+  // "account name", cut to ACCAPLEN - 1 characters.
+  const size_t n = STRZCPY(out, account, ACCAPLEN);
+  if (n + 1 < static_cast<size_t>(ACCAPLEN)) {
+    out[n] = ' ';
+    STRZCPY(out + n + 1, name, ACCAPLEN - n - 1);
+  }
 }
 
 int PRINTCA() { return YESNO("Do you want account numbers on report? (Y/N): "); }

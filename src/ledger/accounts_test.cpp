@@ -150,6 +150,51 @@ TEST(AccountsDeath, MissingTotalRecordIsFatal) {
     ACDAT a;
     PUTACDAT(&LEDFILE, "10", "4000", a);
   });
+  // Also where the record would lie a few entries after the last one read:
+  // the step there lands on the next property's total.
+  zt::fatal_console(tmp.file("console.txt"), [] {
+    Files f;
+    f.account("4000", "Rent Income");
+    f.account("5000", "Repairs");
+    f.total("10", "4000", {{1, "1.00"}});
+    f.total("20", "4000", {{1, "2.00"}});
+    ACDAT a;
+    PUTACDAT(&LEDFILE, "10", "4000", a);
+    PUTACDAT(&LEDFILE, "10", "5000", a);
+  });
+}
+
+// The totals asked for in either order a report asks them (each property's
+// chart in turn, stepping over the totals of format lines; each account over
+// the properties), and a name read again after it changed through the block.
+TEST(Accounts, TotalsInChartAndPropertyOrder) {
+  Files f;
+  const char* chart[] = {"400H", "4000", "4010", "401S", "402T", "4020", "5000"};
+  const char* props[] = {"10", "20", "3"};
+  for (const char* a : chart) f.account(a, std::string("Name ") + a);
+  auto value = [](const char* p, const char* a) { return std::string(p) + "/" + a; };
+  for (const char* p : props)
+    for (const char* a : chart) f.total(p, a, {{1, value(p, a)}});
+  ACDAT out;
+  for (const char* p : props)
+    for (const char* a : chart) {
+      PUTACDAT(&LEDFILE, p, a, out);
+      EXPECT_EQ(TOTFIELD(out, 1), value(p, a));
+      EXPECT_EQ(ACFIELD(out, 2), std::string("Name ") + a);
+    }
+  for (const char* a : chart)
+    for (const char* p : props) {
+      PUTACDAT(&LEDFILE, p, a, out);
+      EXPECT_EQ(TOTFIELD(out, 1), value(p, a));
+    }
+  char cap[ACCAPLEN];
+  MAKEANAM(&LEDFILE, "4010", cap);
+  EXPECT_STREQ(cap, "4010 Name 4010");
+  f.account("4010", "Laundry");
+  MAKEANAM(&LEDFILE, "4010", cap);
+  EXPECT_STREQ(cap, "4010 Laundry");
+  PUTACDAT(&LEDFILE, "20", "4010", out);
+  EXPECT_STREQ(ACFIELD(out, 2), "Laundry");
 }
 
 // Transactions of account 4000 (income) and 5000 (expense) for properties

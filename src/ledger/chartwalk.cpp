@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/convert.h"
+
 #include "data/files.h"
 #include "data/records.h"
 #include "engine/cfile.h"
@@ -11,25 +13,29 @@ namespace {
 constexpr int WALKREADLEN = 128;
 }
 
-bool CHARTWALK::take(int rc, const char* key) {
+// The entry the step landed on; buf holds its record when read is true,
+// else it is read here.
+bool CHARTWALK::take(int rc, const char* key, char* buf, bool read) {
   if (!LANDED(rc, "locating account", "Account", key)) return false;
-  char buf[WALKREADLEN + 1] = {};
-  if (!LANDED(CGETCUR(ledger, LEDACCT, buf, WALKREADLEN), "locating account", "Account", key))
+  if (!read && !LANDED(CGETCUR(ledger, LEDACCT, buf, WALKREADLEN), "locating account", "Account", key))
     return false;
-  std::snprintf(number, sizeof number, "%s", ledger->keyp);
+  STRZCPY(number, ledger->keyp, sizeof number);
   at = HERE(ledger, LEDACCT, number);
-  std::snprintf(name, sizeof name, "%s", GETFIELD(buf, ACC_NAME, ledger->datalen));
+  STRZCPY(name, GETFIELD(buf, ACC_NAME, ledger->datalen), sizeof name);
   return true;
 }
 
 bool CHARTWALK::first(CFILE* f, const char* start) {
   ledger = f;
-  return take(CFOUND(f, LEDACCT, start, 0, nullptr, 0), start);
+  char buf[WALKREADLEN + 1] = {};
+  return take(CFOUND(f, LEDACCT, start, 0, nullptr, 0), start, buf, false);
 }
 
 bool CHARTWALK::next() {
   if (!STILL(ledger, at) &&
       !LANDED(CFIND(ledger, LEDACCT, number, 0, nullptr, 0), "locating account", "Account", number))
     return false;
-  return take(CNEXT(ledger, LEDACCT, nullptr, 0), number);
+  // A step reads the record it lands on.
+  char buf[WALKREADLEN + 1] = {};
+  return take(CNEXT(ledger, LEDACCT, buf, WALKREADLEN), number, buf, true);
 }

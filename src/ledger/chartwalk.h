@@ -21,6 +21,6 @@ struct CHARTWALK {
   bool next();
 
  private:
-  bool take(int rc, const char* key);
+  bool take(int rc, const char* key, char* buf, bool read);
   WALKPOS at;  // where the last step left the cursor
 };
