@@ -427,13 +427,16 @@ void RECORDKEY(int c, bool ahead) {
     return;
   }
   // A new line when the key before ended an answer (Return, Escape), when
-  // the cursor stands on another row, or back where the line began (the
-  // question asked again) other than by a Backspace, or when the question
-  // before it changed: each line's prompt is then what the screen shows as
-  // the line's keys begin, as playing back checks.
+  // the cursor stands on another row, when the question before the line's
+  // start is no longer there, or when the cursor is back at the line's
+  // start with the key before no longer shown there (the question asked
+  // again; a number field keeps its last digit under the cursor, and a
+  // Backspace may empty a field): each line's prompt is then what the
+  // screen shows as the line's keys begin, as playing back checks.
   const int row = SHROW(), col = SHCOL();
+  const bool asked_again = col == rec.col && rec.lastkey != 8 && SHGET(col, row).ch != rec.lastkey;
   const bool fresh = rec.keys.empty() || rec.lastkey == 13 || rec.lastkey == 27 || row != rec.row ||
-                     (col == rec.col && rec.lastkey != 8) || row_upto(row, rec.col) != rec.prompt;
+                     asked_again || row_upto(row, rec.col).rfind(rec.prompt, 0) != 0;
   if (fresh) {
     put_line();
     rec.prompt = prompt_seen();

@@ -64,9 +64,10 @@ int SCRIPTEXIT(bool normal);
 // script that plays it back. Each key INCHAR hands out is written to the
 // file with the prompt the screen showed for it, in the form above (named
 // keys by name). A line holds the keys typed at one question: it ends after
-// Return or Escape, or when the cursor's row or the question before the
-// cursor changes, or the cursor is back at the line's start other than by
-// Backspace (the question asked again). A key that changed nothing on the screen
+// Return or Escape, when the cursor's row changes or the question is no
+// longer before the line's start, or when the cursor is back at the line's
+// start without the key before shown there (the question asked again). A
+// key that changed nothing on the screen
 // (refused) is left out, as playing it back would stop the run; so is a key
 // typed while a report printed (a script cannot type it: a comment says
 // so). Lines are written as they end, the last one when the program exits.

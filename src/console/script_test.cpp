@@ -202,6 +202,59 @@ TEST_F(Script, RecordedAnswersTypeTheSameKeys) {
   }
 }
 
+// Keys typed at one question make one line, also in a number field whose
+// digits grow leftwards under a cursor that stays put; a single-key
+// question asked again (the row cleared and written anew) starts a new
+// line, as does another question on the row.
+TEST_F(Script, RecordedLinesFollowTheQuestions) {
+  const std::string path = dir.file("rec.txt");
+  std::string why;
+  ASSERT_TRUE(RECORDSTART(path, &why)) << why;
+  const auto question = [](const char* prompt) {
+    EN_PSCR(0, 21);
+    EN_CEL();
+    OUTSTR(prompt);
+  };
+  // A number field of 6 columns after "Amount: ": the cursor on its last.
+  question("Amount: ");
+  EN_PSCR(13, 21);
+  RECORDKEY('1', false);
+  EN_PSCR(13, 21);
+  OUTCHAR('1');
+  EN_PSCR(13, 21);
+  RECORDKEY('2', false);
+  EN_PSCR(12, 21);
+  OUTSTR("12");
+  EN_PSCR(13, 21);
+  RECORDKEY(13, false);
+  question("Go (Y/N)? ");
+  RECORDKEY('Y', false);
+  OUTCHAR('Y');
+  question("Go (Y/N)? ");
+  RECORDKEY('N', false);
+  OUTCHAR('N');
+  question("Name: ");
+  RECORDKEY('a', false);
+  OUTCHAR('a');
+  RECORDKEY(8, false);
+  EN_PSCR(6, 21);
+  OUTCHAR('_');
+  EN_PSCR(6, 21);
+  RECORDKEY('b', false);
+  OUTCHAR('b');
+  RECORDSTOP();
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+    std::fclose(f);
+  }
+  EXPECT_EQ(text.substr(text.find('\n') + 1),
+            "Amount:|12<Return>\n"
+            "Go (Y/N)?|Y\n"
+            "Go (Y/N)?|N\n"
+            "Name:|a<Backspace>b\n");
+}
+
 // A failure the program tells names the line whose keys led to it (none
 // yet: the start) and makes the status 1 even when the script is used up.
 TEST_F(Script, FailureToldWithTheLineOfTheLastKeys) {
