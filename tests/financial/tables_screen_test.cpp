@@ -43,6 +43,13 @@ const Case LEDGER{"GeneralLedgerOn132Columns", "fiscal7.json",
                    {"Enter Beginning Account or <Return> for first:", "1000\r"},
                    {"Enter Ending Account or <Return> for last:", "4200\r"}, NO_LIST},
                   2, 1, "genled_wide_qtd.txt"};
+// 80 columns, a page break between two transactions of one account: the
+// heading printed inside the block is no row.
+const Case LEDGERPAGES{"GeneralLedgerOverAPageBreak", "glpages.json",
+                       {{"", "AEA"}, {ENDQ, "\r"},
+                        {"Enter Beginning Account or <Return> for first:", "\r"},
+                        {"Enter Ending Account or <Return> for last:", "\r"}, NO_LIST},
+                       2, 1, "genled_pages.txt"};
 // Every property summed into one statement.
 const Case CONSOLIDATED{"ConsolidatedOperatingStatement", "ledger.json",
                         {{"", "AAA"}, {"No Account Numbers and $ Per Square Foot", "E"},
@@ -103,7 +110,7 @@ TEST_P(Figures, AreThoseOfThePrintedPage) {
   EXPECT_EQ(table, page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, Figures, ::testing::Values(TRIAL, LEDGER, CONSOLIDATED, BATCH),
+INSTANTIATE_TEST_SUITE_P(Reports, Figures, ::testing::Values(TRIAL, LEDGER, LEDGERPAGES, CONSOLIDATED, BATCH),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A column of the rows, as numbers; a missing cell is 0.
