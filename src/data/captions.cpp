@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/cfile.h"
+
 namespace {
 
 struct CAP {
@@ -141,4 +143,24 @@ const char* FIELDCAP(const LAYOUT& layout, int field, int proptype) {
       if (c.caps[i].field == field) return proptype == 1 && c.caps[i].condo != nullptr ? c.caps[i].condo : c.caps[i].caption;
   }
   return "";
+}
+
+int READMULT(CFILE* ledger, int item, char* out, size_t size, char* key) {
+  std::snprintf(key, 8, "MULTI%d", item);
+  out[0] = '\0';
+  char buf[MULTIREAD];
+  std::memset(buf, 0, sizeof buf);
+  const int rc = CFIND(ledger, LEDLABEL, key, 0, buf, MULTIREAD);
+  if (rc != COK) return rc;
+  int n = ledger->datalen;
+  if (n < 0) n = 0;
+  if (n > MULTIREAD) n = MULTIREAD;
+  if (static_cast<size_t>(n) >= size) n = static_cast<int>(size) - 1;
+  int k = 0;
+  while (k < n && buf[k] != '\0') {
+    out[k] = buf[k];
+    ++k;
+  }
+  out[k] = '\0';
+  return rc;
 }

@@ -15,3 +15,12 @@
 // Field field (1-based) of the layout in a group of that property type;
 // "" for a field no screen or report names (and for the multiple items).
 const char* FIELDCAP(const LAYOUT& layout, int field, int proptype);
+
+constexpr int MULTIREAD = 27;  // bytes of a multiple item's caption read from the ledger
+
+struct CFILE;
+// The group's caption of multiple item 1 ... 5 from its open ledger file
+// (type 12, key "MULTI1" ... "MULTI5", at most MULTIREAD bytes) into out
+// (size bytes, at least MULTIREAD + 1), "" when the ledger has none; key
+// (8 bytes) gets the key asked for. The engine's result of the search.
+int READMULT(CFILE* ledger, int item, char* out, size_t size, char* key);

@@ -1,5 +1,10 @@
 #include "data/tables.h"
 
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
 #include "data/dates.h"
 
 namespace {
@@ -25,40 +30,82 @@ const TKEYDEF K_SYSSET[] = {{TKNAME, "name", TCOLTEXT}, {TKVALUE, "value", TCOLT
 // key starts with it. The settings are the ledger's (type 11) and its item
 // captions (type 12); system_settings those of system.fle (type 3: DRIVE,
 // SCRTYPE, BILLTYPE). The terminal settings are not business data.
+//
+// Primary keys only where the file's own key (and entry number) makes the
+// columns unique: a tenant's entry within its property, a transaction's
+// number, an account total's property and account, a setting of system.fle.
+// The ids kept in a record's fields (a property's, a vendor's, an account's
+// number) are indexed for the joins instead: nothing makes the field agree
+// with the key in a file written by another program, and a key refused by
+// the database would fail the whole export.
 const TABLEDEF TABLES[] = {
-    {"groups", "system", {SYSGROUP, 0}, nullptr, 0, &GRPLAYOUT},
-    {"properties", "proprty", {PROPREC, 0}, KEYS(K_GROUP), &PRPLAYOUT},
-    {"units", "unit", {UNITREC, 0}, KEYS(K_PROP), &UNITLAYOUT},
-    {"tenants", "tenant", {TENNAME, 0}, KEYS(K_TENANT), &TENLAYOUT},
-    {"owners", "owner", {OWNREC, 0}, KEYS(K_PROP), &OWNLAYOUT},
-    {"vendors", "vendor", {VENREC, 0}, KEYS(K_GROUP), &VENLAYOUT},
-    {"tenant_checks", "tchecks", {CHKREC, 0}, KEYS(K_TCHECK), &TCHKLAYOUT},
-    {"vendor_checks", "vchecks", {CHKREC, 0}, KEYS(K_VCHECK), &VCHKLAYOUT},
-    {"ledger_definitions", "ledger", {LEDDEF, 0}, KEYS(K_GROUP), &LDEFLAYOUT},
-    {"accounts", "ledger", {LEDACCT, 0}, KEYS(K_GROUP), &ACCLAYOUT},
-    {"account_totals", "ledger", {LEDTOTAL, 0}, KEYS(K_TOTAL), &TOTLAYOUT},
-    {"transactions", "trans", {TRNREC, 0}, KEYS(K_TRANS), &TRNLAYOUT},
-    {"settings", "ledger", {LEDSET, LEDLABEL}, KEYS(K_SETTING), nullptr},
-    {"system_settings", "system", {SYSSET, 0}, KEYS(K_SYSSET), nullptr},
+    {"groups", "system", {SYSGROUP, 0}, nullptr, 0, &GRPLAYOUT, nullptr, nullptr, {"id"}},
+    {"properties", "proprty", {PROPREC, 0}, KEYS(K_GROUP), &PRPLAYOUT, nullptr, nullptr, {"group_id id"}},
+    {"units", "unit", {UNITREC, 0}, KEYS(K_PROP), &UNITLAYOUT, nullptr, nullptr, {"group_id property_id unit_number"}},
+    {"tenants", "tenant", {TENNAME, 0}, KEYS(K_TENANT), &TENLAYOUT, "work_", "group_id property_id entry",
+     {"group_id property_id unit_number"}},
+    {"owners", "owner", {OWNREC, 0}, KEYS(K_PROP), &OWNLAYOUT, nullptr, nullptr, {"group_id property_id"}},
+    {"vendors", "vendor", {VENREC, 0}, KEYS(K_GROUP), &VENLAYOUT, nullptr, nullptr, {"group_id id"}},
+    {"tenant_checks", "tchecks", {CHKREC, 0}, KEYS(K_TCHECK), &TCHKLAYOUT, nullptr, nullptr,
+     {"group_id property_id tenant_entry"}},
+    {"vendor_checks", "vchecks", {CHKREC, 0}, KEYS(K_VCHECK), &VCHKLAYOUT, nullptr, nullptr, {"group_id vendor_id"}},
+    {"ledger_definitions", "ledger", {LEDDEF, 0}, KEYS(K_GROUP), &LDEFLAYOUT, nullptr, nullptr, {}},
+    {"accounts", "ledger", {LEDACCT, 0}, KEYS(K_GROUP), &ACCLAYOUT, nullptr, nullptr, {"group_id number"}},
+    {"account_totals", "ledger", {LEDTOTAL, 0}, KEYS(K_TOTAL), &TOTLAYOUT, "reserved_", "group_id property_id account",
+     {"group_id account"}},
+    {"transactions", "trans", {TRNREC, 0}, KEYS(K_TRANS), &TRNLAYOUT, nullptr, "group_id number",
+     {"group_id property_id account", "group_id account"}},
+    {"settings", "ledger", {LEDSET, LEDLABEL}, KEYS(K_SETTING), nullptr, nullptr, nullptr, {"group_id name"}},
+    {"system_settings", "system", {SYSSET, 0}, KEYS(K_SYSSET), nullptr, nullptr, "name", {}},
 };
 const int TABLECNT = static_cast<int>(sizeof TABLES / sizeof TABLES[0]);
 
 #undef KEYS
 
-int TCOLCOUNT(const TABLEDEF& t) { return t.nkeys + (t.layout != nullptr ? t.layout->count : 0); }
+namespace {
+
+// The layout fields that are columns of the table, in order: made once for
+// every table of the catalogue (and on first use for any other).
+std::vector<const FIELDDEF*> make_fieldcols(const TABLEDEF& t) {
+  std::vector<const FIELDDEF*> cols;
+  if (t.layout == nullptr) return cols;
+  const size_t n = t.omit != nullptr ? std::strlen(t.omit) : 0;
+  for (int i = 0; i < t.layout->count; ++i)
+    if (n == 0 || std::strncmp(t.layout->fields[i].name, t.omit, n) != 0) cols.push_back(&t.layout->fields[i]);
+  return cols;
+}
+
+const std::vector<const FIELDDEF*>& fieldcols(const TABLEDEF& t) {
+  static const std::vector<std::vector<const FIELDDEF*>> catalogue = [] {
+    std::vector<std::vector<const FIELDDEF*>> all;
+    for (int i = 0; i < TABLECNT; ++i) all.push_back(make_fieldcols(TABLES[i]));
+    return all;
+  }();
+  if (&t >= TABLES && &t < TABLES + TABLECNT) return catalogue[static_cast<size_t>(&t - TABLES)];
+  static std::mutex lock;
+  static std::map<const TABLEDEF*, std::vector<const FIELDDEF*>> others;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, fresh] = others.try_emplace(&t);
+  if (fresh) it->second = make_fieldcols(t);
+  return it->second;
+}
+
+}  // namespace
+
+int TCOLCOUNT(const TABLEDEF& t) { return t.nkeys + static_cast<int>(fieldcols(t).size()); }
 
 const char* TCOLNAME(const TABLEDEF& t, int column) {
   if (column < t.nkeys) return t.keys[column].name;
-  return t.layout->fields[column - t.nkeys].name;
+  return fieldcols(t)[static_cast<size_t>(column - t.nkeys)]->name;
 }
 
 TCOLTYPE TCOLTYPEOF(const TABLEDEF& t, int column) {
   if (column < t.nkeys) return t.keys[column].type;
-  return TFORMTYPE(t.layout->fields[column - t.nkeys].form);
+  return TFORMTYPE(fieldcols(t)[static_cast<size_t>(column - t.nkeys)]->form);
 }
 
 int TCOLFIELD(const TABLEDEF& t, int column) {
-  return column < t.nkeys ? 0 : t.layout->fields[column - t.nkeys].field;
+  return column < t.nkeys ? 0 : fieldcols(t)[static_cast<size_t>(column - t.nkeys)]->field;
 }
 
 TCOLTYPE TFORMTYPE(char form) {

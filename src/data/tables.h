@@ -4,7 +4,9 @@
 // the entry's address supplies (the group, and where the key holds them the
 // property, the tenant's or transaction's entry number, the vendor, the
 // account), then one column per field of the record's layout (records.h),
-// named as the layout names it, typed by the field's stored form:
+// named as the layout names it (less the fields that hold nothing for a
+// user: the reserved fields of an account total, the scratch fields of the
+// delinquency report in a tenant), typed by the field's stored form:
 //
 //   form 'T' text, 'P' phone  -> TCOLTEXT
 //   form 'D' date MMDDYY      -> TCOLDATE (the date 19YY-MM-DD)
@@ -46,6 +48,13 @@ struct TABLEDEF {
   const TKEYDEF* keys;      // address columns, in order
   int nkeys;
   const LAYOUT* layout;     // the field columns; nullptr when there are none
+  const char* omit;         // layout fields named with this beginning are no columns; nullptr: none
+  // The columns (names separated by blanks) that name a row: the table's
+  // primary key in the databases; nullptr when no columns the file's key
+  // makes unique name a row.
+  const char* pkey;
+  // Columns other tables join on, each list an index in the databases.
+  const char* index[3];
 };
 
 extern const TABLEDEF TABLES[];

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,21 +19,68 @@ TEST(Tables, ColumnNamesAreDistinctWithinEachTable) {
   }
 }
 
-TEST(Tables, FieldColumnsFollowTheLayoutAndItsForms) {
-  const TABLEDEF* tenants = nullptr;
+const TABLEDEF& table(const char* name) {
   for (int t = 0; t < TABLECNT; ++t)
-    if (std::string(TABLES[t].name) == "tenants") tenants = &TABLES[t];
-  ASSERT_NE(tenants, nullptr);
-  ASSERT_EQ(TCOLCOUNT(*tenants), 3 + TENFLDS);
-  EXPECT_STREQ(TCOLNAME(*tenants, 0), "group_id");
-  EXPECT_STREQ(TCOLNAME(*tenants, 1), "property_id");
-  EXPECT_EQ(TCOLFIELD(*tenants, 1), 0);
-  EXPECT_STREQ(TCOLNAME(*tenants, 3 + TEN_BASERENT - 1), "base_rent");
-  EXPECT_EQ(TCOLFIELD(*tenants, 3 + TEN_BASERENT - 1), TEN_BASERENT);
-  EXPECT_EQ(TCOLTYPEOF(*tenants, 3 + TEN_BASERENT - 1), TCOLMONEY);
-  EXPECT_EQ(TCOLTYPEOF(*tenants, 3 + TEN_LEASEEXP - 1), TCOLDATE);
-  EXPECT_EQ(TCOLTYPEOF(*tenants, 3 + TEN_SQFT - 1), TCOLINT);
-  EXPECT_EQ(TCOLTYPEOF(*tenants, 3 + TEN_PHONE - 1), TCOLTEXT);
+    if (std::string(TABLES[t].name) == name) return TABLES[t];
+  ADD_FAILURE() << name;
+  return TABLES[0];
+}
+
+// The column of the name, or -1.
+int column(const TABLEDEF& t, const char* name) {
+  for (int c = 0; c < TCOLCOUNT(t); ++c)
+    if (std::string(TCOLNAME(t, c)) == name) return c;
+  return -1;
+}
+
+TEST(Tables, FieldColumnsFollowTheLayoutAndItsForms) {
+  const TABLEDEF& tenants = table("tenants");
+  ASSERT_EQ(TCOLCOUNT(tenants), 3 + TENFLDS - 4);  // less the four scratch fields
+  EXPECT_STREQ(TCOLNAME(tenants, 0), "group_id");
+  EXPECT_STREQ(TCOLNAME(tenants, 1), "property_id");
+  EXPECT_EQ(TCOLFIELD(tenants, 1), 0);
+  EXPECT_STREQ(TCOLNAME(tenants, 3 + TEN_BASERENT - 1), "base_rent");
+  EXPECT_EQ(TCOLFIELD(tenants, 3 + TEN_BASERENT - 1), TEN_BASERENT);
+  EXPECT_EQ(TCOLTYPEOF(tenants, 3 + TEN_BASERENT - 1), TCOLMONEY);
+  EXPECT_EQ(TCOLTYPEOF(tenants, 3 + TEN_LEASEEXP - 1), TCOLDATE);
+  EXPECT_EQ(TCOLTYPEOF(tenants, 3 + TEN_PHONE - 1), TCOLTEXT);
+  // After the left-out fields a column still reads its own field.
+  const int sqft = column(tenants, "sq_ft");
+  ASSERT_GE(sqft, 0);
+  EXPECT_EQ(TCOLFIELD(tenants, sqft), TEN_SQFT);
+  EXPECT_EQ(TCOLTYPEOF(tenants, sqft), TCOLINT);
+  EXPECT_EQ(TCOLFIELD(tenants, column(tenants, "multi_1")), TEN_MULTI1);
+}
+
+// The fields that hold nothing for a user are no columns: the tenant's
+// scratch fields and the account totals' reserved ones (3, 16, 29, 31-44).
+TEST(Tables, FieldsOfNoUseAreLeftOut) {
+  EXPECT_EQ(column(table("tenants"), "work_47"), -1);
+  EXPECT_EQ(column(table("tenants"), "work_50"), -1);
+  EXPECT_GE(column(table("tenants"), "reserved_44"), 0);  // only the named ones go
+  const TABLEDEF& totals = table("account_totals");
+  EXPECT_EQ(TCOLCOUNT(totals), 3 + TOTLAYOUT.count - 17);
+  for (int c = 0; c < TCOLCOUNT(totals); ++c) EXPECT_NE(std::string(TCOLNAME(totals, c)).rfind("reserved_", 0), 0u);
+  EXPECT_EQ(TCOLFIELD(totals, column(totals, "last_dec")), TOT_LASTDEC);
+}
+
+// Every column a key or an index names exists in its table.
+TEST(Tables, KeysAndIndexesNameColumnsOfTheirTable) {
+  for (int t = 0; t < TABLECNT; ++t) {
+    std::vector<const char*> lists{TABLES[t].pkey};
+    for (const char* ix : TABLES[t].index) lists.push_back(ix);
+    for (const char* list : lists) {
+      if (list == nullptr) continue;
+      std::string names = list;
+      for (size_t at = 0; at < names.size();) {
+        size_t end = names.find(' ', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(at, end - at);
+        EXPECT_GE(column(TABLES[t], name.c_str()), 0) << TABLES[t].name << "." << name;
+        at = end + 1;
+      }
+    }
+  }
 }
 
 TEST(Tables, StoredValuesAsTheirColumnTypes) {

@@ -102,21 +102,10 @@ int READMLAB(char caps[MLABCNT][MLABLEN]) {
   MAKENAME(name, "ledger", CURGROUP);
   if (COPENSET(&LEDFILE, name, 3) != 0) return -1;
   for (int i = 0; i < MLABCNT; ++i) {
-    char key[8] = "MULTI1";
-    key[5] = static_cast<char>('1' + i);
-    char buf[MLABREAD];
-    std::memset(buf, 0, sizeof buf);
-    if (LOOKUP(CFIND(&LEDFILE, LEDLABEL, key, 0, buf, MLABREAD), "reading ledger file", "Key", key)) {
-      int n = LEDFILE.datalen;
-      if (n < 0) n = 0;
-      if (n > MLABREAD) n = MLABREAD;
-      int k = 0;
-      while (k < n && buf[k] != '\0') {
-        caps[i][k] = buf[k];
-        ++k;
-      }
-      caps[i][k] = '\0';
-    }
+    char key[8];
+    char cap[MLABLEN];
+    if (LOOKUP(READMULT(&LEDFILE, i + 1, cap, sizeof cap, key), "reading ledger file", "Key", key))
+      std::snprintf(caps[i], MLABLEN, "%s", cap);
   }
   CCLOSE(&LEDFILE);
   return 0;

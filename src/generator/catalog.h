@@ -31,7 +31,6 @@ constexpr int RFLDMAX = 45;     // entries 0 ... 44
 constexpr int RANGELEN = 20;    // characters of a range bound
 constexpr int SECCAPLEN = 22;   // a second-party caption slot (tenant entries 9-13)
 constexpr int MLABLEN = 30;     // a multiple-item caption slot
-constexpr int MLABREAD = 27;    // bytes of a caption read from the ledger file
 constexpr int MLABCNT = 5;      // multiple items
 
 // One catalogue entry. print, select and total hold 'Y' or 'N'.

@@ -158,6 +158,13 @@ inline void build_quoted(const std::string& dir) {
   ASSERT_EQ(run({ZULDATA_BIN, "load", file}, dir, static_cast<uid_t>(-1), static_cast<gid_t>(-1), dir + "/edit.txt").status, 0);
 }
 
+// The README's join: the rent of each property (its first row, group A's
+// property 10: 535 + 550 + 520).
+inline const std::string RENT_BY_PROPERTY =
+    "SELECT p.group_id || '|' || p.id || '|' || p.name || '|' || sum(t.base_rent) FROM properties p "
+    "JOIN tenants t ON t.group_id = p.group_id AND t.property_id = p.id "
+    "GROUP BY p.group_id, p.id, p.name ORDER BY p.group_id, p.id";
+
 // Queries both databases answer the same way: the values of the demo.
 struct Probe {
   std::string sql, want;

@@ -156,6 +156,33 @@ TEST_F(ExportPostgres, FailedExportLeavesThePreviousTables) {
   EXPECT_EQ(one("SELECT count(*) FROM units WHERE group_id = 'A'", "again"), std::to_string(demo.count("units", 'A')));
 }
 
+// The primary keys and join indexes, the columns table and the README's
+// join, as in SQLite.
+TEST_F(ExportPostgres, KeysIndexesColumnsAndTheRentByPropertyJoin) {
+  Demo& demo = Demo::get();
+  ASSERT_EQ(one("CREATE DATABASE keys"), "ok");
+  Outcome o = zuldata({"export", demo.dir(), "--to", "postgres", "--out", conninfo("keys")}, demo.dir());
+  ASSERT_EQ(o.status, 0) << o.err;
+  auto pkey = [&](const char* table) {
+    return one(std::string("SELECT string_agg(a.attname, ',' ORDER BY array_position(i.indkey::int2[], a.attnum)) "
+                           "FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND "
+                           "a.attnum = ANY(i.indkey) WHERE i.indisprimary AND i.indrelid = '") + table + "'::regclass",
+               "keys");
+  };
+  EXPECT_EQ(pkey("tenants"), "group_id,property_id,entry");
+  EXPECT_EQ(pkey("transactions"), "group_id,number");
+  EXPECT_EQ(pkey("account_totals"), "group_id,property_id,account");
+  EXPECT_EQ(one("SELECT count(*) FROM pg_indexes WHERE tablename = 'tenant_checks' AND "
+                "indexdef LIKE '%(group_id, property_id, tenant_entry)'", "keys"), "1");
+  EXPECT_EQ(one("SELECT count(*) FROM pg_indexes WHERE tablename = 'account_totals' AND "
+                "indexdef LIKE '%(group_id, account)'", "keys"), "1");
+  EXPECT_EQ(one("SELECT caption FROM columns WHERE group_id = 'A' AND table_name = 'tenants' AND "
+                "column_name = 'multi_1'", "keys"), "Water");
+  EXPECT_EQ(one("SELECT caption FROM columns WHERE group_id = 'B' AND table_name = 'tenants' AND "
+                "column_name = 'second_name'", "keys"), "Tenant Name");
+  EXPECT_EQ(one(RENT_BY_PROPERTY, "keys"), "A|10|Elm Terrace|1605.00");
+}
+
 // A value with double quotes and a comma comes back whole.
 TEST_F(ExportPostgres, ValueWithQuotesAndComma) {
   zt::TempDir inst{"export-pgquotes"};

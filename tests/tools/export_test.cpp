@@ -105,6 +105,71 @@ TEST(ExportSqlite, AgainWithOneGroupReplacesTheTables) {
   EXPECT_EQ(db.one("SELECT id || ':' || type FROM groups"), "B:C");
 }
 
+// The columns table: every column of every table of each group, with the
+// caption its field has on the screens (the group's own for the multiple
+// items, rent or fees and the second party's word by the group's type) and
+// its kind.
+TEST(ExportSqlite, ColumnsTableTellsCaptionsAndKinds) {
+  zt::TempDir out{"export-columns"};
+  ASSERT_EQ(zuldata({"export", Demo::get().dir(), "--to", "sqlite", "--out", "x.db"}, out.path()).status, 0);
+  Db db(out.file("x.db"));
+  const struct {
+    const char *group, *table, *column, *caption, *kind;
+  } cases[] = {
+      {"A", "tenants", "multi_1", "Water", "text"},      {"A", "tenants", "multi_2", "Trash", "text"},
+      {"B", "tenants", "multi_2", "Pool", "text"},       {"B", "properties", "multi_2", "Pool", "money"},
+      {"A", "tenants", "second_name", "Employer Name", "text"},
+      {"A", "tenants", "second_address", "Employer Address", "text"},
+      {"B", "tenants", "second_name", "Tenant Name", "text"},  // a condominium group
+      {"A", "tenants", "base_rent", "Base Rent", "money"}, {"B", "tenants", "base_rent", "Base Fee", "money"},
+      {"A", "tenants", "lease_expiration", "Lease Expiration Date", "date"},
+      {"A", "tenants", "entry", "NULL", "integer"},       {"A", "account_totals", "mtd", "NULL", "money"},
+  };
+  for (const auto& c : cases) {
+    const std::string where = std::string(" FROM columns WHERE group_id = '") + c.group + "' AND table_name = '" +
+                              c.table + "' AND column_name = '" + c.column + "'";
+    EXPECT_EQ(db.one("SELECT caption" + where), c.caption) << c.group << " " << c.table << "." << c.column;
+    EXPECT_EQ(db.one("SELECT kind" + where), c.kind) << c.table << "." << c.column;
+  }
+  // Each table's every column, once for each group (system.fle's without one).
+  for (const Kind& k : KINDS) {
+    const std::string n = db.one(std::string("SELECT count(*) FROM pragma_table_info('") + k.table + "')");
+    const bool sys = std::string(k.base) == "system";
+    EXPECT_EQ(db.one(std::string("SELECT count(*) FROM columns WHERE table_name = '") + k.table + "' AND group_id " +
+                     (sys ? "IS NULL" : "= 'B'")),
+              n)
+        << k.table;
+  }
+}
+
+// Primary keys where the file's key makes a row unique, indexes on the
+// columns the tables join on, and the columns that hold nothing gone.
+TEST(ExportSqlite, KeysIndexesAndTheRentByPropertyJoin) {
+  zt::TempDir out{"export-keys"};
+  ASSERT_EQ(zuldata({"export", Demo::get().dir(), "--to", "sqlite", "--out", "x.db"}, out.path()).status, 0);
+  Db db(out.file("x.db"));
+  auto pkey = [&](const char* table) {
+    return db.one(std::string("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('") + table +
+                  "') WHERE pk > 0 ORDER BY pk)");
+  };
+  EXPECT_EQ(pkey("tenants"), "group_id,property_id,entry");
+  EXPECT_EQ(pkey("transactions"), "group_id,number");
+  EXPECT_EQ(pkey("account_totals"), "group_id,property_id,account");
+  EXPECT_EQ(pkey("system_settings"), "name");
+  auto indexed = [&](const char* table, const char* columns) {
+    return db.one(std::string("SELECT count(*) FROM pragma_index_list('") + table + "') l WHERE (SELECT "
+                  "group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(l.name) ORDER BY seqno)) = '" +
+                  columns + "'");
+  };
+  EXPECT_EQ(indexed("tenant_checks", "group_id,property_id,tenant_entry"), "1");
+  EXPECT_EQ(indexed("account_totals", "group_id,account"), "1");
+  EXPECT_EQ(indexed("accounts", "group_id,number"), "1");
+  EXPECT_EQ(indexed("properties", "group_id,id"), "1");
+  EXPECT_EQ(db.one("SELECT count(*) FROM pragma_table_info('tenants') WHERE name LIKE 'work%'"), "0");
+  EXPECT_EQ(db.one("SELECT count(*) FROM pragma_table_info('account_totals') WHERE name LIKE 'reserved%'"), "0");
+  EXPECT_EQ(db.one(RENT_BY_PROPERTY), "A|10|Elm Terrace|1605");
+}
+
 // Quotes and a comma in a value come back whole from the database.
 TEST(ExportSqlite, ValueWithQuotesAndComma) {
   zt::TempDir inst{"export-quotes"};
@@ -220,7 +285,8 @@ TEST(ExportXlsx, ASheetPerTableWithNumbersDatesAndText) {
   const std::string book = out.file("demo.xlsx");
   std::map<std::string, Sheet> s;
   for (const auto& [name, part] : sheets(book)) s[name] = read_sheet(xlsx_part(book, part));
-  ASSERT_EQ(s.size(), KINDS.size());
+  ASSERT_EQ(s.size(), KINDS.size() + 1);  // and the columns table
+  EXPECT_EQ(s.count("columns"), 1u);
   for (const Kind& k : KINDS) {
     ASSERT_EQ(s.count(k.table), 1u) << k.table;
     EXPECT_EQ(static_cast<long>(s[k.table].size()) - 1, demo.count(k.table)) << k.table;

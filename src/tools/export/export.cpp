@@ -25,7 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "current/current.h"
+#include "data/captions.h"
 #include "data/cp437.h"
+#include "data/fields.h"
+#include "data/files.h"
 #include "engine/cfile.h"
 #include "engine/check.h"
 #include "tools/zuldata/commands.h"
@@ -80,7 +84,8 @@ std::string usage() {
       "per record kind, one row per record, a column per field, with the group\n"
       "and, where the key holds one, the property as columns of their own.\n"
       "Dates come as ISO dates, money and counts as numbers, empty fields as\n"
-      "empty cells (NULL in the databases); text in UTF-8.\n"
+      "empty cells (NULL in the databases); text in UTF-8. The table columns\n"
+      "gives each column's caption on the screens and its kind.\n"
       "FORMAT:\n";
   for (const XFORMAT& f : FORMATS) {
     char name[16];
@@ -418,8 +423,9 @@ class EXPORTER {
   PROGRESSBAR bar_;
 };
 
-// Reads DRIVE and the group letters from system.fle in the current folder.
-bool read_system(std::string* drive, std::vector<char>* groups, std::string* why) {
+// Reads DRIVE and the group letters (with each group's type letter) from
+// system.fle in the current folder.
+bool read_system(std::string* drive, std::vector<char>* groups, std::map<char, char>* types, std::string* why) {
   CFILE f{};
   int rc = COPEN(&f, "system.fle");
   if (rc != COK) {
@@ -432,12 +438,92 @@ bool read_system(std::string* drive, std::vector<char>* groups, std::string* why
   std::vector<char> data(CMAXDATA + 66);
   std::string wwhy;
   bool ok = walk(&f, SYSGROUP, data, [&](const XREC& r) {
-    if (r.key.size() == 1 && r.key[0] >= 'A' && r.key[0] <= 'Z') groups->push_back(r.key[0]);
+    if (r.key.size() == 1 && r.key[0] >= 'A' && r.key[0] <= 'Z') {
+      groups->push_back(r.key[0]);
+      (*types)[r.key[0]] = GETFIELD(r.data, GRP_TYPE, r.len)[0];
+    }
     return true;
   }, &wwhy);
   CCLOSE(&f);
   if (!ok) *why = "system.fle: " + wwhy;
   return ok;
+}
+
+// The table that tells the columns: for every column of every table (of
+// each exported group), the caption the screens and reports give its field
+// (the group's own captions of the multiple items, rent or fees and the
+// second party's word by the group's type; none for a column of the key or
+// a field no screen names) and its kind.
+const TKEYDEF COLUMNSCOLS[] = {{TKGROUP, "group_id", TCOLTEXT},
+                               {TKNAME, "table_name", TCOLTEXT},
+                               {TKNAME, "column_name", TCOLTEXT},
+                               {TKNAME, "caption", TCOLTEXT},
+                               {TKNAME, "kind", TCOLTEXT}};
+const TABLEDEF COLUMNSTABLE{"columns", nullptr, {0, 0}, COLUMNSCOLS, 5, nullptr, nullptr, nullptr,
+                            {"table_name column_name"}};
+
+const char* kind_name(TCOLTYPE t) {
+  switch (t) {
+    case TCOLINT: return "integer";
+    case TCOLMONEY: return "money";
+    case TCOLDATE: return "date";
+    default: return "text";
+  }
+}
+
+// The group's captions of its multiple items, from its ledger file in the
+// folder data; empty when it has none (or no ledger).
+std::vector<std::string> multi_captions(const std::string& data, char group) {
+  std::vector<std::string> caps(5);
+  std::string why;
+  if (!enter(data, &why)) return caps;
+  char name[NAMELEN];
+  MAKENAME(name, "ledger", group);
+  CFILE f{};
+  if (COPEN(&f, name) != COK) return caps;
+  for (int i = 0; i < 5; ++i) {
+    char key[8], cap[MULTIREAD + 1];
+    if (READMULT(&f, i + 1, cap, sizeof cap, key) == COK) caps[static_cast<size_t>(i)] = CP437TEXT(cap);
+  }
+  CCLOSE(&f);
+  return caps;
+}
+
+bool write_columns(EXPORTSINK* sink, const std::vector<char>& groups, const std::map<char, char>& types,
+                   const std::string& data, std::string* why) {
+  if (!sink->begin_table(COLUMNSTABLE, why)) return false;
+  std::map<char, std::vector<std::string>> multis;
+  for (char g : groups) multis[g] = multi_captions(data, g);
+  std::vector<XVALUE> v(5);
+  auto text = [](XVALUE& x, const std::string& s) {
+    x.null = s.empty();
+    x.text = s;
+  };
+  for (int t = 0; t < TABLECNT; ++t) {
+    const TABLEDEF& td = TABLES[t];
+    const bool sys = std::string(td.file) == "system";
+    for (size_t g = 0; g < (sys ? 1 : groups.size()); ++g) {
+      const char group = sys ? 0 : groups[g];
+      const auto type = types.find(group);
+      const int proptype = type == types.end() ? -1 : TRANSTYP(type->second);
+      for (int c = 0; c < TCOLCOUNT(td); ++c) {
+        const int field = TCOLFIELD(td, c);  // 0: a column of the key
+        const int first = td.layout == &TENLAYOUT ? TEN_MULTI(1) : td.layout == &PRPLAYOUT ? PRP_MULTI(1) : -9;
+        std::string caption;
+        if (field >= first && field < first + 5)
+          caption = multis[group][static_cast<size_t>(field - first)];
+        else if (field != 0)
+          caption = FIELDCAP(*td.layout, field, proptype);
+        text(v[0], sys ? "" : std::string(1, group));
+        text(v[1], td.name);
+        text(v[2], TCOLNAME(td, c));
+        text(v[3], caption);
+        text(v[4], kind_name(TCOLTYPEOF(td, c)));
+        if (!sink->row(v, why)) return false;
+      }
+    }
+  }
+  return sink->end_table(why);
 }
 
 }  // namespace
@@ -455,7 +541,8 @@ int cmd_export(int argc, char** argv) {
   }
   std::string drive;
   std::vector<char> groups;
-  if (!read_system(&drive, &groups, &why)) {
+  std::map<char, char> types;
+  if (!read_system(&drive, &groups, &types, &why)) {
     complain(a.dir + " holds no installation: " + why);
     return EXIT_INPUT;
   }
@@ -516,6 +603,7 @@ int cmd_export(int argc, char** argv) {
     }
     if (ok) ok = sink->end_table(&why);
   }
+  if (ok) ok = write_columns(sink.get(), groups, types, data, &why);
   if (ok) ok = sink->close(&why);
   ex.done();
   if (!ok) {

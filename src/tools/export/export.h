@@ -52,8 +52,10 @@ std::unique_ptr<EXPORTSINK> SQLITESINK(const std::string& out);
 std::unique_ptr<EXPORTSINK> PGSINK(const std::string& conninfo);
 
 // The SQL both databases take: the table dropped if it exists and created
-// again with a column per catalogue column, names in double quotes.
+// again with a column per catalogue column and its primary key, names in
+// double quotes; the indexes of its join columns, made once its rows are in.
 // integer, numeric and date are the column types of PostgreSQL; SQLite
 // takes INTEGER, NUMERIC and DATE (sqlite true).
 std::string DROPSQL(const TABLEDEF& t);
 std::string CREATESQL(const TABLEDEF& t, bool sqlite);
+std::vector<std::string> INDEXSQL(const TABLEDEF& t);

@@ -24,6 +24,18 @@ const char* sqltype(TCOLTYPE t, bool sqlite) {
   }
 }
 
+// The names of a blank-separated list, quoted and separated by commas.
+std::string namelist(const std::string& list) {
+  std::string s;
+  for (size_t at = 0; at < list.size();) {
+    size_t end = list.find(' ', at);
+    if (end == std::string::npos) end = list.size();
+    if (end > at) s += (s.empty() ? "" : ", ") + quoted(list.substr(at, end - at).c_str());
+    at = end + 1;
+  }
+  return s;
+}
+
 std::string columns(const TABLEDEF& t) {
   std::string s;
   for (int c = 0; c < TCOLCOUNT(t); ++c) s += (c > 0 ? ", " : "") + quoted(TCOLNAME(t, c));
@@ -76,9 +88,11 @@ class SQLITE final : public EXPORTSINK {
     return true;
   }
 
-  bool end_table(std::string*) override {
+  bool end_table(std::string* why) override {
     sqlite3_finalize(ins_);
     ins_ = nullptr;
+    for (const std::string& sql : INDEXSQL(*table_))
+      if (!exec(sql, why)) return false;
     return true;
   }
 
@@ -132,6 +146,7 @@ class PG final : public EXPORTSINK {
   }
 
   bool begin_table(const TABLEDEF& t, std::string* why) override {
+    table_ = &t;
     if (!exec(DROPSQL(t), why) || !exec(CREATESQL(t, false), why)) return false;
     const std::string sql = "COPY " + quoted(t.name) + " (" + columns(t) + ") FROM STDIN";
     PGresult* r = PQexec(conn_, sql.c_str());
@@ -177,7 +192,10 @@ class PG final : public EXPORTSINK {
       PQclear(r);
     }
     trim(why);
-    return ok;
+    if (!ok) return false;
+    for (const std::string& sql : INDEXSQL(*table_))
+      if (!exec(sql, why)) return false;
+    return true;
   }
 
   bool close(std::string* why) override {
@@ -222,6 +240,7 @@ class PG final : public EXPORTSINK {
   std::string conninfo_;
   PGconn* conn_ = nullptr;
   std::string buf_;
+  const TABLEDEF* table_ = nullptr;
 };
 
 }  // namespace
@@ -232,7 +251,20 @@ std::string CREATESQL(const TABLEDEF& t, bool sqlite) {
   std::string s = "CREATE TABLE " + quoted(t.name) + " (";
   for (int c = 0; c < TCOLCOUNT(t); ++c)
     s += (c > 0 ? ", " : "") + quoted(TCOLNAME(t, c)) + " " + sqltype(TCOLTYPEOF(t, c), sqlite);
+  if (t.pkey != nullptr) s += ", PRIMARY KEY (" + namelist(t.pkey) + ")";
   return s + ")";
+}
+
+std::vector<std::string> INDEXSQL(const TABLEDEF& t) {
+  std::vector<std::string> all;
+  for (const char* ix : t.index) {
+    if (ix == nullptr) continue;
+    std::string name = std::string(t.name) + "_by_" + ix;  // "tenants_by_group_id_property_id_unit_number"
+    for (char& c : name)
+      if (c == ' ') c = '_';
+    all.push_back("CREATE INDEX " + quoted(name.c_str()) + " ON " + quoted(t.name) + " (" + namelist(ix) + ")");
+  }
+  return all;
 }
 
 std::unique_ptr<EXPORTSINK> SQLITESINK(const std::string& out) { return std::make_unique<SQLITE>(out); }
