@@ -5,8 +5,10 @@
 
 #include "console/keys.h"
 #include "console/messages.h"
+#include "console/screen.h"
 #include "console/terminal.h"
 #include "output/printer.h"
+#include "output/scrollback.h"
 
 namespace {
 
@@ -18,19 +20,42 @@ void line_end() {
   ZULCURX = 0;
 }
 
+constexpr long SHOWNMAX = 25;  // lines a screen shows at most
+
+// After the run's lines were read back during a pause: the screen as the
+// pause found it, the last lines printed again from a clear screen (the
+// ones a screen can show, each on as many rows as it took) and the pause
+// question below them, so the run goes on where it was.
+void resume_screen() {
+  EN_HCR();
+  EN_PSCR(0, 0);
+  const long n = BACKCOUNT();
+  for (long i = n > SHOWNMAX ? n - SHOWNMAX : 0; i < n; ++i) {
+    OUTSTR(BACKAT(i));
+    line_end();
+  }
+  line_end();
+  OUTSTR(PAUSEQ);
+  BACKSEEN(false);
+}
+
 }  // namespace
 
 int CONPRT(const char* question, const char* letters) {
   DSPQUES(question);
   for (;;) {
     int c = INCHAR();
-    if (c == 0) {  // a special key: drop its second code too
-      INCHAR();
+    if (c == 0) {  // a special key: the view of the run before, or dropped
+      BACKKEY(INCHAR(), question);
       continue;
     }
-    if (c == RETURN) return RETURN;
+    if (c == RETURN) {
+      BACKDROP();
+      return RETURN;
+    }
     c = upper(c);
     if (c > 0 && c < 128 && std::strchr(letters, c) != nullptr) {
+      BACKDROP();
       OUTCHAR(c);
       return c;
     }
@@ -46,9 +71,10 @@ long REPLINES = 0;
 
 void REPPRT(const char* line, char dest) {
   ++REPLINES;
-  if (dest == 'S')
+  if (dest == 'S') {
     PRINT(line);
-  else if (dest == 'P' || dest == 'C')
+    BACKLINE(line);
+  } else if (dest == 'P' || dest == 'C')
     LPRINT(line);
 }
 
@@ -98,10 +124,11 @@ int REPSTOP() {
   for (;;) {
     c = INCHAR();
     if (c == 0) {
-      INCHAR();
+      BACKKEY(INCHAR(), PAUSEQ);
     } else if (c == RETURN) {
       return 1;
     } else if (c == ' ') {
+      if (BACKSEEN()) resume_screen();
       line_end();
       return 0;
     }

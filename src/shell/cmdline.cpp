@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "output/scrollback.h"
 #include "sheet/sheet.h"
 
+static_assert(BACKMAX == 10000, "the help names the lines a report keeps for reading back");
 const char ZULUSAGE[] =
     "usage: zulrep [--date MMDDYY] [--script FILE|- | --record FILE] [--tables PATH]\n"
     "       zulrep --help | --version\n"
@@ -26,7 +28,9 @@ const char ZULUSAGE[] =
     "  --help         show this text\n"
     "  --version      show the version\n"
     "Keys: Ctrl-L draws the screen again, Ctrl-Z suspends, Ctrl-C ends the\n"
-    "program as Return at the main menu does.\n"
+    "program as Return at the main menu does. After a report on the screen\n"
+    "(and while one is paused) PgUp/PgDn, Up/Down, Home/End and Left/Right\n"
+    "read it back (its last 10000 lines are kept).\n"
     "Environment:\n"
     "  ZULREP_PRINTER  where printer output goes: a file to append to, or\n"
     "                  |command to pipe it to (default: the file PRN here)\n"
