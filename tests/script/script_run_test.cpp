@@ -359,6 +359,53 @@ TEST_F(ScriptRun, RecordedSessionPlaysBackToTheSameBytes) {
   EXPECT_EQ(t.read_file("PRN"), printed);
 }
 
+// Reading a screen run back at the destination question is recorded with
+// the question's keys (a key that moved nothing, Up at the first line, left
+// out) and plays back: the script's keys draw the same view in the screen
+// it reads its prompts from.
+TEST_F(ScriptRun, ReadingBackAfterAScreenRunIsRecordedAndPlaysBack) {
+  zt::Term t;
+  build(t.dir());
+  t.setenv("ZULREP_PRINTER", "PRN");
+  const std::string chain = t.read_file("chain.fle");
+  t.start(ZULREP, {"--record", "rec.script"});
+  for (const auto& [prompt, keys] : std::vector<std::pair<std::string, std::string>>{
+           {MAINQ, "B"}, {MENUQ, "A"}, {UNITQ, "Y"},
+           {"Enter beginning unit number or <Return> for first:", "\r"},
+           {"Enter ending unit number or <Return> for last:", "\r"},
+           {"Do you want report for the current month (Y/N)?", "Y"},
+           {"Do you want a multiple property report (Y/N)?", "N"}, {DESTQ, "S"}}) {
+    ASSERT_TRUE(t.wait_text(prompt)) << prompt;
+    t.type(keys);
+  }
+  ASSERT_TRUE(t.wait_text("END OF REPORT"));
+  ASSERT_TRUE(t.wait_row(21, DESTQ));
+  t.press(zt::Home);
+  ASSERT_TRUE(t.wait_until([&] { return t.row(23).rfind("lines 1-", 0) == 0; }, "the first lines"));
+  t.press(zt::Up);
+  t.press(zt::End);
+  t.type("P");
+  ASSERT_TRUE(t.wait_until([&] { return t.read_file("PRN").find("END OF REPORT") != std::string::npos; },
+                           "the report in the printer file"));
+  for (const std::string& prompt : {DESTQ, MENUQ, MAINQ}) {
+    ASSERT_TRUE(t.wait_row(21, prompt));
+    t.press(zt::Return);
+  }
+  ASSERT_TRUE(t.wait_exit());
+  const std::string printed = t.read_file("PRN");
+  const std::string script = t.read_file("rec.script");
+  EXPECT_NE(script.find(DESTQ + "|S\n" + DESTQ + "|<Home>\n" + DESTQ + "|<End>\n" + DESTQ + "|P\n"),
+            std::string::npos)
+      << script;
+
+  t.write_file("chain.fle", chain);
+  t.write_file("PRN", "");
+  const zt::Plain p = zt::run_plain(ZULREP, {"--script", "rec.script"}, t.dir());
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(t.read_file("PRN"), printed);
+}
+
 // A script that cannot be used is refused before the program starts: status
 // 2, the place and the fault, nothing written.
 TEST_F(ScriptRun, MalformedScriptIsRefusedBeforeTheStart) {
