@@ -23,8 +23,8 @@ class EngineStore final : public Store {
     if (rc != COK) return failure("CCREATE", file, rc);
     rc = CSETFILE(&f, policy_);
     f.nojournal = journal_ == Journal::Off ? 1 : 0;
-    const int sync = JRNLSYNC;
-    JRNLSYNC = journal_ == Journal::Synced ? 1 : 0;
+    const int sync = DURABLE;
+    DURABLE = journal_ == Journal::Synced ? 1 : 0;
     std::string err = rc == COK ? "" : failure("CSETFILE", file, rc);
     for (size_t i = 0; err.empty() && i < w.recs.size(); ++i) {
       const Record& r = w.recs[order == Order::Ascending ? i : w.random[i]];
@@ -32,7 +32,7 @@ class EngineStore final : public Store {
       if (rc != COK) err = failure("CDUPADD", file, rc) + " at record " + std::to_string(i);
     }
     rc = CCLOSE(&f);
-    JRNLSYNC = sync;
+    DURABLE = sync;
     if (err.empty() && rc != COK) err = failure("CCLOSE", file, rc);
     return err;
   }

@@ -361,7 +361,9 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
     k.dnext = DIRTY;
     DIRTY = b;
   }
-  bool now = f->policy >= 3 || (f->policy == 2 && level(buf) == 0);
+  // An exclusive user's policy-3 writes wait until the operation (or its
+  // batch) ends, and go out together then (WRITEOUT).
+  bool now = (f->policy >= 3 && !HOLDS(f)) || (f->policy == 2 && level(buf) == 0);
   if (now) {
     int16_t r = RAWWRITE(f->handle, data_of(b), n);
     if (r) return r;
@@ -370,9 +372,21 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
   return 0;
 }
 
+// Every dirty node of the file goes to its journal before any is written,
+// so that one sync of the journal covers the whole flush.
+int16_t KEEPDIRTY(int handle) {
+  if (cache_size() == 0) return 0;
+  for (int b = DIRTY; b >= 0; b = BCBS[b].dnext)
+    if (BCBS[b].dirty && BCBS[b].owner == handle)
+      if (int16_t r = JRNLKEEP(handle, BCBS[b].node)) return ERRCDE = r;
+  return 0;
+}
+
+bool HOLDS(const CFILE* f) { return !SINGLE && !shared(f) && f->policy >= 3 && (f->wnest > 0 || f->batch); }
+
 int16_t BFLUSH(int handle, CFILE*) {
-  int16_t first_err = 0;
-  cache_size();
+  int16_t first_err = KEEPDIRTY(handle);
+  if (first_err) return first_err;
   // Walk the dirty list: write this file's blocks, keep the others' dirty
   // blocks on it, drop blocks that are clean by now.
   int* p = &DIRTY;
@@ -479,8 +493,8 @@ int16_t HDRUPDTE(CFILE* f) {
 
 int16_t MUFLUSH(CFILE* f) {
   f->error = 0;
-  int16_t r = 0;
-  if (f->hdrdirty) r = HDRUPDTE(f);
+  int16_t r = KEEPDIRTY(f->handle);
+  if (r == 0 && f->hdrdirty) r = HDRUPDTE(f);
   int16_t b = BFLUSH(f->handle, f);
   return r ? r : b;
 }

@@ -103,7 +103,19 @@ struct CFILE {
   // that keeps what it read from the file knows from it that the file may
   // have changed since, as the header's update counter tells it of others.
   uint32_t writes;
+  // 1 between CBATCH and CCOMMIT: the write operations' nodes wait in the
+  // cache and their epoch is committed once, at CCOMMIT (or the close).
+  int16_t batch;
 };
+
+// 1 (the default): every write reported done survives a power cut. The
+// engine syncs the journal before the data it covers, the data file at each
+// commit and the folder after a journal's creation and removal; the tools
+// sync the files they write and the folder after a rename. 0 (ZUL_SYNC=off
+// in the environment): no syncs; a kill is still survived (the system
+// keeps what was written), a power cut may lose writes reported done and
+// leave a file half-written. Tests and benchmarks may change it.
+extern int DURABLE;
 
 // Size of the node cache shared by all open files, read on the first node
 // access of the run. 0 means no cache: every node read and write goes to the
@@ -117,6 +129,16 @@ int16_t CCREATE(CFILE* f, const char* name);               // create empty file,
 int16_t CSETFILE(CFILE* f, int policy);                    // write policy 0 ... 3
 int16_t CCLOSE(CFILE* f);
 int16_t MCLOSE(CFILE* f);
+// Many write operations in one commit (an exclusive open; in shared mode
+// each operation commits at its end as always, and these answer 0). After
+// CBATCH the operations' changes are seen by this block at once but reach
+// the file only at CCOMMIT, with one sync of the journal and one of the
+// file instead of a commit of their own each: a kill or a power cut before
+// CCOMMIT returns leaves the file as it was at CBATCH, one after it keeps
+// them all. CCLOSE commits an open batch too. 0, or the code of the write
+// that failed (then the next open plays the batch back).
+int16_t CBATCH(CFILE* f);
+int16_t CCOMMIT(CFILE* f);
 
 // Finding and walking. `data`/`len` name the caller's buffer; len 0 reads no data.
 int16_t CFIND(CFILE* f, int type, const char* key, int32_t number, void* data, int len);

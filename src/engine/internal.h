@@ -40,6 +40,10 @@ void NODEHINT(const CFILE* f, int16_t n);                    // node n is likely
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
+int16_t KEEPDIRTY(int handle);                               // journal the file's dirty nodes before a flush
+// An exclusive open with policy 3 inside a write section or a batch: its
+// node writes wait in the cache for the section's (or batch's) end.
+bool HOLDS(const CFILE* f);
 int16_t CLSBCB(int handle, CFILE* f);                        // write and free the file's nodes
 void CLRBCB(int handle);                                     // free the file's nodes unwritten
 int16_t HDRREAD(CFILE* f, uint8_t* hdr);                     // read 28 bytes, check letters
@@ -61,6 +65,10 @@ int16_t ENDREAD(CFILE* f);
 int16_t STRTWRIT(CFILE* f);
 int16_t ENDWRIT(CFILE* f);
 int16_t UPDDISK(CFILE* f);      // commit a grown file
+// Exclusive mode, at the end of a write section or batch: writes the nodes
+// held for it and commits the journal. When that fails the file is played
+// back to the journal's start and the block takes its header again.
+int16_t WRITEOUT(CFILE* f);
 int16_t SETSHRBY(CFILE* f);     // take a free user slot
 int16_t CLRSHRBY(CFILE* f);     // release the user slot
 int16_t TESTSHRB(CFILE* f, int slot);  // 0 while the slot's user is alive (or it cannot be told), -1 when gone

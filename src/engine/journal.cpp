@@ -16,8 +16,8 @@ constexpr int JHDR = 8 + 4 + 8 + NODESIZE + 4;  // magic, nonce, length, header 
 constexpr int JREC = 4 + NODESIZE + 4;          // node number, bytes, checksum
 
 int initial_sync() {
-  const char* s = std::getenv("ZUL_JOURNAL_SYNC");
-  return s != nullptr && std::strcmp(s, "1") == 0 ? 1 : 0;
+  const char* s = std::getenv("ZUL_SYNC");
+  return s != nullptr && std::strcmp(s, "off") == 0 ? 0 : 1;
 }
 
 uint32_t fnv(uint32_t h, const uint8_t* p, size_t n) {
@@ -39,6 +39,7 @@ struct Epoch {
   uint32_t nonce = 0;
   long long origsize = 0;
   bool unsynced = false;  // journal bytes written since its last sync
+  bool named = false;     // the folder holding the journal's name was synced since its creation
   std::vector<int16_t> saved;
   std::vector<char> covered;  // per node: saved, or beyond the old end
 };
@@ -64,7 +65,17 @@ void end_epoch(Epoch& e, bool remove) {
   for (int16_t n : e.saved) e.covered[static_cast<size_t>(n)] = 0;
   e.saved.clear();
   e.unsynced = false;
+  e.named = false;
   e.broken = false;
+}
+
+// The journal is on the disk, name and all, before the data it covers.
+int16_t make_durable(Epoch& e) {
+  if (DURABLE && e.unsynced && plat::commit(e.jfd) != 0) return CIOERR;
+  e.unsynced = false;
+  if (DURABLE && !e.named && plat::sync_dir(e.jpath.c_str()) != 0) return CIOERR;
+  e.named = true;
+  return 0;
 }
 
 int16_t start_epoch(Epoch& e) {
@@ -134,7 +145,7 @@ bool each_record(int jfd, uint32_t nonce, Put put) {
 
 }  // namespace
 
-int JRNLSYNC = initial_sync();
+int DURABLE = initial_sync();
 
 std::string JRNLNAME(const char* fname) { return std::string(fname) + ".jnl"; }
 
@@ -165,37 +176,58 @@ void JRNLREFD(int oldfd, int newfd) {
   if (e) e->fd = newfd;
 }
 
-int16_t JRNLSAVE(int fd, int16_t n) {
-  Epoch* e = find(fd);
-  if (!e || e->f == nullptr || e->f->nojournal || e->off) return 0;
+namespace {
+
+// Saves node n's bytes as they are on disk into the epoch's journal (opened
+// first when the epoch is not): 0, or the error that stops the write.
+int16_t keep(Epoch* e, int16_t n) {
   if (e->jfd < 0) {
     int16_t r = start_epoch(*e);
     if (r || e->off) return r;
   }
   if (n >= 0 && n <= MAXNODE && !e->covered[static_cast<size_t>(n)]) {
     const long long off = static_cast<long long>(NODESIZE) * (n + 1);
-    e->covered[static_cast<size_t>(n)] = 1;
-    e->saved.push_back(n);
     if (off + NODESIZE <= e->origsize) {
       uint8_t r[JREC];
       put32(r, n);
-      if (plat::read_at(fd, r + 4, NODESIZE, off) != NODESIZE) return CIOERR;
+      if (plat::read_at(e->fd, r + 4, NODESIZE, off) != NODESIZE) return CIOERR;
       putu32(r + 4 + NODESIZE, fnv(e->nonce * 16777619u, r, 4 + NODESIZE));
       long w = plat::write_at(e->jfd, r, JREC, e->jend);
-      if (w != JREC) {
-        e->covered[static_cast<size_t>(n)] = 0;
-        e->saved.pop_back();
-        return write_err(w);
-      }
+      if (w != JREC) return write_err(w);
       e->jend += JREC;
       e->unsynced = true;
     }
+    e->covered[static_cast<size_t>(n)] = 1;
+    e->saved.push_back(n);
   }
-  if (e->unsynced && JRNLSYNC) {
-    if (plat::commit(e->jfd) != 0) return CIOERR;
-  }
-  e->unsynced = false;
   return 0;
+}
+
+Epoch* journaled(int fd) {
+  Epoch* e = find(fd);
+  if (!e || e->f == nullptr || e->f->nojournal || e->off) return nullptr;
+  return e;
+}
+
+}  // namespace
+
+int16_t JRNLKEEP(int fd, int16_t n) {
+  Epoch* e = journaled(fd);
+  return e ? keep(e, n) : 0;
+}
+
+int16_t JRNLSAVE(int fd, int16_t n) {
+  Epoch* e = journaled(fd);
+  if (!e) return 0;
+  int16_t r = keep(e, n);
+  if (r || e->off) return r;
+  return make_durable(*e);
+}
+
+bool JRNLCOVERS(const CFILE* f) {
+  if (f->nojournal) return true;
+  Epoch* e = find(f->handle);
+  return e && e->jfd >= 0;
 }
 
 void JRNLBROKEN(CFILE* f) {
@@ -212,8 +244,11 @@ int16_t JRNLCOMMIT(CFILE* f) {
   if (get16(h + H_ROOT) != f->root || get16(h + H_HEIGHT) != f->height ||
       get16(h + H_NEXTNODE) != f->nextnode || get16(h + H_EXTENT) != f->extent)
     return 0;
-  if (JRNLSYNC && plat::commit(f->handle) != 0) return CIOERR;
+  if (DURABLE && plat::commit(f->handle) != 0) return CIOERR;
   end_epoch(*e, true);
+  // The journal's removal is the commit: once it is durable no next open
+  // plays the epoch back.
+  if (DURABLE && plat::sync_dir(e->jpath.c_str()) != 0) return CIOERR;
   return 0;
 }
 
@@ -244,10 +279,11 @@ int16_t JRNLRECOVER(int fd, const char* fname) {
   });
   ok = ok && plat::write_at(fd, hdr, NODESIZE, 0) == NODESIZE;
   ok = ok && plat::truncate(fd, origsize) == 0;
-  ok = ok && (!JRNLSYNC || plat::commit(fd) == 0);
+  ok = ok && (!DURABLE || plat::commit(fd) == 0);
   plat::close(jfd);
   if (!ok) return CIOERR;
   plat::remove(jpath.c_str());
+  if (DURABLE && plat::sync_dir(jpath.c_str()) != 0) return CIOERR;
   return 1;
 }
 

@@ -1,25 +1,34 @@
-// Rollback journal (engine-internal): a kill at any moment leaves a file
-// that, after its next open, holds each record either as it was before the
-// interrupted operation or as that operation left it.
+// Rollback journal (engine-internal): a kill of the process or a power cut
+// at any moment leaves a file that, after its next open, holds each record
+// either as it was before the interrupted epoch or as the epoch left it, and
+// a commit that returned keeps the epoch's writes.
 //
 // Before a node or the header of the data file is overwritten for the first
 // time since the file was last consistent, its bytes as they are on disk go
 // to the journal, FILE.jnl beside the file: a header (magic, a nonce, the
 // file's length and its 1024-byte header block at the start) and one
-// record per node (number, bytes, checksum). The journal is written (and,
-// with JRNLSYNC, synced) before the data it covers. When the file is
-// consistent again - the end of a write section with no node of the file
-// left dirty in the cache and the header on disk current - the data file
-// is synced and the journal removed: that is the commit. The data file
-// itself only ever holds the bytes the format gives.
+// record per node (number, bytes, checksum). Before the first byte of the
+// data file is written over what the journal covers, the journal is synced
+// (and, once, the folder that holds its new name), so a power cut never
+// leaves a changed node whose old bytes the journal lacks. Node writes are
+// gathered so that many share one such sync: an exclusive user's node
+// writes wait in the cache until the operation ends (or its batch: CBATCH),
+// and every flush saves all the nodes it will write before writing any.
+// When the file is consistent again - the end of a write section or a
+// batch with no node of the file left dirty in the cache and the header on
+// disk current - the data file is synced, the journal removed and the
+// folder synced: that is the commit. The data file itself only ever holds
+// the bytes the format gives.
 //
 // A journal is only written while its writer holds the file lock byte (a
 // shared user for each operation, an exclusive one while its journal is
 // open), so one found beside the file by a user holding that lock is hot:
 // its writer died before the commit. The next open, and in shared mode the
 // next user to take the file lock, plays it back (writes the saved nodes
-// and header block back, cuts the file to its old length) and removes it. A journal whose header is torn
-// covers no write yet and is just removed; a torn last record likewise.
+// and header block back, cuts the file to its old length, syncs it) and
+// removes it. A journal whose header is torn covers no write yet and is just
+// removed; a torn record likewise ends what it covers (nothing it would
+// cover was written before the journal was synced).
 #pragma once
 
 #include <cstdint>
@@ -27,13 +36,6 @@
 #include <vector>
 
 #include "engine/cfile.h"
-
-// 0 (the default): the journal is written before the data it covers and
-// removed after it, which a kill of the process at any moment survives (the
-// system keeps what was written). 1: each is also synced to the disk first,
-// so a power cut is survived too, at the price of two syncs per write
-// operation (bench/RESULTS.md). ZUL_JOURNAL_SYNC=1 in the environment sets 1.
-extern int JRNLSYNC;
 
 // The journal's name for a data file.
 std::string JRNLNAME(const char* fname);
@@ -48,10 +50,17 @@ void JRNLDETACH(CFILE* f, bool commit);
 void JRNLREFD(int oldfd, int newfd);
 
 // Node n (or the header block, n == -1) of the file on fd is about to be
-// written: saves its bytes first when the epoch has not yet. 0, or the
-// error that stops the write (the journal could not be written: -8 when
-// the disk is full, else -4).
+// written: saves its bytes first when the epoch has not yet, and makes the
+// journal durable (DURABLE). 0, or the error that stops the write (the
+// journal could not be written: -8 when the disk is full, else -4).
 int16_t JRNLSAVE(int fd, int16_t n);
+// As JRNLSAVE without the sync: for a flush that saves every node it will
+// write first, so that one sync covers them all.
+int16_t JRNLKEEP(int fd, int16_t n);
+// The writes to the file on fd are covered without a sync of their own: an
+// epoch is open (its commit syncs the file), or the file is a scratch copy
+// (nojournal: its owner syncs it before it takes another file's place).
+bool JRNLCOVERS(const CFILE* f);
 
 // Commits f's epoch when the file is consistent on disk. 0 or -4.
 int16_t JRNLCOMMIT(CFILE* f);

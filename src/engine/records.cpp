@@ -522,6 +522,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   f->hdrdirty = 0;
   f->updcount = 0;
   f->nodes = 0;
+  f->batch = 0;
   if (name == nullptr || std::strlen(name) >= sizeof f->fpath) {
     f->result = CNOTFOUND;
     return CNOTFOUND;
@@ -616,9 +617,28 @@ int16_t CSETFILE(CFILE* f, int policy) {
   return 0;
 }
 
+int16_t CBATCH(CFILE* f) {
+  if (!is_open(f)) return CNOTOPEN;
+  if (!shared(f)) f->batch = 1;
+  f->result = 0;
+  return 0;
+}
+
+int16_t CCOMMIT(CFILE* f) {
+  if (!is_open(f)) return CNOTOPEN;
+  int16_t r = 0;
+  if (f->batch) {
+    f->batch = 0;
+    r = WRITEOUT(f);
+  }
+  f->result = r;
+  return r;
+}
+
 int16_t MCLOSE(CFILE* f) {
   if (!is_open(f)) return CNOTOPEN;
   if (STRTWRIT(f)) return CFLOCKERR;
+  f->batch = 0;
   for (int t = 1; t <= CMAXTYPE; ++t) RELLOCK(f, t);
   int16_t res = 0;
   if (f->hdrdirty) {
@@ -697,5 +717,11 @@ int16_t CCREATE(CFILE* f, const char* name) {
   SETPSP(f, 'O');
   if (MCLOSE(f)) return fail(CIOERR);
   int16_t r = MOPEN(f, name, 'E');
-  return r ? CNOTFOUND : 0;
+  if (r) return CNOTFOUND;
+  // The new file, name and all, survives a power cut once it is reported made.
+  if (DURABLE && (plat::commit(f->handle) != 0 || plat::sync_dir(name) != 0)) {
+    SETPSP(f, 'C');
+    return fail(CIOERR);
+  }
+  return 0;
 }

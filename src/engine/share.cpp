@@ -79,13 +79,31 @@ int16_t STRTWRIT(CFILE* f) {
   return 0;
 }
 
+int16_t WRITEOUT(CFILE* f) {
+  int16_t r = f->policy >= 3 ? BFLUSH(f->handle, f) : 0;
+  plat::disk_reset();
+  if (r == 0) r = JRNLCOMMIT(f);
+  if (r != 0) {
+    // Nothing of a failed commit stays half-written: the journal puts the
+    // file back, and the block forgets what it held of it.
+    JRNLUNDO(f);
+    CLRBCB(f->handle);
+    uint8_t hdr[HDRSIZE];
+    if (HDRREAD(f, hdr) == 0) {
+      HDRADOPT(f, hdr);
+      f->updcount = getu32(hdr + H_UPDCOUNT);
+      f->hdrdirty = 0;
+    }
+    f->nodes = file_nodes(f->handle);
+    NODEAFORGET();
+  }
+  return r;
+}
+
 int16_t ENDWRIT(CFILE* f) {
   if (f->wnest > 0) f->wnest--;
   if (f->wnest != 0) return 0;
-  if (!shared(f)) {
-    plat::disk_reset();
-    return JRNLCOMMIT(f);
-  }
+  if (!shared(f)) return f->batch ? 0 : WRITEOUT(f);
   int16_t keep = f->result;
   int16_t r = MUFLUSH(f);
   // The file lock is released only on a file that is whole again: the
@@ -169,7 +187,10 @@ int16_t UPDDISK(CFILE* f) {
     JRNLREFD(f->handle, fd);
     f->handle = static_cast<int16_t>(fd < 0 ? -1 : fd);
     if (fd < 0) return CNOTFOUND;
-  } else if (plat::commit(f->handle) != 0 && !res) {
+  } else if (DURABLE && !JRNLCOVERS(f) && plat::commit(f->handle) != 0 && !res) {
+    // A journaled file's growth is made durable by its commit, a scratch
+    // copy's by its owner before it takes its place: only an unjournaled
+    // file is synced here.
     res = CIOERR;
   }
   if (sh) {

@@ -39,8 +39,8 @@ const char ZULUSAGE[] =
     "                  (default: utf-8 when LC_ALL, LC_CTYPE or LANG names UTF-8,\n"
     "                  ascii when it is C or POSIX or none is set, else cp437)\n"
     "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n"
-    "  ZUL_JOURNAL_SYNC  1: sync each change's rollback journal to disk before\n"
-    "                  the data file is written (survives a power cut; slower)\n";
+    "  ZUL_SYNC        off: write without syncing to the disk (faster; a power\n"
+    "                  cut may then lose changes and leave files half-written)\n";
 
 namespace {
 

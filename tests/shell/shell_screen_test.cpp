@@ -916,7 +916,7 @@ TEST(CommandLine, HelpNamesOptionsAndEnvironment) {
   zt::Plain p = zt::run_plain(ZULREP, {"--help"}, t.dir());
   EXPECT_EQ(p.status, 0);
   for (const char* word : {"--date MMDDYY", "--script FILE", "--record FILE", "--help", "--version", "Environment:",
-                           "ZULREP_PRINTER", "ZULREP_CHARSET", "ZUL_BCBNUM", "ZUL_JOURNAL_SYNC",
+                           "ZULREP_PRINTER", "ZULREP_CHARSET", "ZUL_BCBNUM", "ZUL_SYNC",
                            "--tables PATH", "ZULREP_TABLES", "replaces PATH"})
     EXPECT_NE(p.out.find(word), std::string::npos) << word << " in\n" << p.out;
 }
