@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/script.h"
 #include "console/terminal.h"
+#include "engine/cfile.h"
 
 const char* COMPANY = "Corvelle";
 
@@ -94,15 +95,21 @@ void DSPCERR(const char* what, const char* keyname, const char* keyvalue, int co
     std::snprintf(line, sizeof line, "Error in %s. Error = %d", text(what), code);
   // One row and no more: a longer line would wrap onto row 24 and scroll.
   line[LINEMAX] = '\0';
+  // A write that failed for want of room says so in place of the call to
+  // the maker: no call mends a full disk.
+  const char* room = code == CIOERR || code == CWRITEERR ? CNOROOM() : nullptr;
   fatal = true;
-  script_failure(line);
+  script_failure(room != nullptr ? (std::string(line) + ": " + room).c_str() : line);
   BEEP();
   CLRMSG();
   EN_REV();
   OUTSTR(line);
   EN_NOR();
   char call[160];
-  std::snprintf(call, sizeof call, "Please copy error message and call %s immediately!!", text(COMPANY));
+  if (room != nullptr)
+    std::snprintf(call, sizeof call, "Cause: %s. Make room there, then start again.", room);
+  else
+    std::snprintf(call, sizeof call, "Please copy error message and call %s immediately!!", text(COMPANY));
   DSPMESG1(call);
   ENTRET();
   CLRMSG();

@@ -155,6 +155,13 @@ int16_t CDUPADD(CFILE* f, int type, const char* key, int32_t number, const void*
 int16_t CDELETE(CFILE* f, int type, const char* key, int32_t number);
 int16_t CDELCUR(CFILE* f, int type);
 
+// Why the engine's last write that failed (a node, a header, a journal, a
+// new file) failed, when it was for want of room: "the disk is full" (no
+// space left on the disk or in the user's quota), or "the file is too
+// large" (it reached the largest size the system allows); nullptr for any
+// other cause. For telling a -4 or -8 result truthfully.
+const char* CNOROOM();
+
 // Record locks on the current record of a type, and named semaphores
 // (type-17 entries); meaningful in shared mode.
 int16_t MSETLOCK(CFILE* f, int type);

@@ -18,6 +18,23 @@ namespace plat {
 
 Files* FILES = nullptr;
 
+namespace {
+
+// Why the last write, creation, truncation or sync that failed, failed:
+// see no_room().
+int room = 0;
+
+// Notes a failed call's errno; returns r.
+template <typename T>
+T failed(T r) {
+  room = errno == ENOSPC || errno == EDQUOT ? ROOM_DISK : errno == EFBIG ? ROOM_SIZE : 0;
+  return r;
+}
+
+}  // namespace
+
+int no_room() { return room; }
+
 int open_rw(const char* name) {
   if (FILES) return FILES->open(name, true);
   int fd;
@@ -39,7 +56,7 @@ int create_new(const char* name) {
   int fd;
   do fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : fd;
+  return fd < 0 ? failed(-1) : fd;
 }
 
 int create_trunc(const char* name) {
@@ -47,7 +64,7 @@ int create_trunc(const char* name) {
   int fd;
   do fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno == EACCES || errno == EPERM || errno == EROFS ? -2 : -1;
+  if (fd < 0) return failed(errno == EACCES || errno == EPERM || errno == EROFS ? -2 : -1);
   return fd;
 }
 
@@ -56,7 +73,7 @@ int truncate(int fd, long long size) {
   int r;
   do r = ::ftruncate(fd, static_cast<off_t>(size));
   while (r != 0 && errno == EINTR);
-  return r == 0 ? 0 : -1;
+  return r == 0 ? 0 : failed(-1);
 }
 
 bool exists(const char* name) {
@@ -108,6 +125,7 @@ long write_at(int fd, const void* buf, long n, long long off) {
                          static_cast<off_t>(off + done));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
+      failed(0);
       if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return done > 0 ? done : -2;
       return done > 0 ? done : -1;
     }
@@ -189,7 +207,7 @@ int commit(int fd) {
   int r;
   do r = ::fsync(fd);
   while (r != 0 && errno == EINTR);
-  return r == 0 ? 0 : -1;
+  return r == 0 ? 0 : failed(-1);
 }
 
 int rename(const char* from, const char* to) {

@@ -27,6 +27,13 @@ long write_at(int fd, const void* buf, long n, long long off);
 // Called before every write_at when set: lets a test end the process at a
 // chosen write, as a kill would.
 extern void (*WRITETRAP)();
+// Why the last write_at, create, truncate or commit that failed, failed:
+// ROOM_DISK no space is left on the disk (or in the user's quota),
+// ROOM_SIZE the file reached the largest size the system allows it, 0 for
+// any other cause. A write cut short on a full disk leaves the reason the
+// next write gives.
+constexpr int ROOM_DISK = 1, ROOM_SIZE = 2;
+int no_room();
 long long size(int fd);                        // file length, -1 on failure
 bool same_file(int fd, const char* name);      // name still names the file open on fd
 

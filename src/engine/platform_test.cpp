@@ -43,3 +43,22 @@ TEST(Platform, SyncDirSyncsTheFolderOfTheName) {
   EXPECT_EQ(plat::sync_dir("/p.fle"), 0);
   EXPECT_EQ(plat::sync_dir(dir.file("gone/p.fle").c_str()), -1);
 }
+
+// A write that fails for want of room says why, until a later failure for
+// another cause replaces it.
+TEST(Platform, NoRoomTellsWhyTheLastWriteFailed) {
+  zt::TempDir dir;
+  const int full = plat::open_rw("/dev/full");
+  ASSERT_GE(full, 0);
+  char b[64] = {};
+  EXPECT_EQ(plat::write_at(full, b, sizeof b, 0), -2);
+  EXPECT_EQ(plat::no_room(), plat::ROOM_DISK);
+  const std::string name = dir.file("ro");
+  write_all(name, std::vector<uint8_t>(10));
+  const int ro = plat::open_ro(name.c_str());
+  ASSERT_GE(ro, 0);
+  EXPECT_EQ(plat::write_at(ro, b, sizeof b, 0), -1);
+  EXPECT_EQ(plat::no_room(), 0);
+  plat::close(ro);
+  plat::close(full);
+}

@@ -725,3 +725,11 @@ int16_t CCREATE(CFILE* f, const char* name) {
   }
   return 0;
 }
+
+const char* CNOROOM() {
+  switch (plat::no_room()) {
+    case plat::ROOM_DISK: return "the disk is full";
+    case plat::ROOM_SIZE: return "the file is too large";
+    default: return nullptr;
+  }
+}

@@ -10,6 +10,7 @@
 // Its command line: nothing, or --help or --version alone. Any other
 // argument is refused (exit status 2) before a file is touched.
 #include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "engine/cfile.h"
@@ -32,11 +33,17 @@ bool is_option(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
 }
 
+// The engine's code of a failure, with its cause when the disk was full.
+std::string error_text(int code) {
+  const char* room = code == CIOERR || code == CWRITEERR ? CNOROOM() : nullptr;
+  return (room != nullptr ? std::string(room) + ", " : std::string()) + "error " + std::to_string(code);
+}
+
 // Reports a failed engine call on FILE and removes the partial file.
 int fail(CFILE* f, const char* file, const char* what, int code) {
   CCLOSE(f);
   std::remove(file);
-  std::fprintf(stderr, "sysinit: %s %s failed (error %d)\n", what, file, code);
+  std::fprintf(stderr, "sysinit: %s %s failed (%s)\n", what, file, error_text(code).c_str());
   return 1;
 }
 
@@ -47,7 +54,7 @@ int makefile(const char* file, bool settings) {
   int rc = CCREATE(&f, file);
   if (rc == CEXISTS) return 0;
   if (rc != COK) {
-    std::fprintf(stderr, "sysinit: cannot create %s (error %d)\n", file, rc);
+    std::fprintf(stderr, "sysinit: cannot create %s (%s)\n", file, error_text(rc).c_str());
     return 1;
   }
   if (settings) {

@@ -188,9 +188,12 @@ TEST_F(SysinitTest, ExistingFilesAreLeftUnchanged) {
 
 TEST_F(SysinitTest, FullDiskIsReportedAndLeavesNoPartialFile) {
   // Room for less than one file: the creation cannot write its nodes.
-  std::string out;
-  EXPECT_EQ(run(&out, 2048), 1);
+  std::string out, err;
+  EXPECT_EQ(run(&out, 2048, {}, &err), 1);
   EXPECT_EQ(out, "");
+  // The limit on a file's size stands in for a full disk here: the cause is
+  // named, not just the engine's code.
+  EXPECT_NE(err.find("(the file is too large, error -"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir / "system.fle"));
   EXPECT_FALSE(fs::exists(dir / "chain.fle"));
 }

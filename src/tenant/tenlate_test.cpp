@@ -212,34 +212,48 @@ TEST(LatePack, OnlyTheFourFieldsChange) {
 }
 
 // A rewrite the engine refuses ends the program naming the tenant, so no
-// fee is reported that was not stored.
+// fee is reported that was not stored; a full disk is named as the cause.
 TEST(LateSave, FailedRewriteIsFatal) {
-  zt::TempDir tmp("tenlate");
-  const std::string dir = tmp.path();
-  const std::string out = tmp.file("console.txt");
-  const std::string text = zt::fatal_console(out, [&] {
-    DATARESET();
-    const std::string name = dir + "/tenantA.fle";
-    if (CCREATE(&TENFILE, name.c_str()) != COK) std::exit(2);
-    CSETFILE(&TENFILE, 3);
-    const std::string rec = pack({"101", "Smith, John"});
-    if (CSAVE(&TENFILE, TENNAME, "10        Smith   J", 1, rec.data(),
-              static_cast<int>(rec.size())) != COK)
-      std::exit(3);
-    char buf[256];
-    if (CFIND(&TENFILE, TENNAME, "10        Smith   J", 1, buf, sizeof buf) != COK)
-      std::exit(4);
-    FLDRESET();
-    PUTDATA(buf, TENFLDS, TENFILE.datalen);
-    std::snprintf(FLD[TEN_LATEDUE], FLDLEN, "25.00");
-    // The file can no longer be written.
-    const int ro = open(name.c_str(), O_RDONLY);
-    dup2(ro, TENFILE.handle);
-    LATESAVE(buf, TENFILE.datalen);
-  });
-  EXPECT_NE(text.find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
-            std::string::npos)
-      << text;
+  struct Case {
+    const char* what;
+    std::string (*target)(const std::string& name);  // what the file's handle is turned into
+    int flags;
+    const char* row22;  // what the line below the error says
+  } cases[] = {
+      {"read-only", [](const std::string& name) { return name; }, O_RDONLY,
+       "Please copy error message and call Corvelle immediately!!"},
+      {"full disk", [](const std::string&) { return std::string("/dev/full"); }, O_RDWR,
+       "Cause: the disk is full. Make room there, then start again."},
+  };
+  for (const Case& c : cases) {
+    zt::TempDir tmp("tenlate");
+    const std::string dir = tmp.path();
+    const std::string out = tmp.file("console.txt");
+    const std::string text = zt::fatal_console(out, [&] {
+      DATARESET();
+      const std::string name = dir + "/tenantA.fle";
+      if (CCREATE(&TENFILE, name.c_str()) != COK) std::exit(2);
+      CSETFILE(&TENFILE, 3);
+      const std::string rec = pack({"101", "Smith, John"});
+      if (CSAVE(&TENFILE, TENNAME, "10        Smith   J", 1, rec.data(),
+                static_cast<int>(rec.size())) != COK)
+        std::exit(3);
+      char buf[256];
+      if (CFIND(&TENFILE, TENNAME, "10        Smith   J", 1, buf, sizeof buf) != COK)
+        std::exit(4);
+      FLDRESET();
+      PUTDATA(buf, TENFLDS, TENFILE.datalen);
+      std::snprintf(FLD[TEN_LATEDUE], FLDLEN, "25.00");
+      // The file can no longer be written.
+      const int fd = open(c.target(name).c_str(), c.flags);
+      dup2(fd, TENFILE.handle);
+      LATESAVE(buf, TENFILE.datalen);
+    });
+    EXPECT_NE(text.find("Error in rewriting tenant record. Tenant = Smith, John. Error = -"),
+              std::string::npos)
+        << c.what << ": " << text;
+    EXPECT_NE(text.find(c.row22), std::string::npos) << c.what << ": " << text;
+  }
 }
 
 }  // namespace
