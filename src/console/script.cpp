@@ -138,6 +138,16 @@ std::string row_text(int row) {
 
 std::string quote(const std::string& s) { return "\"" + s + "\""; }
 
+// Text from the script in quotes, cut to a readable length: a long answer
+// is shown by its start and its size (the refused key is named apart).
+std::string quote_cut(const std::string& s) {
+  constexpr size_t SHOWN = 60;
+  if (s.size() <= SHOWN) return quote(s);
+  size_t n = SHOWN - 3;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;  // a whole UTF-8 character
+  return quote(s.substr(0, n) + "...") + " (" + std::to_string(s.size()) + " bytes)";
+}
+
 // How a key handed out is written in the script.
 std::string key_text(const LINE& l, size_t at) {
   const int c = l.keys[at];
@@ -249,7 +259,7 @@ int SCRIPTKEY() {
   if (watching && refused()) {
     const LINE& l = lines[static_cast<size_t>(cur)];
     fail(at_line(l.number) + "the key " + quote(key_text(l, keystart)) + " of the answer " +
-         quote(l.answer) + " was refused at the prompt " + quote(prompt_seen()));
+         quote_cut(l.answer) + " was refused at the prompt " + quote(prompt_seen()));
     return -1;
   }
   if (cur < 0 || pos >= lines[static_cast<size_t>(cur)].keys.size()) {
@@ -265,7 +275,7 @@ int SCRIPTKEY() {
     const LINE& l = lines[static_cast<size_t>(cur)];
     if (seen != l.prompt) {
       std::string msg = at_line(l.number) + "the screen asks " + quote(seen) +
-                        ", the script expects " + quote(l.prompt);
+                        ", the script expects " + quote_cut(l.prompt);
       const std::string message = row_text(23);
       if (!message.empty()) msg += " (message: " + quote(message) + ")";
       fail(msg);

@@ -97,6 +97,25 @@ TEST_F(Script, KeyAnsweredOnlyWithTheBellIsRefused) {
   EXPECT_EQ(SCRIPTEXIT(true), 1);
 }
 
+// A refused key of a long answer names the answer by its start and size,
+// never by the whole of it, and cuts it between UTF-8 characters.
+TEST_F(Script, RefusedKeyOfALongAnswerShowsItsStart) {
+  const std::string answer = "x" + std::string(55, 'a') + "\xc3\xa9" + std::string(1 << 20, 'b');
+  load("Amount:|" + answer + "\n");
+  ask("Amount: ");
+  EXPECT_EQ(INCHAR(), 'x');
+  BEEP();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(INCHAR(), 13);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(lost);
+  EXPECT_LT(err.size(), 300u);
+  EXPECT_NE(err.find("the key \"x\" of the answer \"x" + std::string(55, 'a') + "...\" (" +
+                     std::to_string(answer.size()) + " bytes) was refused at the prompt \"Amount:\""),
+            std::string::npos)
+      << err;
+}
+
 // The script is UTF-8; the screen holds PC bytes (0x82 is e acute, 0xc4 a
 // line piece).
 TEST_F(Script, PromptsAndAnswersInUtf8MeetThePcCharacters) {
