@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "engine/platform.h"
 #include "support/files.h"
 #include "support/tempdir.h"
 
@@ -331,6 +332,113 @@ TEST_F(Zuldata, DumpCountsRecordsItCouldNotReach) {
   EXPECT_NE(d.err.find(" records the tree holds were not reached"), std::string::npos) << d.err;
   EXPECT_EQ(d.out, many_lines(60).substr(0, d.out.size()));  // what comes before is listed
   EXPECT_FALSE(d.out.empty());
+}
+
+// Repair keeps one record per key and number and tells each one it left
+// out, and checks the file it wrote: status 0 only for a valid file that
+// holds every record found.
+TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
+  const std::string lines = many_lines(60);
+  struct Case {
+    const char* what;
+    std::string load;                  // what the file holds
+    void (*damage)(std::string&);      // made to its bytes
+    const char* told;                  // part of repair's answer
+    size_t records;                    // lines dump gives of the repaired file (0: not counted)
+  } cases[] = {
+      {"second record of a key and number", lines,
+       [](std::string& b) {
+         const size_t at = b.find(std::string("\x02K1005\x00", 7));
+         b.replace(at, 7, std::string("\x02K1004\x00", 7));
+       },
+       "left out: type 2 key \"K1004\" number 0: a second record of this key and number (200 bytes of data)",
+       59},
+      // Numbers more than 2^31 apart do not sort as numbers (the engine
+      // compares their difference): the file written cannot find one.
+      {"number at the far end of the range",
+       "2\tK\t0\ta\n2\tK\t100\tb\n2\tK\t200\tb\n2\tK\t-2147483568\tc\n", [](std::string&) {},
+       "the repaired file is not valid: node 0: type 2 key \"K\" number -2147483568: not found by a search "
+       "from the root",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove((dir + "/d.fle").c_str());
+    ASSERT_EQ(run("load d.fle", c.load).status, 0);
+    std::string b = slurp(dir + "/d.fle");
+    c.damage(b);
+    spill(dir + "/d.fle", b);
+    Outcome r = run("repair d.fle");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+    if (c.records == 0) continue;
+    Outcome d = run("dump d.fle");
+    size_t got = 0;
+    for (char ch : d.out) got += ch == '\n';
+    EXPECT_EQ(got, c.records) << d.out << d.err;
+  }
+  // A sound file: status 0, nothing left out.
+  ASSERT_EQ(run("load s.fle", lines).status, 0);
+  Outcome r = run("repair s.fle");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not valid"), std::string::npos) << r.out;
+}
+
+// A write cut short leaves its journal beside the file: check says so and
+// changes nothing; repair reads the file as the journal's rollback leaves
+// it, and the journal goes with FILE.bak, so the new file never has the
+// old file's bytes played back onto it.
+TEST_F(Zuldata, LeftoverJournalIsToldByCheckAndGoesWithTheBackup) {
+  const std::string lines = many_lines(60);
+  // Loaded backwards, its nodes lie otherwise than those of the file repair
+  // writes in key order: old nodes played onto the new file would break it.
+  std::string backwards;
+  for (size_t end = lines.size(); end > 0;) {
+    const size_t start = lines.rfind('\n', end - 2);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    backwards += lines.substr(from, end - from);
+    end = from;
+  }
+  ASSERT_EQ(run("load j.fle", backwards).status, 0);
+  const std::string name = dir + "/j.fle";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    static int left = 4;
+    CFILE f{};
+    if (COPEN(&f, name.c_str()) != COK) _exit(91);
+    plat::WRITETRAP = [] {
+      if (--left == 0) _exit(0);
+    };
+    const std::string big(5000, 'z');
+    CSAVE(&f, 2, "K1001", 0, big.data(), static_cast<int>(big.size()));
+    CCLOSE(&f);
+    _exit(92);
+  }
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  ASSERT_TRUE(exists(name + ".jnl"));
+  const std::string cut = slurp(name);
+  Outcome chk = run("check j.fle");
+  EXPECT_EQ(chk.status, 0) << chk.out;
+  EXPECT_NE(chk.out.find("a write cut short is pending in j.fle.jnl; the next open rolls it back"),
+            std::string::npos)
+      << chk.out;
+  EXPECT_EQ(slurp(name), cut);
+  EXPECT_TRUE(exists(name + ".jnl"));
+  Outcome r = run("repair j.fle");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(exists(name + ".jnl"));
+  EXPECT_TRUE(exists(name + ".bak.jnl"));
+  EXPECT_EQ(slurp(name + ".bak"), cut);
+  // The new file opens as it was written, the backup as its journal rolls
+  // it back: both hold the records from before the write.
+  EXPECT_EQ(run("dump j.fle").out, lines);
+  EXPECT_EQ(run("check j.fle").status, 0);
+  EXPECT_EQ(run("dump j.fle.bak").out, lines);
+  EXPECT_FALSE(exists(name + ".bak.jnl"));
 }
 
 // zuldata repair rebuilds a damaged file from the tree, the leaf chain and

@@ -6,6 +6,7 @@
 
 #include "engine/cfile.h"
 #include "engine/check.h"
+#include "engine/journal.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
 
@@ -18,7 +19,9 @@ const char USAGE[] =
     "prints each fault found as `node N: fault` (`header: fault` for the\n"
     "header block). Every level's chain of links is compared with the\n"
     "nodes the tree reaches. A file open in shared mode is read between two\n"
-    "operations of its users, while its file lock is held.\n"
+    "operations of its users, while its file lock is held. A write cut short\n"
+    "(a journal FILE.jnl left beside the file) is told; the file is checked\n"
+    "as the next open, which rolls that write back, will leave it.\n"
     "Exit status: 0 the file is valid, 1 faults were found,\n"
     "2 bad arguments, the file cannot be read or is not a data file at all.\n";
 
@@ -29,7 +32,8 @@ int cmd_check(int argc, char** argv) {
   int status = EXIT_OK;
   if (!file_argument(argc, argv, USAGE, &path, nullptr, &status)) return status;
   std::vector<CheckFault> faults;
-  const int rc = CHKFILE(path.c_str(), faults);
+  bool pending = false;
+  const int rc = CHKFILE(path.c_str(), faults, nullptr, 2000, &pending);
   if (rc == CHKINUSE) {
     complain(path + " is in use: shared users keep its file lock held; try again later");
     return EXIT_INPUT;
@@ -46,6 +50,11 @@ int cmd_check(int argc, char** argv) {
     complain(path + ": not a data file");
     return EXIT_INPUT;
   }
+  // The file is checked as its next open will leave it; until then the
+  // bytes on disk are half old, half new.
+  if (pending)
+    std::printf("a write cut short is pending in %s; the next open rolls it back\n",
+                JRNLNAME(path.c_str()).c_str());
   for (const CheckFault& f : faults) {
     if (f.node < 0) {
       std::printf("header: %s\n", f.message.c_str());

@@ -30,7 +30,15 @@ std::string result_text(int code) {
     case CNONODE: text = "node numbers exhausted"; break;
     default: break;
   }
+  // A write that failed for want of room: the cause, not the code's name.
+  const char* room = code == CIOERR || code == CWRITEERR ? CNOROOM() : nullptr;
+  if (room != nullptr) text = room;
   return std::string(text) + " (error " + std::to_string(code) + ")";
+}
+
+std::string room_cause() {
+  const char* room = CNOROOM();
+  return room != nullptr ? std::string(": ") + room : std::string();
 }
 
 bool engine_name(const std::string& path, std::string* name, std::string* why) {

@@ -16,8 +16,14 @@ constexpr int EXIT_INPUT = 2;  // bad arguments, bad input, or a file that canno
 // Prints "zuldata: " and the message, newline, on standard error.
 void complain(const std::string& msg);
 
-// A short text for an engine result code ("not found", "not a data file" ...).
+// A short text for an engine result code ("not found", "not a data file" ...);
+// for a failed write, its cause when it was for want of room ("the disk is
+// full").
 std::string result_text(int code);
+
+// Right after a write through the platform layer failed: ": " and its
+// cause when it was for want of room (": the disk is full"), else "".
+std::string room_cause();
 
 // The name to open the file at path by: the path itself when it fits the
 // engine's 50-byte name field, else its last component after changing the

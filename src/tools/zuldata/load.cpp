@@ -64,7 +64,7 @@ bool copy_file(const std::string& from, const std::string& to, std::string* why)
     if (n == 0) break;
     if (plat::write_at(out, buf.data(), n, off) != n) {
       ok = false;
-      *why = "writing " + to + " failed (disk full?)";
+      *why = "writing " + to + " failed" + room_cause();
       break;
     }
     off += n;
@@ -169,7 +169,7 @@ int cmd_load(int argc, char** argv) {
     }
   }
   if (status == EXIT_OK && !sync_file(work)) {
-    complain("writing " + path + " failed");
+    complain("writing " + path + " failed" + room_cause());
     status = EXIT_FAIL;
   }
   if (status == EXIT_OK && std::rename(work.c_str(), name.c_str()) != 0) {

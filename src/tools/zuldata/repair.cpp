@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/cfile.h"
+#include "engine/check.h"
 #include "engine/journal.h"
 #include "engine/platform.h"
 #include "engine/salvage.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
+#include "tools/zuldata/recline.h"
 
 namespace {
 
@@ -24,11 +26,42 @@ const char USAGE[] =
     "by a search of the tree, along the leaf chain, and by a scan of the\n"
     "other leaves. The records are written into a new file that takes\n"
     "FILE's place; the old file is kept as FILE.bak. Each record or node\n"
-    "that could not be recovered is listed.\n"
+    "that could not be recovered is listed, and so is each second record of\n"
+    "one key and number (the first found is kept). The new file is checked\n"
+    "as zuldata check does before it is called repaired. A write cut short\n"
+    "(FILE.jnl) is rolled back in what is read; the journal goes with FILE.bak.\n"
     "Refused while another user has FILE open in shared mode.\n"
-    "Exit status: 0 every record was recovered, 1 something could not be\n"
-    "recovered (the rest is in FILE), 2 bad arguments or FILE cannot be\n"
-    "read or replaced.\n";
+    "Exit status: 0 every record was recovered and the new file is valid,\n"
+    "1 something could not be recovered or was left out, or the new file has\n"
+    "faults (the rest is in FILE), 2 bad arguments or FILE cannot be read or\n"
+    "replaced.\n";
+
+// Records are found, listed and loaded by key and number, so the new file
+// keeps one record of each: the first found (the tree's before the leaf
+// chain's before the scan's). Removes the others from the sorted records
+// and tells each.
+std::vector<std::string> keep_one(SalvReport& rep) {
+  std::vector<SalvRecord>& recs = rep.records;
+  std::vector<std::string> told;
+  size_t kept = 0;
+  for (size_t i = 0; i < recs.size(); ++i) {
+    if (kept > 0) {
+      const SalvRecord& k = recs[kept - 1];
+      const SalvRecord& r = recs[i];
+      if (r.type == k.type && r.key == k.key && r.number == k.number) {
+        told.push_back("type " + std::to_string(r.type) + " key \"" + escape_bytes(r.key) +
+                       "\" number " + std::to_string(r.number) + ": a second record of this key and number (" +
+                       std::to_string(r.data.size()) + " bytes of data)");
+        rep.from[r.source]--;
+        continue;
+      }
+    }
+    if (kept != i) recs[kept] = std::move(recs[i]);
+    ++kept;
+  }
+  recs.resize(kept);
+  return told;
+}
 
 }  // namespace
 
@@ -58,6 +91,7 @@ int cmd_repair(int argc, char** argv) {
     if (a.key != b.key) return a.key < b.key;
     return a.number < b.number;
   });
+  const std::vector<std::string> left = keep_one(rep);
   const std::string work = name + ".repair";
   plat::remove(work.c_str());
   CFILE f{};
@@ -66,19 +100,28 @@ int cmd_repair(int argc, char** argv) {
   if (rc == COK) rc = CSETFILE(&f, 0);
   for (size_t i = 0; rc == COK && i < rep.records.size(); ++i) {
     const SalvRecord& r = rep.records[i];
-    rc = CADD(&f, r.type, r.key.c_str(), r.number, r.data.data(), static_cast<int>(r.data.size()), 3);
+    rc = CDUPADD(&f, r.type, r.key.c_str(), r.number, r.data.data(), static_cast<int>(r.data.size()));
     if (rc != COK) complain("storing record " + std::to_string(i + 1) + " failed: " + result_text(rc));
   }
   if (f.status == 'O') {
     const int c = CCLOSE(&f);
     if (rc == COK) rc = c;
   }
-  if (rc != COK || !sync_file(work)) {
-    complain("cannot write the repaired file " + work + ": " + result_text(rc) + "; " + path +
-             " is unchanged");
+  const bool synced = rc == COK && sync_file(work);
+  if (!synced) {
+    complain("cannot write the repaired file " + work + ": " +
+             (rc != COK ? result_text(rc) : "sync failed" + room_cause()) + "; " + path + " is unchanged");
     plat::remove(work.c_str());
     return EXIT_INPUT;
   }
+  // The new file is checked as check does before it is called repaired.
+  std::vector<CheckFault> faults;
+  long held = 0;
+  if (CHKFILE(work.c_str(), faults, &held) != COK)
+    faults.push_back({-1, "the repaired file cannot be read back"});
+  if (faults.empty() && held != static_cast<long>(rep.records.size()))
+    faults.push_back({-1, "it holds " + std::to_string(held) + " records of the " +
+                              std::to_string(rep.records.size()) + " stored"});
   // The old file stays as FILE.bak (a second name for it, so FILE is never
   // missing), then the new one takes its place.
   const std::string bak = name + ".bak";
@@ -96,6 +139,10 @@ int cmd_repair(int argc, char** argv) {
               path.c_str(), rep.from[0] + rep.from[1] + rep.from[2], rep.from[0], rep.from[1],
               rep.from[2], path.c_str());
   for (const std::string& l : rep.lost) std::printf("not recovered: %s\n", l.c_str());
+  for (const std::string& l : left) std::printf("left out: %s\n", l.c_str());
+  for (const CheckFault& c : faults)
+    std::printf("the repaired file is not valid: %s%s\n",
+                c.node < 0 ? "" : ("node " + std::to_string(c.node) + ": ").c_str(), c.message.c_str());
   if (std::fflush(stdout) != 0) return EXIT_INPUT;
-  return rep.lost.empty() ? EXIT_OK : EXIT_FAIL;
+  return rep.lost.empty() && left.empty() && faults.empty() ? EXIT_OK : EXIT_FAIL;
 }
