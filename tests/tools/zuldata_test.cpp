@@ -329,9 +329,55 @@ TEST_F(Zuldata, DumpCountsRecordsItCouldNotReach) {
   spill(dir + "/bad.fle", bad);
   Outcome d = run("dump bad.fle");
   EXPECT_EQ(d.status, 1);
-  EXPECT_NE(d.err.find(" records the tree holds were not reached"), std::string::npos) << d.err;
-  EXPECT_EQ(d.out, many_lines(60).substr(0, d.out.size()));  // what comes before is listed
-  EXPECT_FALSE(d.out.empty());
+  EXPECT_NE(d.err.find("not listed: node " + std::to_string(lv[1]) + ": its entries cannot be read"),
+            std::string::npos)
+      << d.err;
+  // Every other record is listed, before the leaf and after it.
+  const std::string lines = many_lines(60);
+  const int lost = get16at(slurp(dir + "/f.fle"), node_off(lv[1]) + 2);
+  size_t got = 0, pos = 0;
+  for (size_t nl; (nl = d.out.find('\n', pos)) != std::string::npos; pos = nl + 1, ++got)
+    EXPECT_NE(lines.find(d.out.substr(pos, nl + 1 - pos)), std::string::npos);
+  EXPECT_EQ(got, static_cast<size_t>(60 - lost));
+  EXPECT_EQ(d.out.substr(d.out.size() - 210), lines.substr(lines.size() - 210));
+}
+
+// Records longer than a segment run on from one leaf into the next; where
+// the leaf a record runs out of has a broken next link, dump still lists
+// that record whole (and every other), and tells the break with status 1.
+TEST_F(Zuldata, DumpListsRecordsWholeAcrossABrokenLinkInsideThem) {
+  std::string lines;
+  for (int i = 0; i < 40; i++)
+    lines += "2\tR" + std::to_string(1000 + i) + "\t0\t" + std::string(700, static_cast<char>('a' + i % 26)) + "\n";
+  ASSERT_EQ(run("load f.fle", lines).status, 0);
+  const std::string bytes = slurp(dir + "/f.fle");
+  const std::vector<int> lv = chain_leaves(bytes);
+  const int root = get16at(bytes, 1);
+  // Leaves whose last entry is not the last segment of its record.
+  std::vector<int> inside;
+  for (size_t i = 0; i + 1 < lv.size(); i++) {
+    const size_t at = node_off(lv[i]);
+    size_t e = at + 12, last = e;
+    for (int k = 0; k < get16at(bytes, at + 2); k++) last = e, e += 1 + static_cast<uint8_t>(bytes[e]);
+    const size_t keyend = bytes.find('\0', last + 2);
+    if ((static_cast<uint8_t>(bytes[keyend + 5]) & 0x80) == 0) inside.push_back(lv[i]);
+  }
+  ASSERT_GE(inside.size(), 2u);
+  struct Case {
+    const char* what;
+    int next;  // -2: the leaf itself
+  } cases[] = {{"cut", -1}, {"onto itself", -2}, {"onto an index node", root}, {"outside the file", 30000}};
+  for (int leaf : inside)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at node " + std::to_string(leaf));
+      std::string bad = bytes;
+      put16at(bad, node_off(leaf) + 8, c.next == -2 ? leaf : c.next);
+      spill(dir + "/bad.fle", bad);
+      Outcome d = run("dump bad.fle");
+      EXPECT_EQ(d.status, 1);
+      EXPECT_EQ(d.out, lines);
+      EXPECT_NE(d.err.find("bad.fle: damaged ("), std::string::npos) << d.err;
+    }
 }
 
 // Repair keeps one record per key and number and tells each one it left

@@ -6,6 +6,7 @@
 
 #include "engine/cfile.h"
 #include "engine/check.h"
+#include "engine/salvage.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
 #include "tools/zuldata/recline.h"
@@ -19,8 +20,8 @@ const char USAGE[] =
     "  type TAB key TAB number TAB data\n"
     "Key and data bytes 0x20-0x7E stand for themselves except backslash\n"
     "(written \\\\); every other byte is written \\x and two hex digits.\n"
-    "A damaged leaf chain is told, and the records the tree still reaches\n"
-    "beyond the break are listed all the same.\n"
+    "A damaged leaf chain is told, and every record the tree still reaches\n"
+    "is listed all the same, whole, wherever its segments lie.\n"
     "Exit status: 0 every record the file holds was written, 1 a record\n"
     "could not be read or reached, or output failed,\n"
     "2 bad arguments or the file cannot be opened.\n";
@@ -38,6 +39,37 @@ bool after(const std::string& key, int32_t number, const Place& p) {
   return c > 0 || (c == 0 && number > p.number);
 }
 
+// The records of a damaged file as the tree holds them: every record whose
+// segments all lie in the leaves the tree reaches, in the tree's order
+// (types 1 to 20, each in key order), put together from the file's bytes
+// wherever its segments lie, so that a broken leaf chain inside a record
+// neither cuts it nor drops it. What cannot be put together is told.
+long dump_tree(const std::string& path, const std::string& name, int& status) {
+  SalvReport rep;
+  if (SALVAGE(name.c_str(), rep) != 0) {
+    complain(path + ": cannot be read again");
+    status = EXIT_FAIL;
+    return 0;
+  }
+  long listed = 0;
+  for (const SalvRecord& r : rep.records) {
+    if (r.source != 0) continue;  // found only along the chain or by a scan: not in the tree
+    RECLINE rec;
+    rec.type = r.type;
+    rec.key = r.key;
+    rec.number = r.number;
+    rec.data = r.data;
+    const std::string line = format_record(rec);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    ++listed;
+  }
+  for (const std::string& l : rep.lost) {
+    complain(path + ": not listed: " + l);
+    status = EXIT_FAIL;
+  }
+  return listed;
+}
+
 }  // namespace
 
 // Each record type is walked along the leaf chain (CFIRST, CNEXT), and
@@ -47,6 +79,11 @@ bool after(const std::string& key, int32_t number, const Place& p) {
 // never hides a record the tree still reaches, and never makes the walk go
 // round. Any such break, a record that cannot be read, and a count of
 // records below what the tree holds end with status 1.
+//
+// A file that check finds faults in is walked the same way, for what the
+// walk tells, but its records are listed from the tree itself (dump_tree):
+// the engine reads a record's later segments along the leaf chain, and a
+// broken link there would cut the record short or lose it.
 int cmd_dump(int argc, char** argv) {
   std::string path, name;
   int status = EXIT_OK;
@@ -56,6 +93,17 @@ int cmd_dump(int argc, char** argv) {
   if (rc != COK) {
     complain("cannot open " + path + ": " + result_text(rc));
     return EXIT_INPUT;
+  }
+  long held = 0;
+  std::vector<CheckFault> faults;
+  const bool checked = CHKFILE(name.c_str(), faults, &held) == COK;
+  const bool damaged = checked && !faults.empty();
+  if (damaged) {
+    complain(path + ": damaged (" + std::to_string(faults.size()) +
+             (faults.size() == 1 ? " fault: " : " faults, the first: ") +
+             (faults[0].node < 0 ? std::string("header") : "node " + std::to_string(faults[0].node)) + ": " +
+             faults[0].message + "); the records are listed as the tree holds them");
+    status = EXIT_FAIL;
   }
   std::vector<char> buf(CMAXDATA + 66);
   const int size = static_cast<int>(buf.size());
@@ -116,7 +164,9 @@ int cmd_dump(int argc, char** argv) {
       last.key = rec.key;
       last.number = rec.number;
       ++reached;
-      if (rc == CSEQERR || f.total != f.datalen) {
+      if (damaged) {
+        // Listed from the tree below.
+      } else if (rc == CSEQERR || f.total != f.datalen) {
         complain(path + ": record " + std::to_string(type) + " \"" + escape_bytes(rec.key) + "\" " +
                  std::to_string(rec.number) + " skipped: " +
                  (rc == CSEQERR ? result_text(rc) : std::string("data cannot be read whole")));
@@ -129,9 +179,8 @@ int cmd_dump(int argc, char** argv) {
       rc = CNEXT(&f, type, buf.data(), size);
     }
   }
-  long held = 0;
-  std::vector<CheckFault> faults;
-  if (CHKFILE(name.c_str(), faults, &held) == COK && held > reached) {
+  if (damaged) reached = dump_tree(path, name, status);
+  if (checked && held > reached) {
     complain(path + ": " + std::to_string(held - reached) + " of the " + std::to_string(held) +
              " records the tree holds were not reached (damaged file; zuldata repair rescues what can be read)");
     status = EXIT_FAIL;
