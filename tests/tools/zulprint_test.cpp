@@ -183,9 +183,10 @@ struct Outcome {
 
 class Zulprint : public ::testing::Test {
  protected:
-  Outcome run(const std::string& args) {
+  // `limit` goes before the program in the shell command (a ulimit).
+  Outcome run(const std::string& args, const std::string& limit = "") {
     // At most a minute: a zulprint that hangs fails its test, not the run.
-    const std::string cmd = "cd '" + dir + "' && timeout 60 '" ZULPRINT_BIN "' " + args + " 2>.err";
+    const std::string cmd = "cd '" + dir + "' && " + limit + " timeout 60 '" ZULPRINT_BIN "' " + args + " 2>.err";
     const int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir + "/.err")};
   }
@@ -253,16 +254,31 @@ TEST_F(Zulprint, BadInputIsToldAndLeavesTheOldPdf) {
       {"empty -o old.pdf", 1, "zulprint: empty: empty file, nothing to print\n"},
       {"binary -o old.pdf", 1, "zulprint: binary: not a printer file (a zero byte at offset 7)\n"},
       {"missing -o old.pdf", 1, "zulprint: cannot read missing: No such file or directory\n"},
+      {"folder -o old.pdf", 1, "zulprint: folder is a folder, not a printer file\n"},
+      {"/dev/null -o old.pdf", 1, "zulprint: /dev/null is a device, not a printer file\n"},
+      {"- -o old.pdf < folder", 1, "zulprint: cannot read standard input: Is a directory\n"},
+      // Endless input that is no printer file: refused from its first bytes.
+      {"- -o old.pdf < /dev/zero", 1, "zulprint: standard input: not a printer file (a zero byte at offset 0)\n"},
+      {"- -o old.pdf < /dev/urandom", 1, nullptr},
+      // A zero byte far into a file that starts as printed text.
+      {"late -o old.pdf", 1, "zulprint: late: not a printer file (a zero byte at offset 300000)\n"},
       {"-o old.pdf", 2, nullptr},
       {"empty extra -o old.pdf", 2, nullptr},
   };
+  mkdir((dir + "/folder").c_str(), 0755);
+  std::string late;
+  for (int i = 1; late.size() < 300000; ++i) late += i % 50 == 0 ? "\f\r\n" : "a line of a report\r\n";
+  late.resize(300000);
+  spill(dir + "/late", late + std::string(1, '\0') + "more\r\n");
   for (const Case& c : cases) {
-    const Outcome r = run(c.args);
+    // In bounded memory: an input read whole would not fit.
+    const Outcome r = run(c.args, "ulimit -v 400000;");
     EXPECT_EQ(r.status, c.status) << c.args;
     if (c.told != nullptr) {
       EXPECT_EQ(r.err, c.told) << c.args;
     }
     EXPECT_EQ(slurp(dir + "/old.pdf"), "the PDF of yesterday") << c.args;
+    EXPECT_EQ(capture("ls -A '" + dir + "' | grep -c old.pdf."), "0\n") << c.args;  // no temporary file left
   }
 }
 
@@ -271,6 +287,10 @@ TEST_F(Zulprint, AnOutputThatCannotBeWrittenIsAFailure) {
   const Outcome r = run("PRN -o no/such/dir/out.pdf");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zulprint: cannot write no/such/dir/out.pdf: No such file or directory\n");
+  // A full disk is named.
+  const Outcome full = run("- < PRN > /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "zulprint: cannot write standard output: No space left on device\n");
   // Nothing half-written is left beside a file that could not be made.
   mkdir((dir + "/ro").c_str(), 0755);
   spill(dir + "/ro/out.pdf", "kept");

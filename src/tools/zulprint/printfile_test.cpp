@@ -84,3 +84,58 @@ TEST(PrinterFile, RefusesWhatIsNotAPrinterFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages and notes of bytes fed to the cutter in pieces of `piece`.
+PRNREAD fed(const std::string& bytes, size_t piece) {
+  PRNREAD r;
+  PRNCUT cut([&](const PRNPAGE& p) { r.pages.push_back(p); });
+  bool ok = true;
+  for (size_t i = 0; ok && i < bytes.size(); i += piece) ok = cut.feed(std::string_view(bytes).substr(i, piece));
+  ok = ok && cut.finish();
+  r.fault = cut.fault();
+  r.notes = cut.take_notes();
+  return r;
+}
+
+}  // namespace
+
+// Fed in pieces of any size, a file gives the pages and notes it gives
+// whole: a CR LF or a form feed's line end split between two pieces, a line
+// longer than is kept in memory (handed out in wrapped pieces as it comes).
+TEST(PrinterFile, FedInPiecesGivesThePagesOfTheWholeFile) {
+  std::string report;
+  for (int i = 0; i < 200; ++i) report += "line " + std::to_string(i) + (i % 70 == 69 ? "\r\n\f\r\n" : "\r\n");
+  const std::string huge = "x\t" + std::string(200000, 'y') + "\r\nend\r\n\f\r\n";
+  for (const std::string& bytes : {report, huge, std::string("a\r\n\f\r\nb\f\nc")}) {
+    const PRNREAD whole = PRNPAGES(bytes);
+    ASSERT_EQ(whole.fault, "");
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}, size_t{70000}}) {
+      const PRNREAD r = fed(bytes, piece);
+      EXPECT_EQ(r.fault, "") << piece;
+      EXPECT_EQ(pages(r), pages(whole)) << piece;
+      EXPECT_EQ(r.notes, whole.notes) << piece;
+    }
+  }
+  // The huge line: its note comes first, with its whole length.
+  const PRNREAD h = PRNPAGES(huge);
+  ASSERT_GE(h.notes.size(), 2u);
+  EXPECT_EQ(h.notes[0], "page 1, line 1: 200008 characters, wrapped at 132 columns");
+  EXPECT_EQ(h.pages[0].lines[0], "x       " + std::string(124, 'y'));
+}
+
+// Nothing is handed out before the first bytes show a printer file; a zero
+// byte later on is a fault where it lies.
+TEST(PrinterFile, FirstBytesDecideBeforeAnyPage) {
+  std::string text;
+  while (text.size() < PRNHEAD - 10) text += "abc\r\n\f\r\n";
+  text.resize(PRNHEAD - 10);
+  int pages = 0;
+  PRNCUT cut([&](const PRNPAGE&) { ++pages; });
+  ASSERT_TRUE(cut.feed(text));
+  EXPECT_EQ(pages, 0);
+  EXPECT_FALSE(cut.feed(std::string("abcdef") + std::string(20, '\0')));
+  EXPECT_EQ(cut.fault(), "not a printer file (a zero byte at offset " + std::to_string(PRNHEAD - 4) + ")");
+  EXPECT_EQ(pages, 0);
+}

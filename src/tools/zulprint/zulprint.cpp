@@ -24,10 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <deque>
+#include <fcntl.h>
 #include <iostream>
-#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/state.h"
 #include "data/cp437.h"
@@ -56,17 +59,6 @@ int fail(const std::string& what) {
   return 1;
 }
 
-bool read_all(const std::string& in, std::string& bytes) {
-  if (in == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream f(in, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
-}
-
 // The page's line in UTF-8, trailing blanks dropped.
 std::string utf8_line(const std::string& line) {
   size_t n = line.size();
@@ -80,11 +72,13 @@ std::string utf8_line(const std::string& line) {
   return out;
 }
 
-// The PDF's bytes go to a stream of ours, so that a failed write is seen.
+// The PDF's bytes go to a stream of ours, so that a failed write is seen,
+// with its cause (a full disk, say).
+int puterr = 0;
 cairo_status_t put(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length) return CAIRO_STATUS_SUCCESS;
+  if (puterr == 0) puterr = errno;
+  return CAIRO_STATUS_WRITE_ERROR;
 }
 
 // The monospace font, loaded once from its file.
@@ -116,41 +110,141 @@ class Font {
   cairo_font_face_t* cairo_ = nullptr;
 };
 
-// Draws every page as a PDF into out; "" when it was written whole, else why not.
-std::string draw(FILE* out, cairo_font_face_t* font, const PRNREAD& read) {
-  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(put, out, LETTER_W, LETTER_H);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "zulprint");
-  cairo_t* cr = cairo_create(pdf);
-  cairo_set_font_face(cr, font);
-  cairo_set_font_size(cr, 1000);
-  cairo_font_extents_t em;
-  cairo_font_extents(cr, &em);
-  const double advance = em.max_x_advance / 1000;  // of one character, per point of size
-  for (const PRNPAGE& p : read.pages) {
+// Draws pages into a PDF written to out as they come: one page at a time
+// in memory.
+class PDFOUT {
+ public:
+  PDFOUT(FILE* out, cairo_font_face_t* font) {
+    pdf_ = cairo_pdf_surface_create_for_stream(put, out, LETTER_W, LETTER_H);
+    cairo_pdf_surface_set_metadata(pdf_, CAIRO_PDF_METADATA_CREATOR, "zulprint");
+    cr_ = cairo_create(pdf_);
+    cairo_set_font_face(cr_, font);
+    cairo_set_font_size(cr_, 1000);
+    cairo_font_extents_t em;
+    cairo_font_extents(cr_, &em);
+    advance_ = em.max_x_advance / 1000;  // of one character, per point of size
+  }
+  ~PDFOUT() {
+    if (cr_ != nullptr) end();
+  }
+  PDFOUT(const PDFOUT&) = delete;
+  PDFOUT& operator=(const PDFOUT&) = delete;
+
+  void page(const PRNPAGE& p) {
     const bool wide = p.width() > 80;
     const double pw = wide ? LETTER_H : LETTER_W, ph = wide ? LETTER_W : LETTER_H;
-    cairo_pdf_surface_set_size(pdf, pw, ph);
+    cairo_pdf_surface_set_size(pdf_, pw, ph);
     const double columns = wide ? static_cast<double>(PRNMAXCOL) : 80.0;
     const double leading = (ph - 2 * MARGIN) / static_cast<double>(PRNMAXLIN);
-    double size = advance > 0 ? (pw - 2 * MARGIN) / (columns * advance) : leading;
+    double size = advance_ > 0 ? (pw - 2 * MARGIN) / (columns * advance_) : leading;
     if (size > leading) size = leading;
-    cairo_set_font_size(cr, size);
+    cairo_set_font_size(cr_, size);
     double y = MARGIN + leading * 0.8;
     for (const std::string& line : p.lines) {
       const std::string text = utf8_line(line);
       if (!text.empty()) {
-        cairo_move_to(cr, MARGIN, y);
-        cairo_show_text(cr, text.c_str());
+        cairo_move_to(cr_, MARGIN, y);
+        cairo_show_text(cr_, text.c_str());
       }
       y += leading;
     }
-    cairo_show_page(cr);
+    cairo_show_page(cr_);
   }
-  cairo_destroy(cr);
-  cairo_surface_finish(pdf);
-  const cairo_status_t st = cairo_surface_status(pdf);
-  cairo_surface_destroy(pdf);
-  return st == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(st);
+  // Ends the PDF: "" when it was written whole, else why not.
+  std::string end() {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    cairo_surface_finish(pdf_);
+    const cairo_status_t st = cairo_surface_status(pdf_);
+    cairo_surface_destroy(pdf_);
+    pdf_ = nullptr;
+    // A failed write of ours is not always kept in the surface's status.
+    if (puterr != 0) return std::strerror(puterr);
+    return st == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(st);
+  }
+
+ private:
+  cairo_surface_t* pdf_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  double advance_ = 0;
+};
+
+// The input: a file named, or standard input ("-"). A folder or a device
+// named as IN is told, not read (standard input is read as it comes).
+struct INPUT {
+  int fd = -1;
+  std::string name;  // as told in messages
+  std::string why;   // not empty: it cannot be read
+};
+
+INPUT open_input(const std::string& in) {
+  INPUT r;
+  r.name = in == "-" ? "standard input" : in;
+  if (in == "-") {
+    r.fd = STDIN_FILENO;
+    return r;
+  }
+  r.fd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
+  if (r.fd < 0) {
+    r.why = "cannot read " + in + ": " + std::strerror(errno);
+    return r;
+  }
+  struct stat st;
+  if (fstat(r.fd, &st) != 0) {
+    r.why = "cannot read " + in + ": " + std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    r.why = in + " is a folder, not a printer file";
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    r.why = in + " is a device, not a printer file";
+  }
+  if (!r.why.empty()) {
+    close(r.fd);
+    r.fd = -1;
+  }
+  return r;
+}
+
+// Where the PDF goes: a temporary file beside OUT that is renamed over it
+// only when whole, or standard output.
+struct OUTPUT {
+  FILE* f = nullptr;
+  std::string out, tmp;  // out "" for standard output
+};
+
+std::string open_output(OUTPUT& o) {
+  if (o.out.empty()) {
+    if (isatty(STDOUT_FILENO)) return "will not write a PDF to a terminal: give -o OUT.pdf";
+    o.f = stdout;
+    return "";
+  }
+  o.tmp = o.out + ".XXXXXX";
+  const int fd = mkstemp(o.tmp.data());
+  if (fd < 0) return "cannot write " + o.out + ": " + std::strerror(errno);
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  o.f = fdopen(fd, "wb");
+  if (o.f == nullptr) {
+    const std::string why = std::strerror(errno);
+    close(fd);
+    unlink(o.tmp.c_str());
+    return "cannot write " + o.out + ": " + why;
+  }
+  return "";
+}
+
+// Ends the output: why when it failed, "" when the PDF is in place.
+std::string close_output(OUTPUT& o, std::string why, bool keep) {
+  if (o.out.empty()) {
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && why.empty()) why = std::strerror(errno);
+    return why.empty() ? "" : "cannot write standard output: " + why;
+  }
+  if (std::fflush(o.f) != 0 && why.empty()) why = std::strerror(errno);
+  if (keep && fsync(fileno(o.f)) != 0 && why.empty()) why = std::strerror(errno);
+  if (std::fclose(o.f) != 0 && why.empty()) why = std::strerror(errno);
+  if (keep && why.empty() && rename(o.tmp.c_str(), o.out.c_str()) != 0) why = std::strerror(errno);
+  if (!keep || !why.empty()) unlink(o.tmp.c_str());
+  return why.empty() ? "" : "cannot write " + o.out + ": " + why;
 }
 
 // The default output name: IN with its extension (if any) replaced by .pdf.
@@ -160,40 +254,6 @@ std::string pdf_name(const std::string& in) {
   if (dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1))
     return in.substr(0, dot) + ".pdf";
   return in + ".pdf";
-}
-
-// Writes the PDF to out through a temporary file renamed over it.
-int save_file(cairo_font_face_t* font, const PRNREAD& read, const std::string& out) {
-  std::string tmp = out + ".XXXXXX";
-  const int fd = mkstemp(tmp.data());
-  if (fd < 0) return fail("cannot write " + out + ": " + std::strerror(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  FILE* f = fdopen(fd, "wb");
-  if (f == nullptr) {
-    close(fd);
-    unlink(tmp.c_str());
-    return fail("cannot write " + out + ": " + std::strerror(errno));
-  }
-  std::string why = draw(f, font, read);
-  if (std::fflush(f) != 0 && why.empty()) why = std::strerror(errno);
-  if (fsync(fileno(f)) != 0 && why.empty()) why = std::strerror(errno);
-  if (std::fclose(f) != 0 && why.empty()) why = std::strerror(errno);
-  if (why.empty() && rename(tmp.c_str(), out.c_str()) != 0) why = std::strerror(errno);
-  if (!why.empty()) {
-    unlink(tmp.c_str());
-    return fail("cannot write " + out + ": " + why);
-  }
-  return 0;
-}
-
-int save_stdout(cairo_font_face_t* font, const PRNREAD& read) {
-  if (isatty(STDOUT_FILENO)) return fail("will not write a PDF to a terminal: give -o OUT.pdf");
-  std::string why = draw(stdout, font, read);
-  if (std::fflush(stdout) != 0 && why.empty()) why = std::strerror(errno);
-  if (!why.empty()) return fail("cannot write standard output: " + why);
-  return 0;
 }
 
 }  // namespace
@@ -229,23 +289,59 @@ int main(int argc, char** argv) {
     std::cerr << USAGE;
     return 2;
   }
-  const bool to_stdout = out.empty() && in == "-";
-  if (out.empty() && !to_stdout) out = pdf_name(in);
+  if (out.empty() && in != "-") out = pdf_name(in);
 
-  std::string bytes;
-  if (!read_all(in, bytes)) return fail("cannot read " + in + ": " + std::strerror(errno));
-  const PRNREAD read = PRNPAGES(bytes);
-  const std::string name = in == "-" ? "standard input" : in;
-  if (!read.fault.empty()) return fail(name + ": " + read.fault);
-  for (const std::string& n : read.notes) std::cerr << "zulprint: " << name << ": " << n << "\n";
+  INPUT input = open_input(in);
+  if (!input.why.empty()) return fail(input.why);
+  const std::string& name = input.name;
 
-  const char* fontpath = std::getenv("ZULPRINT_FONT");
-  if (fontpath == nullptr || *fontpath == '\0') fontpath = DEFAULT_FONT;
-  if (access(fontpath, R_OK) != 0)
-    return fail(std::string("font not found: ") + fontpath +
-                " (install fonts-dejavu-core or set ZULPRINT_FONT)");
-
-  Font font(fontpath);
-  if (font.face() == nullptr) return fail(std::string("cannot use the font ") + fontpath);
-  return to_stdout ? save_stdout(font.face(), read) : save_file(font.face(), read, out);
+  // Pages come from the cutter as the input is read and are drawn one by
+  // one; the PDF is only begun once the first bytes show a printer file.
+  std::deque<PRNPAGE> ready;
+  PRNCUT cut([&](const PRNPAGE& p) { ready.push_back(p); });
+  std::unique_ptr<Font> font;
+  std::unique_ptr<PDFOUT> pdf;
+  OUTPUT output;
+  output.out = out;
+  std::vector<char> buf(1 << 16);
+  size_t fed = 0;
+  bool ended = false, ok = true;
+  std::string why;  // a failure after the PDF was begun
+  while (ok && !ended) {
+    const ssize_t n = read(input.fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read " + name + ": " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    ended = n == 0;
+    fed += static_cast<size_t>(n);
+    ok = ended ? cut.finish() : cut.feed(std::string_view(buf.data(), static_cast<size_t>(n)));
+    for (const std::string& note : cut.take_notes()) std::cerr << "zulprint: " << name << ": " << note << "\n";
+    if (!ok) {
+      why = name + ": " + cut.fault();
+      break;
+    }
+    if (pdf == nullptr && (fed >= PRNHEAD || ended)) {
+      const char* fontpath = std::getenv("ZULPRINT_FONT");
+      if (fontpath == nullptr || *fontpath == '\0') fontpath = DEFAULT_FONT;
+      if (access(fontpath, R_OK) != 0)
+        return fail(std::string("font not found: ") + fontpath +
+                    " (install fonts-dejavu-core or set ZULPRINT_FONT)");
+      font = std::make_unique<Font>(fontpath);
+      if (font->face() == nullptr) return fail(std::string("cannot use the font ") + fontpath);
+      const std::string bad = open_output(output);
+      if (!bad.empty()) return fail(bad);
+      pdf = std::make_unique<PDFOUT>(output.f, font->face());
+    }
+    for (; pdf != nullptr && !ready.empty(); ready.pop_front()) pdf->page(ready.front());
+  }
+  if (pdf == nullptr) return fail(why);  // refused before anything was written
+  std::string drawn = pdf->end();
+  pdf.reset();
+  const std::string closed = close_output(output, ok ? drawn : why, ok);
+  if (!ok) return fail(why);
+  if (!closed.empty()) return fail(closed);
+  return 0;
 }
