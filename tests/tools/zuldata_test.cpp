@@ -487,6 +487,38 @@ TEST_F(Zuldata, LeftoverJournalIsToldByCheckAndGoesWithTheBackup) {
   EXPECT_FALSE(exists(name + ".bak.jnl"));
 }
 
+// A disk that fills up is named as the cause, and the file is left as it
+// was. The full disk is a small file system of its own (a tmpfs mounted in a
+// namespace of the test's own); where the host allows none, the test is
+// skipped.
+TEST_F(Zuldata, AFullDiskIsNamed) {
+  const std::string lines = many_lines(200);
+  ASSERT_EQ(run("load f.fle", lines).status, 0);
+  const size_t kb = slurp(dir + "/f.fle").size() / 1024 + 8;
+  mkdir((dir + "/small").c_str(), 0755);
+  struct Case {
+    const char* what;
+    const char* cmd;  // run on the full disk, the file as small/f.fle
+    const char* told;
+  } cases[] = {
+      {"repair", "repair small/f.fle", "the disk is full"},
+      {"load", "load small/f.fle < .in", "the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spill(dir + "/.in", lines);
+    const std::string cmd = "cd '" + dir + "' && unshare -rm sh -c 'mount -t tmpfs -o size=" + std::to_string(kb) +
+                            "k tmpfs small || exit 99; cp f.fle small/ || exit 98; timeout 60 \"" ZULDATA_BIN
+                            "\" " + c.cmd + " >.out 2>.err; echo $? >.status; cmp -s f.fle small/f.fle || exit 97' 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    const int st = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (st == 99 || st == 1) GTEST_SKIP() << "no file system of our own can be mounted here";
+    EXPECT_EQ(st, 0) << "the file changed";
+    EXPECT_EQ(slurp(dir + "/.status"), "2\n") << slurp(dir + "/.err");
+    EXPECT_NE(slurp(dir + "/.err").find(c.told), std::string::npos) << slurp(dir + "/.err");
+  }
+}
+
 // zuldata repair rebuilds a damaged file from the tree, the leaf chain and
 // a scan of the leaves: afterwards the file checks valid, holds every
 // record that could be read, and the old file is FILE.bak.
