@@ -1,6 +1,7 @@
 // End-to-end tests of zulprint: printer files in, PDFs out, read back with
 // poppler's pdfinfo and pdftotext.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,14 @@
 #include "data/cp437.h"
 #include "support/files.h"
 #include "support/tempdir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZUL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZUL_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -181,6 +190,16 @@ struct Outcome {
   std::string err;
 };
 
+// Put before a command: its memory is bounded at 400 MB, so a run that
+// reads its input whole fails. The address sanitizer reserves far more
+// address space than that, so under it its own limit on resident memory
+// stands in for the limit on address space.
+#ifdef ZUL_ASAN
+const char BOUNDED[] = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=400";
+#else
+const char BOUNDED[] = "ulimit -v 400000;";
+#endif
+
 class Zulprint : public ::testing::Test {
  protected:
   // `limit` goes before the program in the shell command (a ulimit).
@@ -272,7 +291,7 @@ TEST_F(Zulprint, BadInputIsToldAndLeavesTheOldPdf) {
   spill(dir + "/late", late + std::string(1, '\0') + "more\r\n");
   for (const Case& c : cases) {
     // In bounded memory: an input read whole would not fit.
-    const Outcome r = run(c.args, "ulimit -v 400000;");
+    const Outcome r = run(c.args, BOUNDED);
     EXPECT_EQ(r.status, c.status) << c.args;
     if (c.told != nullptr) {
       EXPECT_EQ(r.err, c.told) << c.args;
@@ -311,6 +330,58 @@ TEST_F(Zulprint, AVeryLongLineIsWrappedAndTold) {
   ASSERT_EQ(second.size(), 11u);
   EXPECT_EQ(second[9], std::string(100, 'x'));
   EXPECT_EQ(second[10], "end");
+}
+
+// A large printer file converts in memory that does not grow with its
+// size: the most a run on 4000 pages (some 23 MB) holds at once is within a
+// few megabytes of what a run on 100 pages holds.
+TEST_F(Zulprint, ALargeFileConvertsInMemoryOfAFewPages) {
+#ifdef ZUL_ASAN
+  GTEST_SKIP() << "under the address sanitizer its own memory hides the program's";
+#endif
+  const auto report = [](int pages) {
+    std::string text;
+    char line[128];
+    for (int p = 1; p <= pages; ++p) {
+      for (int i = 1; i <= 60; ++i) {
+        std::snprintf(line, sizeof line, "PROPERTY %05d  line %02d  rent %12s  paid %12s  balance due %10s\r\n", p,
+                      i, "1,234.56", "7,890.12", "-6,655.56");
+        text += line;
+      }
+      text += "\f\r\n";
+    }
+    return text;
+  };
+  // The largest resident size, in kilobytes, of a run on the file `name`.
+  const auto peak = [&](const std::string& name) -> long {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const std::string cmd =
+          "cd '" + dir + "' && timeout 60 '" ZULPRINT_BIN "' " + name + " -o " + name + ".pdf 2>.err";
+      const int raw = std::system(cmd.c_str());
+      rusage ru{};
+      getrusage(RUSAGE_CHILDREN, &ru);
+      const long kb = WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? ru.ru_maxrss : -2;
+      if (write(fds[1], &kb, sizeof kb) != static_cast<ssize_t>(sizeof kb)) _exit(1);
+      _exit(0);
+    }
+    close(fds[1]);
+    long kb = -1;
+    if (pid < 0 || read(fds[0], &kb, sizeof kb) != static_cast<ssize_t>(sizeof kb)) kb = -1;
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return kb;
+  };
+  spill(dir + "/small", report(100));
+  spill(dir + "/large", report(4000));
+  const long small = peak("small"), large = peak("large");
+  ASSERT_GT(small, 0) << slurp(dir + "/.err");
+  ASSERT_GT(large, 0) << slurp(dir + "/.err");
+  EXPECT_LT(large, small + 8 * 1024) << "kilobytes at most: " << small << " for 100 pages, " << large << " for 4000";
+  EXPECT_EQ(capture("pdfinfo '" + dir + "/large.pdf' | grep '^Pages:'"), "Pages:           4000\n");
 }
 
 }  // namespace
