@@ -6,8 +6,8 @@
 // speaks UTF-8 is sent each byte 0x80-0xFF of a screen cell as the UTF-8 of
 // the PC character it stands for, and its keys typed as UTF-8 are taken back
 // as one PC byte each; the control sequences of the settings and every byte
-// below 0x80 pass unchanged. Only the terminal writer and the key reader
-// (terminal.cpp) use this unit.
+// below 0x80 pass unchanged. Only the screen writer (screen.cpp) and the
+// key reader (terminal.cpp) use this unit.
 //
 // The choice is made once, at start-up (CONSTART), from the environment:
 // ZULREP_CHARSET=cp437, utf-8 (also utf8) or ascii, in any case, decides;

@@ -6,7 +6,6 @@
 #include "console/keys.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 
 namespace {
 

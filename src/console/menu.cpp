@@ -4,7 +4,6 @@
 #include "console/keys.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 
 void DSPMENU(const char* text, int k) {
   EN_PSCR(22, k + 2);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/screen.h"
-#include "console/terminal.h"
 
 
 namespace {

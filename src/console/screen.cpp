@@ -1,25 +1,108 @@
 #include "console/screen.h"
 
 #include <cstring>
+#include <string>
 
+#include "console/charset.h"
+#include "console/script.h"
+#include "console/shadow.h"
 #include "console/terminal.h"
 
-char CLR[SETLEN];
-char CEL[SETLEN];
-char CUR_LDN[SETLEN];
-char BELL[SETLEN];
-char NORMAL[SETLEN];
-char BRITE[SETLEN];
-char REVRSE[SETLEN];
-char CFOR[SETLEN];
-char CBAK[SETLEN];
-char SAVE[SETLEN];
-char RESTORE[SETLEN];
-int16_t TER_TYP = 0;
-int16_t CUR_INT = 0;
-int16_t CUR_END = 0;
-int16_t OFFCOL = 0;
-int16_t OFFROW = 0;
+int16_t ZULCURX = 0;
+int16_t ZULCURY = 0;
+
+static_assert(SHCOLS == CONCOLS && SHROWS == CONROWS, "the shadow is the terminal's screen");
+
+namespace {
+
+// How the terminal draws this screen: from the shadow, each cell in the
+// terminal's character set; a line alone on a cleared screen; the cursor's
+// address. Registered with the terminal before any code runs.
+bool paint_screen(std::string& out) { return SHPAINT(out, CSCELL); }
+
+void paint_alone(std::string& out, const char* text) {
+  std::string home;
+  if (SHADDR(home, 0, 0))
+    out += std::string(NORMAL) + CLR + home;
+  else
+    out += "\r\n";
+  out += text;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  CONDRAWER(CONDRAW{paint_screen, paint_alone, SHADDR});
+  return true;
+}();
+
+void send(const std::string& bytes) { CONSEND(bytes.data(), bytes.size()); }
+
+void send(char b) { CONSEND(&b, 1); }
+
+// The bytes that make the terminal do with byte b what the shadow did:
+// col is the shadow's cursor column before b. On a terminal wider than the
+// screen a cell after column 79 starts the next row on a line end of its
+// own, where the terminal would go on to the right, and a backspace or a
+// tab the shadow ends elsewhere than such a terminal would is sent as the
+// cursor's place. A cell's byte goes out in the terminal's character set;
+// the bytes of a control sequence go out as they are.
+void terminal_bytes(unsigned char b, bool cell, int col) {
+  const bool wide = CONWIDE();
+  if (cell) {
+    if (wide && col >= SHCOLS) send(std::string("\r\n"));
+    if (TERMCS != CSCP437 && b >= 0x80) {
+      std::string bytes;
+      CSCELL(bytes, b);
+      send(bytes);
+      return;
+    }
+  } else if (wide && (b == '\b' || b == '\t')) {
+    const bool past = col >= SHCOLS;                        // the shadow stays at its edge
+    const bool capped = b == '\t' && SHCOL() % 8 != 0;      // stopped at column 79
+    if (b == '\t' && past) return;
+    if (past || capped) {
+      std::string to;
+      if (SHADDR(to, SHCOL(), SHROW())) send(to);
+      return;
+    }
+  }
+  send(static_cast<char>(b));
+}
+
+bool ahead = false;  // CON_STS answered that a key waits: the next key is the one it saw
+
+}  // namespace
+
+void OUTCHAR(int c) {
+  const auto b = static_cast<unsigned char>(c & 0xff);
+  const int col = SHCOL();
+  const bool cell = SHFEED(b);
+  if (RECORDON()) SCRIPTOUT(b);  // a key that changed nothing is left out of the recording
+  if (SCRIPTON())
+    SCRIPTOUT(b);  // shown nowhere: the shadow has it
+  else
+    terminal_bytes(b, cell, col);
+  ZULCURX = static_cast<int16_t>(ZULCURX + 1);
+}
+
+void OUTSTR(const char* text) {
+  if (text == nullptr) return;
+  for (; *text != '\0'; ++text) OUTCHAR(static_cast<unsigned char>(*text));
+}
+
+int INCHAR() {
+  int c;
+  while ((c = CONKEY()) == CONREFUSED) BEEP();
+  if (RECORDON()) RECORDKEY(c, ahead);
+  ahead = false;
+  return c;
+}
+
+int CON_STS() {
+  int r;
+  while ((r = CONLOOK()) == CONREFUSED) BEEP();
+  ahead = r != 0;
+  return r;
+}
 
 void SCRRESET() {
   for (char* s : {CLR, CEL, CUR_LDN, BELL, NORMAL, BRITE, REVRSE, CFOR, CBAK, SAVE, RESTORE})
@@ -34,44 +117,6 @@ void EN_NOR() { OUTSTR(NORMAL); }
 void EN_REV() { OUTSTR(REVRSE); }
 void EN_BRT() { OUTSTR(BRITE); }
 void BEEP() { OUTSTR(BELL); }
-
-// Rows and columns + 1 never leave 1-99 on this screen; anything outside
-// 0-99 is held at the nearest end so that the text stays two digits.
-void ITOASCII(int n, char* buffer) {
-  if (n < 0) n = 0;
-  if (n > 99) n = 99;
-  int i = 0;
-  if (n > 9) buffer[i++] = static_cast<char>('0' + n / 10);
-  buffer[i++] = static_cast<char>('0' + n % 10);
-  buffer[i] = '\0';
-}
-
-int CURADDR(char* buffer, int column, int row) {
-  int n = 0;
-  for (int i = 0; i < SETLEN && CUR_LDN[i] != '\0'; ++i) buffer[n++] = CUR_LDN[i];
-  char num[3];
-  switch (TER_TYP) {
-    case 1:
-      buffer[n++] = static_cast<char>((column + OFFCOL) & 0xff);
-      buffer[n++] = static_cast<char>((row + OFFROW) & 0xff);
-      break;
-    case 2:
-      buffer[n++] = static_cast<char>((row + OFFROW) & 0xff);
-      buffer[n++] = static_cast<char>((column + OFFCOL) & 0xff);
-      break;
-    case 3:
-      ITOASCII(row + 1, num);
-      for (int i = 0; num[i] != '\0'; ++i) buffer[n++] = num[i];
-      buffer[n++] = static_cast<char>(CUR_INT & 0xff);
-      ITOASCII(column + 1, num);
-      for (int i = 0; num[i] != '\0'; ++i) buffer[n++] = num[i];
-      buffer[n++] = static_cast<char>(CUR_END & 0xff);
-      break;
-    default:
-      break;
-  }
-  return n;
-}
 
 void EN_PSCR(int column, int row) {
   char buf[CURADDRMAX];

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/screen.h"
+#include "console/sequences.h"
 #include "console/shadow.h"
 #include "console/terminal.h"
 #include "data/cp437.h"
@@ -234,12 +234,14 @@ bool SCRIPTLOAD(const std::string& path, std::string* why) {
   lines = std::move(got);
   name = shown;
   on = true;
+  CONKEYS(SCRIPTKEY);  // the terminal types the script's keys, and shows nothing
   return true;
 }
 
 bool SCRIPTON() { return on; }
 
 void SCRIPTRESET() {
+  CONKEYS(nullptr);
   on = failed = watching = midspecial = false;
   lines.clear();
   name.clear();

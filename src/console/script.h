@@ -17,8 +17,8 @@
 // Empty lines and lines beginning with '#' are skipped; a CR before the
 // line end is dropped.
 //
-// While a script runs, the console (terminal.h) shows nothing and needs no
-// terminal: the key reader takes the answers' keys one by one, and the
+// While a script runs, the console shows nothing and needs no terminal:
+// the key reader (terminal.h) takes the answers' keys one by one, and the
 // screen writer keeps the screen in the shadow only, where the prompts are
 // read. The run ends, with a message on standard error naming the script
 // line and the prompt seen, when

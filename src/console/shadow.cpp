@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/screen.h"
+#include "console/sequences.h"
 
 namespace {
 

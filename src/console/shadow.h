@@ -2,7 +2,7 @@
 //
 // Every byte the console sends to the terminal (OUTCHAR) is read here too,
 // and the shadow does with it what the terminal does, following the control
-// sequences of the settings (screen.h) as the settings file defines them:
+// sequences of the settings (sequences.h) as the settings file defines them:
 //
 //   CLR          every cell blank, cursor home
 //   CEL          blanks from the cursor to the end of its row

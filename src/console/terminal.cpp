@@ -13,13 +13,7 @@
 #include <unistd.h>
 
 #include "console/charset.h"
-#include "console/screen.h"
-#include "console/script.h"
-#include "console/shadow.h"
 #include "data/cp437.h"
-
-int16_t ZULCURX = 0;
-int16_t ZULCURY = 0;
 
 namespace {
 
@@ -46,20 +40,26 @@ int unread = -1;
 
 void (*onlost)() = nullptr;
 
+// Where keys come from instead of the terminal, and how the screen above
+// draws on it.
+int (*keysource)() = nullptr;
+CONDRAW drawer = {nullptr, nullptr, nullptr};
+
 // A stop asked from outside (SIGTERM, SIGHUP, SIGINT, Ctrl-C): the handler
-// only notes it, and the key reader and CON_STS end the program on the
-// lost-terminal path, so the working state is saved as on every other way
+// only notes it, and the key reader and the look for a key end the program
+// on the lost-terminal path, so the working state is saved as on every other way
 // out. The handlers of this unit also write a byte into a pipe that the key
 // reader polls, so a signal that comes just before the wait starts is not
 // missed.
 volatile sig_atomic_t stopsig = 0;
 int stoppipe[2] = {-1, -1};
 
-// Asked by signal handlers, done by the key reader and CON_STS: draw the
-// screen again (SIGWINCH, SIGCONT), suspend (Ctrl-Z while waiting for a key).
+// Asked by signal handlers, done by the key reader and the look for a key:
+// draw the screen again (SIGWINCH, SIGCONT), suspend (Ctrl-Z while waiting
+// for a key).
 volatile sig_atomic_t redrawsig = 0;
 volatile sig_atomic_t suspendsig = 0;
-// True while INCHAR or CON_STS runs, which look at what the handlers asked
+// True while CONKEY or CONLOOK runs, which look at what the handlers asked
 // before they wait or answer: a Ctrl-Z is then best left to them, as they
 // can park the cursor below the screen first.
 volatile sig_atomic_t waiting = 0;
@@ -79,6 +79,7 @@ struct Reading {
 // handlers, a suspend). Setting a region homes the cursor: each is sent
 // between a cursor save and restore.
 constexpr char REGIONSET[] = "\x1b" "7" "\x1b[1;25r" "\x1b" "8";
+static_assert(CONROWS == 25, "the scroll region is the screen's rows");
 constexpr char REGIONOFF[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
 volatile sig_atomic_t regionon = 0;
 
@@ -176,35 +177,33 @@ bool fits(int* cols, int* rows) {
   if (ioctl(outfd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return true;
   *cols = ws.ws_col;
   *rows = ws.ws_row;
-  wide = ws.ws_col > SHCOLS;
-  return ws.ws_col >= SHCOLS && ws.ws_row >= SHROWS;
+  wide = ws.ws_col > CONCOLS;
+  return ws.ws_col >= CONCOLS && ws.ws_row >= CONROWS;
 }
 
-// Draws the screen again from the shadow, or, on a terminal too small for
-// it, the one line saying the size needed.
+// Draws the screen again, or, on a terminal too small for it, the one line
+// saying the size needed.
 void redraw() {
-  if (SCRIPTON()) return;  // a script run shows nothing
+  if (keysource != nullptr) return;  // a run without the terminal shows nothing
   int cols = 0, rows = 0;
   tiny = !fits(&cols, &rows);
   std::string out;
   if (tiny) {
     olen = 0;  // nothing of the screen reaches a small terminal
     char line[80];
-    std::snprintf(line, sizeof line, "Terminal too small: %dx%d needed (now %dx%d)", SHCOLS, SHROWS,
+    std::snprintf(line, sizeof line, "Terminal too small: %dx%d needed (now %dx%d)", CONCOLS, CONROWS,
                   cols, rows);
-    std::string home;
-    if (SHADDR(home, 0, 0)) {
-      out = std::string(NORMAL) + CLR + home;
-    } else {
-      out = "\r\n";
-    }
-    out += line;
+    if (drawer.alone != nullptr)
+      drawer.alone(out, line);
+    else
+      out = std::string("\r\n") + line;
   } else {
     if (rawon) {  // a terminal in the program's hands: scrolling inside the screen
       out = REGIONSET;
       regionon = 1;
     }
-    if (!SHPAINT(out, CSCELL) && out.empty()) return;  // nothing to redraw with
+    const bool drawn = drawer.screen != nullptr && drawer.screen(out);
+    if (!drawn && out.empty()) return;  // nothing to redraw with
   }
   send_raw(out);
   if (capture == nullptr && olen > 0) {
@@ -225,7 +224,7 @@ void suspend_now() {
   if (regionon && capture == nullptr) writeall(REGIONOFF, sizeof REGIONOFF - 1);
   regionon = 0;
   std::string park;
-  if (!tiny) SHADDR(park, 0, SHROWS - 1);
+  if (!tiny && drawer.address != nullptr) drawer.address(park, 0, CONROWS - 1);
   park += "\r\n";
   if (capture == nullptr) writeall(park.data(), park.size());
   restore_now();
@@ -466,7 +465,7 @@ int escape_sequence() {
 }
 
 // A key typed as UTF-8 that begins with the byte first (0x80 or above): its
-// PC byte, or -1 when it is refused with the bell: malformed, cut short (the
+// PC byte, or CONREFUSED: malformed, cut short (the
 // rest not there within U8WAIT, or the terminal gone), or a character the PC
 // set has no byte for. A byte that breaks the sequence and starts something
 // new is read again; the continuation bytes left of a malformed key that are
@@ -494,89 +493,38 @@ int utf8_key(int first) {
       }
     }
   }
-  BEEP();
-  CONFLUSH();
-  return -1;
+  return CONREFUSED;
 }
 
 }  // namespace
 
-namespace {
-
-void queue(unsigned char b) {
+void CONSEND(const char* bytes, size_t n) {
   if (capture != nullptr) {
-    capture->push_back(static_cast<char>(b));
+    capture->append(bytes, n);
     return;
   }
-  if (olen >= sizeof obuf) CONFLUSH();
-  obuf[olen] = static_cast<char>(b);
-  olen = olen + 1;
-}
-
-// The bytes that make the terminal do with byte b what the shadow did:
-// col is the shadow's cursor column before b. On a terminal wider than the
-// screen a cell after column 79 starts the next row on a line end of its
-// own, where the terminal would go on to the right, and a backspace or a
-// tab the shadow ends elsewhere than such a terminal would is sent as the
-// cursor's place. A cell's byte goes out in the terminal's character set;
-// the bytes of a control sequence go out as they are.
-void terminal_bytes(unsigned char b, bool cell, int col) {
-  if (cell) {
-    if (wide && col >= SHCOLS) {
-      queue('\r');
-      queue('\n');
-    }
-    if (TERMCS != CSCP437 && b >= 0x80) {
-      std::string bytes;
-      CSCELL(bytes, b);
-      send_raw(bytes);
-      return;
-    }
-  } else if (wide && (b == '\b' || b == '\t')) {
-    const bool past = col >= SHCOLS;                        // the shadow stays at its edge
-    const bool capped = b == '\t' && SHCOL() % 8 != 0;      // stopped at column 79
-    if (b == '\t' && past) return;
-    if (past || capped) {
-      std::string to;
-      if (SHADDR(to, SHCOL(), SHROW())) send_raw(to);
-      return;
-    }
+  for (size_t i = 0; i < n; ++i) {
+    if (olen >= sizeof obuf) CONFLUSH();
+    obuf[olen] = bytes[i];
+    olen = olen + 1;
   }
-  queue(b);
 }
 
-}  // namespace
+bool CONWIDE() { return wide; }
 
-void OUTCHAR(int c) {
-  const auto b = static_cast<unsigned char>(c & 0xff);
-  const int col = SHCOL();
-  const bool cell = SHFEED(b);
-  if (RECORDON()) SCRIPTOUT(b);  // a key that changed nothing is left out of the recording
-  if (SCRIPTON())
-    SCRIPTOUT(b);  // shown nowhere: the shadow has it
-  else
-    terminal_bytes(b, cell, col);
-  ZULCURX = static_cast<int16_t>(ZULCURX + 1);
-}
+void CONDRAWER(const CONDRAW& draw) { drawer = draw; }
 
-void OUTSTR(const char* text) {
-  if (text == nullptr) return;
-  for (; *text != '\0'; ++text) OUTCHAR(static_cast<unsigned char>(*text));
-}
+void CONKEYS(int (*next)()) { keysource = next; }
 
-namespace {
-
-bool ahead = false;  // CON_STS answered that a key waits: the next key is the one it saw
-
-int readkey() {
+int CONKEY() {
   Reading reading;
   CONFLUSH();
   if (stop_asked()) {
     terminal_lost();
     return 13;
   }
-  if (SCRIPTON()) {  // the keys of the script (script.h)
-    const int c = SCRIPTKEY();
+  if (keysource != nullptr) {
+    const int c = keysource();
     if (c >= 0) return c;
     terminal_lost();
     return 13;
@@ -598,12 +546,12 @@ int readkey() {
     }
     if (TERMCS == CSUTF8 && c >= 0x80) {
       const int k = utf8_key(c);
+      if (k == CONREFUSED) return k;  // the next call tells a stop asked meanwhile
       if (stop_asked()) {
         terminal_lost();
         return 13;
       }
-      if (k >= 0) return k;
-      continue;  // refused: wait for the next key
+      return k;
     }
     if (c == 127) return 8;
     if (c == 10) return 13;
@@ -622,30 +570,10 @@ int readkey() {
   }
 }
 
-// The look for a key as CON_STS answers it: nonzero when a key waits.
-int keywaits();
-
-}  // namespace
-
-int INCHAR() {
-  const int c = readkey();
-  if (RECORDON()) RECORDKEY(c, ahead);
-  ahead = false;
-  return c;
-}
-
-int CON_STS() {
-  const int r = keywaits();
-  ahead = r != 0;
-  return r;
-}
-
-namespace {
-
-int keywaits() {
+int CONLOOK() {
   Reading reading;
   CONFLUSH();
-  if (SCRIPTON()) {  // a script types only where a key is waited for
+  if (keysource != nullptr) {  // a source types only where a key is waited for
     if (!stop_asked()) return 0;
     terminal_lost();
     return 1;
@@ -654,7 +582,7 @@ int keywaits() {
     service();
     if (stop_asked()) {
       terminal_lost();
-      return 1;  // the handler came back: INCHAR answers Return
+      return 1;  // the handler came back: CONKEY answers Return
     }
     if (tiny) return 0;  // keys wait until the screen can be shown
     if (pending >= 0) return 1;
@@ -663,23 +591,21 @@ int keywaits() {
     if (c < 0) {
       struct pollfd p = {infd, POLLIN, 0};
       if (poll(&p, 1, 0) <= 0 || p.revents == 0) return 0;
-      if (!(p.revents & POLLIN)) return 1;  // gone: INCHAR tells it
+      if (!(p.revents & POLLIN)) return 1;  // gone: CONKEY tells it
       unsigned char b;
       ssize_t n = read(infd, &b, 1);
       if (n != 1) return n < 0 && (errno == EINTR || errno == EAGAIN) ? 0 : 1;
       c = b;
     }
     unread = -1;
-    // The key is kept for INCHAR: a byte as it came, a key typed as UTF-8
+    // The key is kept for CONKEY: a byte as it came, a key typed as UTF-8
     // as its PC byte. A Ctrl-L is done here and is no key, nor is a UTF-8
     // key refused.
     if (TERMCS == CSUTF8 && c >= 0x80) {
       const int k = utf8_key(c);
-      if (k >= 0) {
-        pending = k;
-        return 1;
-      }
-      continue;
+      if (k == CONREFUSED) return k;
+      pending = k;
+      return 1;
     }
     if (c != 12) {
       unread = c;
@@ -688,6 +614,8 @@ int keywaits() {
     redraw();
   }
 }
+
+namespace {
 
 void install_handlers() {
   static bool registered = false;
@@ -705,7 +633,7 @@ void install_handlers() {
 }  // namespace
 
 void CONSTART(const char* program) {
-  if (SCRIPTON()) {  // no terminal needed, none touched; a stop signal still ends through the tail
+  if (keysource != nullptr) {  // no terminal needed, none touched; a stop signal still ends through the tail
     install_handlers();
     return;
   }

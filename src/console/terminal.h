@@ -1,4 +1,4 @@
-// The console: one key at a time from the terminal, bytes out to it.
+// The terminal: one key at a time from it, bytes out to it.
 //
 // This unit is the only place with terminal system calls. CONSTART puts the
 // terminal into raw mode once (no echo, no line editing; Ctrl-S and Ctrl-Q
@@ -10,7 +10,7 @@
 //
 // SIGTERM, SIGHUP and SIGINT (from outside, or the terminal's interrupt key
 // Ctrl-C) only ask the program to stop: the next wait for a key (or a
-// CON_STS) ends it the way a lost terminal does (CONLOST), so the program's
+// look for one) ends it the way a lost terminal does (CONLOST), so the program's
 // own tail runs. A second such signal before that restores the terminal and
 // ends the process by the signal at once.
 //
@@ -18,47 +18,38 @@
 // the screen and the terminal restored; when it is continued, raw mode comes
 // back and the screen is drawn again.
 //
-// The screen: every byte OUTCHAR sends also goes into the screen shadow
-// (shadow.h), which keeps the 80x25 screen as drawn, following the settings'
-// control sequences. The screen is drawn again from it (CONREDRAW) on Ctrl-L,
-// which is no key, after a resize of the terminal (SIGWINCH) and on resume.
-// A terminal smaller than 80x25 shows only one line saying the size needed:
-// output is then kept in the shadow and not written, keys are left unread
-// (CON_STS answers 0), and the screen comes back when the terminal is large
-// enough. Bytes go out in this order: OUTCHAR -> shadow -> queue -> terminal;
-// a redraw queues the shadow's bytes (SHPAINT) directly. The queue is the
-// one place where bytes reach the terminal. On a terminal that speaks UTF-8
-// or ASCII (charset.h, chosen by CONSTART) a byte 0x80-0xFF the shadow drew
-// as a cell (SHFEED answers true) is queued, and written by a redraw, as
-// the UTF-8 of its PC character or its ASCII stand-in; the bytes of control sequences, the shadow and the
-// capture of the tests (which gets what the terminal would) hold PC bytes
-// and stay as they are. The shadow (SHGET, SHCOL, SHROW) is also what a
-// program reading its own screen looks at.
+// The screen: the program's screen is the top left CONCOLS x CONROWS of
+// the terminal. The terminal knows nothing of what is on it: the screen
+// above (screen.h) gives it bytes to write (CONSEND) and registers how the
+// screen is drawn again (CONDRAWER), which the terminal asks for on Ctrl-L,
+// which is no key, after a resize of the terminal (SIGWINCH), on resume and
+// by CONREDRAW. A terminal smaller than the screen shows only one line
+// saying the size needed: output is then not written, keys are left unread
+// (a look for a key sees none), and the screen comes back when the terminal
+// is large enough. The queue is the one place where bytes reach the
+// terminal.
 //
 // Keys: printable bytes and control codes as they come, Return as 13 (LF too),
 // Backspace as 8 (DEL 127 too), a lone Escape as 27 (told from the start of a
 // sequence by a 50 ms wait). Cursor, editing and function keys, in their CSI
 // and SS3 forms with or without modifiers, arrive as 0 followed by the PC scan
-// code below; unknown sequences are swallowed whole. On a UTF-8 terminal a
-// character typed outside ASCII is one key, its PC byte (0x80-0xFF); one the
-// PC set has no byte for, a malformed sequence and one cut short (its rest
-// not there within 100 ms) are no key: the bell rings and the next key is
-// read. Elsewhere bytes 0x80-0xFF are keys as they come.
+// code below; unknown sequences are swallowed whole. On a UTF-8 terminal
+// (charset.h, chosen by CONSTART) a character typed outside ASCII is one key,
+// its PC byte (0x80-0xFF); one the PC set has no byte for, a malformed
+// sequence and one cut short (its rest not there within 100 ms) are
+// refused (CONREFUSED: the layer above rings the bell). Elsewhere bytes
+// 0x80-0xFF are keys as they come.
 //
 // Output is queued and written in one piece before every key is read, when
-// CON_STS looks for a key, by CONFLUSH and at exit.
+// a look for a key is made, by CONFLUSH and at exit.
 //
-// While a session is recorded (script.h) every key INCHAR hands out, and
-// every byte OUTCHAR sends, is also given to the recorder, which is told
-// whether CON_STS saw the key first.
-//
-// With a script loaded (script.h) none of the terminal is used: CONSTART
-// needs no terminal and leaves the modes alone, OUTCHAR keeps the screen in
-// the shadow only, INCHAR takes its keys from the script and CON_STS sees
-// no key waiting; a stop signal still ends the program through its tail.
+// With a key source set (CONKEYS, as a script run does) none of the terminal
+// is used: CONSTART needs no terminal and leaves the modes alone, nothing is
+// drawn, the keys come from the source and a look sees no key waiting; a
+// stop signal still ends the program through its tail.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 // Second codes of the special keys (after a 0).
@@ -69,19 +60,42 @@ enum : int {
   KEYF11 = 133, KEYF12 = 134,
 };
 
-// Cursor position shadow: column 0-79, row 0-24. OUTCHAR adds 1 to ZULCURX
-// for every byte; EN_PSCR sets both.
-extern int16_t ZULCURX;
-extern int16_t ZULCURY;
+// The program's screen, at the terminal's top left.
+constexpr int CONCOLS = 80;
+constexpr int CONROWS = 25;
 
-int INCHAR();                 // waits for one key and returns it, without echo
-void OUTCHAR(int c);          // queues the byte for the terminal; ZULCURX + 1
-void OUTSTR(const char* text);  // OUTCHAR for each byte up to the terminator
-// Nonzero when a key is waiting; never blocks. A waiting byte may be read
-// ahead and kept for INCHAR; a Ctrl-L is done (the screen redrawn) and not
-// counted as a key.
-int CON_STS();
+// A key typed as UTF-8 that is refused: no key.
+constexpr int CONREFUSED = -1;
+
+// Waits for one key and returns it (without echo), or CONREFUSED.
+int CONKEY();
+// Nonzero when a key is waiting, CONREFUSED when a key read ahead was
+// refused; never blocks. A waiting byte may be read ahead and kept for
+// CONKEY; a Ctrl-L is done (the screen redrawn) and not counted as a key.
+int CONLOOK();
+// Keys from next instead of the terminal (nullptr: the terminal again);
+// next answers -1 when it has none, which ends the run as a lost terminal.
+void CONKEYS(int (*next)());
+
+// Queues bytes for the terminal (dropped while it is too small).
+void CONSEND(const char* bytes, size_t n);
 void CONFLUSH();              // writes the queued output now
+// The terminal is wider than the screen: a line written past its last
+// column would go on to the right instead of starting the next row.
+bool CONWIDE();
+
+// How the screen above draws on the terminal; each appends to out what is
+// sent. Registered once by that layer (CONDRAWER); unset, nothing is drawn.
+struct CONDRAW {
+  // The whole screen again, on a blank or garbled terminal; false, nothing
+  // appended, when there is nothing to draw with.
+  bool (*screen)(std::string& out);
+  // text alone at the top left of a cleared screen.
+  void (*alone)(std::string& out, const char* text);
+  // The cursor's address at (column, row); false when there is none.
+  bool (*address)(std::string& out, int column, int row);
+};
+void CONDRAWER(const CONDRAW& draw);
 
 // Start-up: standard input must be a terminal and ZULREP_CHARSET, when set,
 // cp437, utf-8 or ascii, otherwise a message naming the program goes to stderr and
@@ -91,14 +105,13 @@ void CONSTART(const char* program);
 // Writes queued output and leaves raw mode; safe to call more than once.
 void CONSTOP();
 bool CONRAW();  // true while CONSTART's raw mode is on (not yet restored)
-// Draws the screen again from the shadow (with the one line of the size
-// needed instead on a small terminal); nothing when the settings cannot
-// address the cursor. The cursor shadow ZULCURX/ZULCURY does not move.
+// Draws the screen again (with the one line of the size needed instead on
+// a small terminal).
 void CONREDRAW();
-// What INCHAR and CON_STS do when the terminal is gone (end of input, read
+// What CONKEY and CONLOOK do when the terminal is gone (end of input, read
 // error) or a stop signal has come. The default restores the terminal and
-// ends with status 1. If the function returns, INCHAR answers 13 (Return),
-// which leaves every prompt, and CON_STS 1.
+// ends with status 1. If the function returns, CONKEY answers 13 (Return),
+// which leaves every prompt, and CONLOOK 1.
 void CONLOST(void (*fn)());
 
 // For tests: read keys from infd and write output to outfd, without raw

@@ -4,6 +4,7 @@
 
 #include "console/ansitest.h"
 #include "console/charset.h"
+#include "console/screen.h"
 #include "console/shadow.h"
 
 #include <fcntl.h>

@@ -7,7 +7,6 @@
 #include "console/entry.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "generator/select.h"
 #include "output/dateentry.h"
 

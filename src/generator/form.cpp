@@ -8,7 +8,7 @@
 #include "data/convert.h"
 #include "console/entry.h"
 #include "console/messages.h"
-#include "console/terminal.h"
+#include "console/screen.h"
 #include "data/fields.h"
 #include "data/dates.h"
 #include "output/printer.h"

@@ -1,7 +1,6 @@
 #include "output/onscreen.h"
 
 #include "console/screen.h"
-#include "console/terminal.h"
 #include "data/dates.h"
 #include "output/templates.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal.h"
+#include "console/screen.h"
 #include "output/destination.h"
 #include "output/heading.h"
 #include "output/printer.h"
