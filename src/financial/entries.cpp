@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/fatal.h"
+#include "data/convert.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "engine/cfile.h"
@@ -52,8 +53,8 @@ bool ENTRYQ::produce(ENTRY& e) {
       e.section = sec_;
       e.role = ACCROLE(walk_.number, LEDDIGIT);
       e.kind = (e.role >= 'A' && e.role <= 'Z') ? FMTLINE : ACCLINE;
-      std::snprintf(e.number, sizeof e.number, "%s", walk_.number);
-      std::snprintf(e.name, sizeof e.name, "%s", walk_.name);
+      STRZCPY(e.number, walk_.number, sizeof e.number);
+      STRZCPY(e.name, walk_.name, sizeof e.name);
       return true;
     }
     ++sec_;

@@ -207,8 +207,8 @@ void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& o
   int pos = 0;
   for (int k = 1; k <= ACTOTMAX; k++) {
     out.toff[k] = static_cast<int16_t>(pos < limit ? pos : -1);
-    while (pos < limit && t[pos] != '\0') pos++;
-    pos++;
+    const void* z = pos < limit ? std::memchr(t + pos, '\0', static_cast<size_t>(limit - pos)) : nullptr;
+    pos = z != nullptr ? static_cast<int>(static_cast<const char*>(z) - t) + 1 : (pos < limit ? limit : pos) + 1;
   }
   out.toff[0] = -1;
   std::memcpy(lastout.data, out.data, static_cast<size_t>(out.len) + 1);

@@ -80,7 +80,7 @@ double MTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* a
                 const char* date) {
   if (is_today(date)) return CURMAMOU(ledger, property, account);
   char first[DATESIZE];
-  std::snprintf(first, sizeof first, "%.6s", date);
+  STRZCPY(first, date, sizeof first);  // at most MMDDYY
   if (std::strlen(first) >= 4) first[2] = '0', first[3] = '1';
   return GETTRANS(ledger, trans, property, account, first, date);
 }
@@ -89,7 +89,7 @@ double YTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* a
                 const char* date) {
   if (is_today(date) || LASTYEAR == 'Y') return CURAMOUN(ledger, property, account);
   char month[3];
-  std::snprintf(month, sizeof month, "%.2s", date);
+  STRZCPY(month, date, sizeof month);  // MM
   return YTMAMOUN(ledger, property, account, month) + MTDAMOUN(ledger, trans, property, account, date);
 }
 
@@ -137,12 +137,12 @@ void class_totals(CFILE* ledger, CFILE* trans, const char* property, int cls, co
   int rc = CFIND(ledger, LEDDEF, "", LEDDEFNO, def, 50);
   if (rc != COK) DSPCERR("locating ledger definition", "", "", rc);
   char start[FLDLEN];
-  std::snprintf(start, sizeof start, "%s", GETFIELD(def, LDEF_LOW(cls), ledger->datalen));
+  STRZCPY(start, GETFIELD(def, LDEF_LOW(cls), ledger->datalen), sizeof start);
   for (int k = 0; k < n; ++k) out[k] = 0;
   char acct[CMAXKEY + 1];
   bool on = LANDED(CFOUND(ledger, LEDACCT, start, 0, nullptr, 0), "locating account", "Account", start);
   while (on) {
-    std::snprintf(acct, sizeof acct, "%s", ledger->keyp);
+    STRZCPY(acct, ledger->keyp, sizeof acct);
     const WALKPOS at = HERE(ledger, LEDACCT, acct);
     if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
     for (int k = 0; k < n; ++k) out[k] += period_amount(ledger, trans, property, acct, p[k], date);

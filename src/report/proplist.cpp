@@ -5,6 +5,7 @@
 
 #include "console/entry.h"
 #include "console/messages.h"
+#include "data/convert.h"
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -44,7 +45,7 @@ int visit(const std::function<int(const char*)>& each) {
     char code[CMAXKEY + 1];
     bool on = LANDED(CFIRST(&PROP, PROPREC, nullptr, 0), "reading property file", "", "");
     while (on) {
-      std::snprintf(code, sizeof code, "%s", PROP.keyp);
+      STRZCPY(code, PROP.keyp, sizeof code);
       const WALKPOS at = HERE(&PROP, PROPREC, code);
       if (int r = each(code)) return r;
       if (!STILL(&PROP, at) &&
@@ -90,12 +91,12 @@ int GETPROPL(char (*list)[PROPLSIZE]) {
 
 int PROPWALK(const std::function<int(const char* code)>& each) {
   char saved[PROPLEN];
-  std::snprintf(saved, sizeof saved, "%s", PROPERTY);
+  STRZCPY(saved, PROPERTY, sizeof saved);
   int r = visit([&](const char* code) {
-    std::snprintf(PROPERTY, PROPLEN, "%s", code);
+    STRZCPY(PROPERTY, code, PROPLEN);
     return each(code);
   });
-  std::snprintf(PROPERTY, PROPLEN, "%s", saved);
+  STRZCPY(PROPERTY, saved, PROPLEN);
   return r;
 }
 
