@@ -338,7 +338,7 @@ void NODEHINT(const CFILE* f, int16_t n) {
   __builtin_prefetch(&LAYS[b]);
 }
 
-int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
+int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n, const node::Layout* lay) {
   UNDONOTE(f, n);
   ++CACHEGEN;
   if (!SINGLE) f->hdrdirty = 1;
@@ -355,6 +355,13 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n) {
   BCB& k = BCBS[b];
   std::memcpy(data_of(b), buf, NODESIZE);
   k.laid = false;
+  if (lay != nullptr && lay->n >= 0 && lay->n <= MAXCOUNT) {
+    node::Layout& bl = LAYS[b];
+    bl.n = lay->n;
+    bl.used = lay->used;
+    std::memcpy(bl.off, lay->off, sizeof(int16_t) * static_cast<size_t>(lay->n + 1));
+    k.laid = true;
+  }
   k.dirty = true;
   if (!k.listed) {
     k.listed = true;

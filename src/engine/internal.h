@@ -37,7 +37,10 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 extern uint32_t CACHEGEN;
 bool CACHING();                                              // a cache is in use (BCBNUM > 0)
 void NODEHINT(const CFILE* f, int16_t n);                    // node n is likely next: fetch it into the CPU cache
-int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n);   // write node n by the write policy
+// Write node n by the write policy; lay, when given, is node::check's layout
+// of buf (the writer's own), kept with the block so the next read of the
+// node need not check it again.
+int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n, const node::Layout* lay = nullptr);
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
 int16_t KEEPDIRTY(int handle);                               // journal the file's dirty nodes before a flush

@@ -118,6 +118,14 @@ void insert_at(uint8_t* buf, const Layout& lay, int pos, const uint8_t* e, int l
   set_counts(buf, lay.n + 1, lay.used + len);
 }
 
+bool inserted(Layout& lay, int pos, int len) {
+  if (lay.n + 1 > MAXCOUNT || pos < 0 || pos > lay.n) return false;
+  for (int i = lay.n; i >= pos; --i) lay.off[i + 1] = static_cast<int16_t>(lay.off[i] + len);
+  ++lay.n;
+  lay.used += len;
+  return true;
+}
+
 void remove_at(uint8_t* buf, const Layout& lay, int pos) {
   int at = lay.off[pos];
   int len = lay.off[pos + 1] - at;

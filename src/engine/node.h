@@ -59,6 +59,11 @@ int16_t route(const uint8_t* buf, const Layout& lay, const Probe& p, bool& past_
 // buffer (fmt::WORKSIZE bytes) and recomputes count and free. The caller
 // guarantees that lay.used + len fits the work buffer.
 void insert_at(uint8_t* buf, const Layout& lay, int pos, const uint8_t* e, int len);
+// The layout check() gives after insert_at(buf, lay, pos, e, len) of a
+// well-formed entry, made from lay without reading the buffer again; false,
+// lay unchanged, when the entries would be more than fmt::MAXCOUNT (check()
+// refuses such a node).
+bool inserted(Layout& lay, int pos, int len);
 // Removes the entry at `pos`, clears the freed bytes, updates count and free.
 void remove_at(uint8_t* buf, const Layout& lay, int pos);
 

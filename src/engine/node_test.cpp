@@ -137,3 +137,35 @@ TEST(NodeRoute, ChildForProbe) {
     EXPECT_EQ(past, c.past) << c.key;
   }
 }
+
+// The layout made from the old one after an insert is the one check()
+// reads from the node: inserts at the front, the end and between, until
+// the node would hold more entries than a node may.
+TEST(NodeLayout, InsertedMatchesCheck) {
+  uint8_t buf[WORKSIZE] = {};
+  node::init(buf, 0, -1, -1, -1);
+  node::Layout lay;
+  ASSERT_TRUE(node::check(buf, NODESIZE, lay));
+  int k = 0;
+  for (;;) {
+    auto e = entry(1, "K" + std::to_string(k % 7), k, 0, std::string(static_cast<size_t>(k % 5), 'x'));
+    const int len = static_cast<int>(e.size());
+    if (NODEHDR + lay.used + len > WORKSIZE) break;
+    const int pos = k % 3 == 0 ? 0 : k % 3 == 1 ? lay.n : lay.n / 2;
+    node::Layout before = lay;
+    node::insert_at(buf, lay, pos, e.data(), len);
+    node::Layout checked;
+    const bool ok = node::check(buf, WORKSIZE, checked);
+    if (!node::inserted(lay, pos, len)) {
+      EXPECT_FALSE(ok) << "refused only past the entries a node may hold, at " << k;
+      EXPECT_EQ(lay.n, before.n);
+      break;
+    }
+    ASSERT_TRUE(ok) << k;
+    ASSERT_EQ(lay.n, checked.n) << k;
+    EXPECT_EQ(lay.used, checked.used) << k;
+    for (int i = 0; i <= lay.n; ++i) ASSERT_EQ(lay.off[i], checked.off[i]) << k << " entry " << i;
+    ++k;
+  }
+  EXPECT_GT(k, 20);
+}

@@ -485,7 +485,8 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
   node::insert_at(WORKA, LAYA, pos, ent, L + 1);
   NODEAFORGET();
-  node::check(NODEA, WORKSIZE, LAYA);
+  // The new layout from the old one: the leaf is not parsed again.
+  const bool laid = node::inserted(LAYA, pos, L + 1) || node::check(NODEA, WORKSIZE, LAYA);
   SETCUR(f, t, leaf, pos);
   upkeep_insert(f, t, leaf, pos);
 
@@ -497,7 +498,9 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     if (r) return r;
     ++splits;
   }
-  int16_t r = NODEWRTE(f, NODEA, x);
+  // Unsplit, the leaf keeps the layout just checked (its entries all lie
+  // within the node), so the cache need not check it again.
+  int16_t r = NODEWRTE(f, NODEA, x, laid && splits == 0 ? &LAYA : nullptr);
   if (r) return r;
   if (splits) f->hdrdirty = 1;
   f->deleted[t] = 0;

@@ -99,7 +99,7 @@ struct Sum {
   }
 } lastsum;
 
-void keep(const char* src, char* dst, size_t size) { std::snprintf(dst, size, "%s", src); }
+void keep(const char* src, char* dst, size_t size) { STRZCPY(dst, src, size); }
 
 }  // namespace
 
