@@ -108,7 +108,8 @@ bool step_to(CFILE* f, int type, const char* key, char* data, int steps) {
 void read_record(CFILE* f, int type, const char* key, const char* what, const char* account, Record& r,
                  int steps) {
   r.key[0] = '\0';  // kept for no key until read whole
-  const int rc = step_to(f, type, key, r.data, steps) ? COK : CFIND(f, type, key, 0, r.data, ACTREADLEN);
+  int rc = COK;
+  if (!step_to(f, type, key, r.data, steps)) rc = CFIND(f, type, key, 0, r.data, ACTREADLEN);
   if (rc != COK) DSPCERR(what, "Account", account, rc);
   r.len = f->datalen;
   r.from.take(f);
