@@ -2,12 +2,14 @@
 // of an installation as tables (data/tables.h), in the format's sink
 // (export.h).
 //
-// First each file is read whole once without writing anything: a file that
-// the structure check finds faults in or that cannot be walked to its end is
-// damaged, told by name and why, and nothing of it is exported (status 1 at
-// the end); the rest is. A file the installation does not have (a group
-// that keeps no vendors) is told as a note and its tables are empty, so
-// every table exists after every export. Then the tables are written
+// First each file goes through the structure check, which reads it whole
+// without writing anything: a file it finds faults in is damaged, told by
+// name and why, and nothing of it is exported (status 1 at the end); the
+// rest is. A file the check passes is read once more, by the writing walk;
+// one that still cannot be walked to its end (a read failing meanwhile)
+// fails the export as a whole, so no table holds part of a file. A file the
+// installation does not have (a group that keeps no vendors) is told as a
+// note and its tables are empty, so every table exists after every export. Then the tables are written
 // one by one, each from the files of every group in turn. A value that is
 // not of its column's type is left empty and told per column at the end
 // (status 1). A failure of the destination ends the export with nothing of
@@ -183,7 +185,7 @@ struct XFILE {
   char group = 0;    // 0 for system.fle
   bool damaged = false;
   bool missing = false;  // the installation has no such file: its tables stay empty
-  long records = 0;  // records of the exported types (for the progress)
+  long records = 0;  // records the check counted (for the progress)
 };
 
 // A record as a walk reaches it.
@@ -218,33 +220,16 @@ bool walk(CFILE* f, int type, std::vector<char>& buf, F visit, std::string* why)
   return true;
 }
 
-// The record types of a file that the tables read (and the transaction index).
-std::vector<int> types_of(const std::string& base) {
-  std::vector<int> types;
-  for (int t = 0; t < TABLECNT; ++t) {
-    if (base != TABLES[t].file) continue;
-    for (int ty : TABLES[t].types)
-      if (ty != 0) types.push_back(ty);
-  }
-  if (base == "trans") types.push_back(TRNINDEX);
-  return types;
-}
-
-std::string base_of(const XFILE& x) {
-  if (x.group == 0) return "system";
-  return x.name.substr(0, x.name.size() - 5);  // less the group letter and ".fle"
-}
-
 bool enter(const std::string& dir, std::string* why) {
   if (chdir(dir.c_str()) == 0) return true;
   *why = dir + ": " + std::strerror(errno);
   return false;
 }
 
-// Reads the file whole without writing anything; false with why set when it
-// is damaged or cannot be read. A file that does not exist passes, marked
-// missing.
-bool inspect(XFILE* x, std::vector<char>& buf, std::string* why) {
+// Checks the file's structure without writing anything (and counts its
+// records, for the progress); false with why set when it is damaged or
+// cannot be read. A file that does not exist passes, marked missing.
+bool inspect(XFILE* x, std::string* why) {
   if (!enter(x->dir, why)) return false;
   struct stat st;
   if (stat(x->name.c_str(), &st) != 0) {
@@ -256,7 +241,7 @@ bool inspect(XFILE* x, std::vector<char>& buf, std::string* why) {
     return false;
   }
   std::vector<CheckFault> faults;
-  const int rc = CHKFILE(x->name.c_str(), faults, nullptr);
+  const int rc = CHKFILE(x->name.c_str(), faults, &x->records);
   if (rc != 0) {
     *why = rc == CHKINUSE ? "in use by another program" : "cannot be read: " + result_text(rc);
     return false;
@@ -266,19 +251,7 @@ bool inspect(XFILE* x, std::vector<char>& buf, std::string* why) {
            faults[0].message + (faults.size() > 1 ? " (and " + std::to_string(faults.size() - 1) + " more)" : "");
     return false;
   }
-  CFILE f{};
-  int orc = COPEN(&f, x->name.c_str());
-  if (orc != COK) {
-    *why = "cannot be opened: " + result_text(orc);
-    return false;
-  }
-  bool ok = true;
-  for (int type : types_of(base_of(*x))) {
-    ok = walk(&f, type, buf, [&](const XREC&) { ++x->records; return true; }, why);
-    if (!ok) break;
-  }
-  CCLOSE(&f);
-  return ok;
+  return true;
 }
 
 // Values left empty because they were not of their column's type.
@@ -309,6 +282,7 @@ class EXPORTER {
     if (trans) {
       ok = walk(&f, TRNINDEX, buf_, [&](const XREC& r) {
         owners.emplace_back(r.number, rtrim(r.key.substr(0, 10)));
+        step(t);
         return true;
       }, &fwhy);
       std::stable_sort(owners.begin(), owners.end(),
@@ -393,9 +367,15 @@ class EXPORTER {
         v.text = CP437TEXT(v.text);
       }
     }
+    step(t);
+    return sink_->row(values_, why);
+  }
+
+  // One more record walked, of the total the checks counted (which also
+  // holds index records no table reads).
+  void step(const TABLEDEF& t) {
     ++done_;
     if ((done_ & 1023) == 0) bar_.show(total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 1, t.name);
-    return sink_->row(values_, why);
   }
 
   static std::string escape_text(const std::string& s) {
@@ -532,6 +512,9 @@ int cmd_export(int argc, char** argv) {
   ARGS a;
   int status = EXIT_OK;
   if (!parse(argc, argv, &a, &status)) return status;
+  // The walks go in key order and read each node once: a small cache serves
+  // them as well as the whole-file default, with about 32 MB less memory.
+  BCBNUM = 256;
   if (a.format->out != nullptr) a.out = absolute(a.out);
   const std::string home = absolute(a.dir);
   std::string why;
@@ -575,18 +558,15 @@ int cmd_export(int argc, char** argv) {
     }
   }
   long total = 0;
-  {
-    std::vector<char> buf(CMAXDATA + 66);
-    for (XFILE& x : files) {
-      if (!inspect(&x, buf, &why)) {
-        x.damaged = true;
-        complain(x.shown + ": " + why + "; nothing exported from it");
-        status = EXIT_FAIL;
-      } else if (x.missing) {
-        complain("note: " + x.shown + " does not exist; its tables are empty");
-      }
-      total += x.records;
+  for (XFILE& x : files) {
+    if (!inspect(&x, &why)) {
+      x.damaged = true;
+      complain(x.shown + ": " + why + "; nothing exported from it");
+      status = EXIT_FAIL;
+    } else if (x.missing) {
+      complain("note: " + x.shown + " does not exist; its tables are empty");
     }
+    total += x.records;
   }
 
   std::unique_ptr<EXPORTSINK> sink = a.format->sink(a.out);
