@@ -479,12 +479,21 @@ TEST_F(Zuldata, LeftoverJournalIsToldByCheckAndGoesWithTheBackup) {
   EXPECT_FALSE(exists(name + ".jnl"));
   EXPECT_TRUE(exists(name + ".bak.jnl"));
   EXPECT_EQ(slurp(name + ".bak"), cut);
+  const std::string old_journal = slurp(name + ".bak.jnl");
   // The new file opens as it was written, the backup as its journal rolls
   // it back: both hold the records from before the write.
   EXPECT_EQ(run("dump j.fle").out, lines);
   EXPECT_EQ(run("check j.fle").status, 0);
   EXPECT_EQ(run("dump j.fle.bak").out, lines);
   EXPECT_FALSE(exists(name + ".bak.jnl"));
+  // A backup's journal left from an earlier repair goes with that backup: a
+  // second repair never plays it onto the new backup.
+  spill(name + ".bak.jnl", old_journal);
+  r = run("repair j.fle");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(exists(name + ".bak.jnl"));
+  EXPECT_EQ(run("dump j.fle.bak").out, lines);
+  EXPECT_EQ(run("check j.fle.bak").status, 0);
 }
 
 // A disk that fills up is named as the cause, and the file is left as it

@@ -123,17 +123,26 @@ int cmd_repair(int argc, char** argv) {
     faults.push_back({-1, "it holds " + std::to_string(held) + " records of the " +
                               std::to_string(rep.records.size()) + " stored"});
   // The old file stays as FILE.bak (a second name for it, so FILE is never
-  // missing), then the new one takes its place.
+  // missing), then the new one takes its place. A journal of an interrupted
+  // write belongs to the old file: it goes with FILE.bak before the new file
+  // takes FILE's name, so that it is never played back onto the new file,
+  // not even by an open between the two. The journal of an earlier FILE.bak
+  // goes with that file.
   const std::string bak = name + ".bak";
+  const std::string jnl = JRNLNAME(name.c_str()), bakjnl = JRNLNAME(bak.c_str());
   plat::remove(bak.c_str());
-  if (link(name.c_str(), bak.c_str()) != 0 || std::rename(work.c_str(), name.c_str()) != 0) {
+  plat::remove(bakjnl.c_str());
+  const bool journal = plat::exists(jnl.c_str());
+  bool placed = link(name.c_str(), bak.c_str()) == 0;
+  if (placed && journal && std::rename(jnl.c_str(), bakjnl.c_str()) != 0) placed = false;
+  if (placed && std::rename(work.c_str(), name.c_str()) != 0) {
+    if (journal) std::rename(bakjnl.c_str(), jnl.c_str());
+    placed = false;
+  }
+  if (!placed) {
     complain("cannot put the repaired file in place of " + path + "; it is left as " + path + ".repair");
     return EXIT_INPUT;
   }
-  // A journal of an interrupted write belongs to the old file: it goes
-  // with FILE.bak, and must never be played back onto the new one.
-  const std::string jnl = JRNLNAME(name.c_str());
-  if (plat::exists(jnl.c_str())) std::rename(jnl.c_str(), JRNLNAME(bak.c_str()).c_str());
   std::printf("%s: %ld records recovered (%ld by the tree, %ld more along the leaf chain, %ld more "
               "by a scan of the leaves); the old file is %s.bak\n",
               path.c_str(), rep.from[0] + rep.from[1] + rep.from[2], rep.from[0], rep.from[1],
