@@ -385,27 +385,40 @@ TEST_F(Zuldata, DumpListsRecordsWholeAcrossABrokenLinkInsideThem) {
 // holds every record found.
 TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
   const std::string lines = many_lines(60);
+  // The engine orders the numbers of a key by their difference, which
+  // wraps: a key whose numbers lie more than half the range apart is held
+  // in the tree's order, not in the numbers' (K 0 sorts before K
+  // -2147483568), and some such sets no tree can hold so that a search
+  // from the root finds every number.
+  const auto numbers = [](std::initializer_list<long long> ns) {
+    std::string text;
+    for (long long n : ns) text += "2\tK\t" + std::to_string(n) + "\t" + std::string(200, 'v') + "\n";
+    return text;
+  };
+  const auto none = [](std::string&) {};
   struct Case {
     const char* what;
-    std::string load;                  // what the file holds
-    void (*damage)(std::string&);      // made to its bytes
-    const char* told;                  // part of repair's answer
-    size_t records;                    // lines dump gives of the repaired file (0: not counted)
+    std::string load;              // what the file holds
+    void (*damage)(std::string&);  // made to its bytes
+    int status;
+    const char* told;  // part of repair's answer (nullptr: it tells nothing beyond its count)
+    bool valid;        // check finds the repaired file sound
+    size_t records;    // lines dump gives of the repaired file
   } cases[] = {
+      {"a sound file", lines, none, 0, nullptr, true, 60},
       {"second record of a key and number", lines,
        [](std::string& b) {
          const size_t at = b.find(std::string("\x02K1005\x00", 7));
          b.replace(at, 7, std::string("\x02K1004\x00", 7));
        },
-       "left out: type 2 key \"K1004\" number 0: a second record of this key and number (200 bytes of data)",
-       59},
-      // Numbers more than 2^31 apart do not sort as numbers (the engine
-      // compares their difference): the file written cannot find one.
-      {"number at the far end of the range",
-       "2\tK\t0\ta\n2\tK\t100\tb\n2\tK\t200\tb\n2\tK\t-2147483568\tc\n", [](std::string&) {},
-       "the repaired file is not valid: node 0: type 2 key \"K\" number -2147483568: not found by a search "
+       1, "left out: type 2 key \"K1004\" number 0: a second record of this key and number (200 bytes of data)",
+       true, 59},
+      {"number at the far end of the range", numbers({0, 100, 200, -2147483568}), none, 0, nullptr, true, 4},
+      {"numbers round the whole range", numbers({-949198785, -222718768, 1117250504, 1622384393, 1674833994}),
+       none, 1,
+       "the repaired file is not valid: node 0: type 2 key \"K\" number -949198785: not found by a search "
        "from the root",
-       0},
+       false, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -415,20 +428,43 @@ TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
     c.damage(b);
     spill(dir + "/d.fle", b);
     Outcome r = run("repair d.fle");
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
-    if (c.records == 0) continue;
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.told != nullptr) {
+      EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    EXPECT_EQ(run("check d.fle").status, c.valid ? 0 : 1);
     Outcome d = run("dump d.fle");
-    size_t got = 0;
-    for (char ch : d.out) got += ch == '\n';
-    EXPECT_EQ(got, c.records) << d.out << d.err;
+    EXPECT_EQ(static_cast<size_t>(std::count(d.out.begin(), d.out.end(), '\n')), c.records) << d.out << d.err;
+    if (c.status == 0) {
+      EXPECT_EQ(d.out, c.load);
+    }
   }
-  // A sound file: status 0, nothing left out.
-  ASSERT_EQ(run("load s.fle", lines).status, 0);
-  Outcome r = run("repair s.fle");
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("left out"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("not valid"), std::string::npos) << r.out;
+}
+
+// Dump walks the numbers of a key in the engine's order, which wraps: a
+// key whose numbers lie more than half the range apart, or go round all of
+// it, is listed whole and in the tree's order from a file check finds
+// sound.
+TEST_F(Zuldata, DumpListsNumbersInTheEnginesOrder) {
+  std::string round;
+  for (long long i = 0; i < 200; ++i) {
+    const long long n = i * 21474836 % (1LL << 32);
+    round += "2\tK\t" + std::to_string(n >= (1LL << 31) ? n - (1LL << 32) : n) + "\t" + std::string(200, 'v') + "\n";
+  }
+  const std::string cases[] = {
+      "2\tL\t2147483547\tw\n2\tL\t2147483647\tx\n2\tL\t-2147483648\ty\n2\tL\t-2147483000\ty\n2\tM\t5\tz\n",
+      round,
+  };
+  for (const std::string& lines : cases) {
+    std::remove((dir + "/n.fle").c_str());
+    ASSERT_EQ(run("load n.fle", lines).status, 0);
+    ASSERT_EQ(run("check n.fle").status, 0);
+    const Outcome d = run("dump n.fle");
+    EXPECT_EQ(d.status, 0) << d.err;
+    EXPECT_EQ(d.out, lines) << d.err;
+  }
 }
 
 // A write cut short leaves its journal beside the file: check says so and

@@ -1,5 +1,5 @@
 // zuldata dump FILE: every record of every type, in key order, as lines.
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,11 +32,17 @@ struct Place {
   int32_t number = 0;
 };
 
-// True when (key, number) comes after the place, by the engine's order for
-// numbers that do not wrap.
+// How far number lies past the place's number, as the engine orders the
+// numbers of one key: their difference, which wraps.
+uint32_t past(int32_t number, const Place& p) {
+  return static_cast<uint32_t>(number) - static_cast<uint32_t>(p.number);
+}
+
+// True when (key, number) comes after the place by the engine's order: the
+// key bytes, then the difference of the numbers as a signed value.
 bool after(const std::string& key, int32_t number, const Place& p) {
   const int c = key.compare(p.key);  // unsigned bytes: std::string compares chars as unsigned
-  return c > 0 || (c == 0 && number > p.number);
+  return c > 0 || (c == 0 && static_cast<int32_t>(past(number, p)) > 0);
 }
 
 // The records of a damaged file as the tree holds them: every record whose
@@ -112,17 +118,29 @@ int cmd_dump(int argc, char** argv) {
     int16_t leaf = -1;
     bool have = false;
     Place last;
+    // How far the walk has gone round the numbers of last's key since its
+    // first record: the numbers' order wraps, so a walk that reaches 2^32
+    // has come back to where the key began.
+    uint64_t round = 0;
+    const auto goes_round = [&](const std::string& key, int32_t number) {
+      return key == last.key && round + past(number, last) >= (uint64_t{1} << 32);
+    };
     const std::string tname = path + ": type " + std::to_string(type);
     // The record after `last` by a search from the root: its result, or
-    // CNOTFOUND when the tree holds no later record of the type.
+    // CNOTFOUND when the tree holds no later record of the type. A search
+    // that finds the key's numbers gone round looks on from the next key.
     auto tree_next = [&]() {
-      const bool wraps = last.number == INT32_MAX;
-      const std::string probe = wraps ? last.key + '\x01' : last.key;
-      if (probe.size() > CMAXKEY) return static_cast<int>(CNOTFOUND);
-      int r = CFIND(&f, type, probe.c_str(), wraps ? 0 : last.number + 1, buf.data(), size);
-      if (r < 0 && r != CSEQERR) return static_cast<int>(CNOTFOUND);
-      if (!after(f.keyp != nullptr ? f.keyp : "", f.number, last)) return static_cast<int>(CNOTFOUND);
-      return r > 0 ? static_cast<int>(COK) : r;
+      for (const bool next_key : {false, true}) {
+        const std::string probe = next_key ? last.key + '\x01' : last.key;
+        if (probe.size() > CMAXKEY) return static_cast<int>(CNOTFOUND);
+        const int32_t number = next_key ? 0 : static_cast<int32_t>(static_cast<uint32_t>(last.number) + 1);
+        int r = CFIND(&f, type, probe.c_str(), number, buf.data(), size);
+        if (r < 0 && r != CSEQERR) return static_cast<int>(CNOTFOUND);
+        const std::string key = f.keyp != nullptr ? f.keyp : "";
+        if (!after(key, f.number, last)) return static_cast<int>(CNOTFOUND);
+        if (!goes_round(key, f.number)) return r > 0 ? static_cast<int>(COK) : r;
+      }
+      return static_cast<int>(CNOTFOUND);
     };
     auto told = [&](const std::string& what) {
       complain(tname + ": " + what);
@@ -155,11 +173,12 @@ int cmd_dump(int argc, char** argv) {
       rec.type = type;
       rec.key = f.keyp != nullptr ? f.keyp : "";
       rec.number = f.number;
-      if (have && !after(rec.key, rec.number, last)) {
+      if (have && (!after(rec.key, rec.number, last) || goes_round(rec.key, rec.number))) {
         told("the walk steps back at \"" + escape_bytes(rec.key) + "\" " +
              std::to_string(rec.number) + " (damaged leaf)");
         break;
       }
+      round = have && rec.key == last.key ? round + past(rec.number, last) : 0;
       have = true;
       last.key = rec.key;
       last.number = rec.number;

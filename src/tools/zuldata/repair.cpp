@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cfile.h"
@@ -86,11 +89,29 @@ int cmd_repair(int argc, char** argv) {
     return EXIT_INPUT;
   }
   // Key order, so the new file fills its nodes as a load in order does.
-  std::stable_sort(rep.records.begin(), rep.records.end(), [](const SalvRecord& a, const SalvRecord& b) {
-    if (a.type != b.type) return a.type < b.type;
-    if (a.key != b.key) return a.key < b.key;
-    return a.number < b.number;
+  // The engine orders the numbers of one key by their difference, which
+  // wraps: within a key they are sorted by how far each lies past the
+  // number the tree gave first, which is the tree's own order, also for
+  // numbers more than half the range apart.
+  std::map<std::pair<int, std::string>, uint32_t> first;
+  std::vector<uint32_t> past(rep.records.size());
+  std::vector<size_t> order(rep.records.size());
+  for (size_t i = 0; i < rep.records.size(); ++i) {
+    const SalvRecord& r = rep.records[i];
+    const auto f = first.emplace(std::make_pair(r.type, r.key), static_cast<uint32_t>(r.number)).first;
+    past[i] = static_cast<uint32_t>(r.number) - f->second;
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const SalvRecord &x = rep.records[a], &y = rep.records[b];
+    if (x.type != y.type) return x.type < y.type;
+    if (x.key != y.key) return x.key < y.key;
+    return past[a] < past[b];
   });
+  std::vector<SalvRecord> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move(rep.records[i]));
+  rep.records = std::move(sorted);
   const std::vector<std::string> left = keep_one(rep);
   const std::string work = name + ".repair";
   plat::remove(work.c_str());
