@@ -541,13 +541,21 @@ TEST_F(Zuldata, AFullDiskIsNamed) {
   ASSERT_EQ(run("load f.fle", lines).status, 0);
   const size_t kb = slurp(dir + "/f.fle").size() / 1024 + 8;
   mkdir((dir + "/small").c_str(), 0755);
+  ASSERT_EQ(run("synth inst --groups 1 --properties 3 --units 10 --tenants 8 --accounts 30 --transactions 500").status,
+            0);
   struct Case {
     const char* what;
     const char* cmd;  // run on the full disk, the file as small/f.fle
+    const char* status;
     const char* told;
   } cases[] = {
-      {"repair", "repair small/f.fle", "the disk is full"},
-      {"load", "load small/f.fle < .in", "the disk is full"},
+      {"repair", "repair small/f.fle", "2\n", "the disk is full"},
+      {"load", "load small/f.fle < .in", "2\n", "the disk is full"},
+      {"synth", "synth small/s --groups 1 --properties 3 --units 10 --tenants 8 --transactions 500", "1\n",
+       "the disk is full"},
+      {"export to a workbook", "export inst --to xlsx --out small/o.xlsx", "1\n",
+       "while creating the xlsx file: No space left on device"},
+      {"export to tables", "export inst --to csv --out small/o", "1\n", ": No space left on device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -559,7 +567,7 @@ TEST_F(Zuldata, AFullDiskIsNamed) {
     const int st = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (st == 99 || st == 1) GTEST_SKIP() << "no file system of our own can be mounted here";
     EXPECT_EQ(st, 0) << "the file changed";
-    EXPECT_EQ(slurp(dir + "/.status"), "2\n") << slurp(dir + "/.err");
+    EXPECT_EQ(slurp(dir + "/.status"), c.status) << slurp(dir + "/.err");
     EXPECT_NE(slurp(dir + "/.err").find(c.told), std::string::npos) << slurp(dir + "/.err");
   }
 }

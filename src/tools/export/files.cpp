@@ -173,10 +173,21 @@ class XLSX final : public EXPORTSINK {
   bool end_table(std::string* why) override { return end_sheet(why); }
 
   bool close(std::string* why) override {
+    errno = 0;
     lxw_error e = workbook_close(wb_);
+    const int cause = errno;
     wb_ = nullptr;
     if (e != LXW_NO_ERROR) {
-      *why = std::string("workbook ") + part_ + ": " + lxw_strerror(e);
+      // The library's text names no cause when a file could not be
+      // written; the system's does (a full disk).
+      std::string text = lxw_strerror(e);
+      const bool file = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_CREATING_XLSX_FILE ||
+                        e == LXW_ERROR_CREATING_TMPFILE;
+      if (file && cause != 0) {
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        text += std::string(": ") + std::strerror(cause);
+      }
+      *why = std::string("workbook ") + part_ + ": " + text;
       std::remove(part_.c_str());
       return false;
     }
