@@ -254,11 +254,13 @@ class XLSX final : public SHEETWRITER {
 
   bool close(std::string* why) override {
     if (!cols_.empty()) worksheet_autofilter(ws_, 0, 0, row_ - 1, static_cast<lxw_col_t>(cols_.size() - 1));
+    errno = 0;
     const lxw_error e = workbook_close(wb_);
+    const int cause = errno;
     wb_ = nullptr;
     if (e != LXW_NO_ERROR) {
       std::remove(p_.part.c_str());
-      return error(why, e);
+      return error(why, e, cause);
     }
     return p_.commit(why);
   }
@@ -276,8 +278,8 @@ class XLSX final : public SHEETWRITER {
     abandon();
     return false;
   }
-  bool error(std::string* why, lxw_error e) {
-    return fail(why, std::string("workbook ") + p_.part + ": " + lxw_strerror(e));
+  bool error(std::string* why, lxw_error e, int cause = 0) {
+    return fail(why, std::string("workbook ") + p_.part + ": " + SHEETWBERROR(e, cause));
   }
 
   PART p_;
@@ -291,6 +293,18 @@ class XLSX final : public SHEETWRITER {
 };
 
 }  // namespace
+
+std::string SHEETWBERROR(int code, int cause) {
+  const lxw_error e = static_cast<lxw_error>(code);
+  std::string text = lxw_strerror(e);
+  const bool file = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_CREATING_XLSX_FILE ||
+                    e == LXW_ERROR_CREATING_TMPFILE || e == LXW_ERROR_READING_TMPFILE;
+  if (file && cause != 0) {
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    text += std::string(": ") + std::strerror(cause);
+  }
+  return text;
+}
 
 SHEETFORM SHEETFORMOF(const std::string& path) {
   const std::string p = lower(path);

@@ -80,3 +80,10 @@ void CSVFIELD(std::string& line, const std::string& text);
 // A sheet name as the workbook takes it: at most 31 characters, none of
 // []:*?/\ (each becomes a blank), not empty.
 std::string SHEETNAME(const std::string& name);
+
+// The workbook library's text for its error code (an lxw_error) and, when
+// the code is that of a file which could not be made or written, the
+// system's cause (`cause`: errno right after the failing call, 0 for none),
+// so that a full disk is named: "... creating the xlsx file: No space left
+// on device".
+std::string SHEETWBERROR(int code, int cause);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
+#include <xlsxwriter.h>
 
 #include "support/files.h"
 #include "support/tables.h"
@@ -142,3 +145,14 @@ TEST(Sheet, SheetNames) {
 }
 
 }  // namespace
+
+// A workbook that could not be written names the system's cause; an error
+// of the library's own names none, whatever errno holds.
+TEST(Sheet, WorkbookErrorNamesTheCauseOfAFileThatCouldNotBeWritten) {
+  EXPECT_EQ(SHEETWBERROR(LXW_ERROR_ZIP_FILE_OPERATION, ENOSPC),
+            "Zip generic error ZIP_ERRNO while creating the xlsx file: No space left on device");
+  const std::string quota = SHEETWBERROR(LXW_ERROR_CREATING_TMPFILE, EDQUOT);
+  EXPECT_EQ(quota.substr(quota.size() - 21), ": Disk quota exceeded") << quota;
+  EXPECT_EQ(SHEETWBERROR(LXW_ERROR_ZIP_FILE_OPERATION, 0), lxw_strerror(LXW_ERROR_ZIP_FILE_OPERATION));
+  EXPECT_EQ(SHEETWBERROR(LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED, ENOSPC), lxw_strerror(LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED));
+}

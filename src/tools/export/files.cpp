@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include "sheet/sheet.h"
 #include "tools/export/export.h"
 #include "tools/zuldata/install.h"
 
@@ -162,7 +163,7 @@ class XLSX final : public EXPORTSINK {
         default: e = worksheet_write_string(ws_, row_, col, v.text.c_str(), nullptr); break;
       }
       if (e != LXW_NO_ERROR) {
-        *why = std::string("workbook ") + part_ + ": " + lxw_strerror(e);
+        *why = std::string("workbook ") + part_ + ": " + SHEETWBERROR(e, 0);
         return false;
       }
     }
@@ -178,16 +179,7 @@ class XLSX final : public EXPORTSINK {
     const int cause = errno;
     wb_ = nullptr;
     if (e != LXW_NO_ERROR) {
-      // The library's text names no cause when a file could not be
-      // written; the system's does (a full disk).
-      std::string text = lxw_strerror(e);
-      const bool file = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_CREATING_XLSX_FILE ||
-                        e == LXW_ERROR_CREATING_TMPFILE;
-      if (file && cause != 0) {
-        if (!text.empty() && text.back() == '.') text.pop_back();
-        text += std::string(": ") + std::strerror(cause);
-      }
-      *why = std::string("workbook ") + part_ + ": " + text;
+      *why = std::string("workbook ") + part_ + ": " + SHEETWBERROR(e, cause);
       std::remove(part_.c_str());
       return false;
     }
@@ -230,7 +222,7 @@ class XLSX final : public EXPORTSINK {
     if (cols == 0) return true;
     const lxw_error e = worksheet_autofilter(ws_, 0, 0, row_ - 1, static_cast<lxw_col_t>(cols - 1));
     if (e == LXW_NO_ERROR) return true;
-    *why = std::string("workbook ") + part_ + ": " + lxw_strerror(e);
+    *why = std::string("workbook ") + part_ + ": " + SHEETWBERROR(e, 0);
     return false;
   }
 
