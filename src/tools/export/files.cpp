@@ -79,21 +79,10 @@ class CSV final : public EXPORTSINK {
   }
 
  private:
-  // A field quoted when it holds a comma, a quote, CR or LF, its quotes
-  // doubled; a missing value is an empty field.
+  // A missing value is an empty field.
   void field(bool comma, bool null, const std::string& text) {
     if (comma) line_ += ',';
-    if (null) return;
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-      line_ += text;
-      return;
-    }
-    line_ += '"';
-    for (char ch : text) {
-      if (ch == '"') line_ += '"';
-      line_ += ch;
-    }
-    line_ += '"';
+    if (!null) CSVFIELD(line_, text);
   }
   bool put(std::string* why) {
     line_ += "\r\n";
