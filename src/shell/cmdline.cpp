@@ -48,11 +48,24 @@ bool is_alone(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
 }
 
+// True when arg is the option name, alone or as name=VALUE.
+bool is_named(const char* arg, const char* name) {
+  const size_t n = std::strlen(name);
+  return std::strncmp(arg, name, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
+}
+
 bool is_option(const char* arg) {
-  return is_alone(arg) || std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0 ||
-         std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0 ||
-         std::strcmp(arg, "--record") == 0 || std::strncmp(arg, "--record=", 9) == 0 ||
-         std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
+  return is_alone(arg) || is_named(arg, "--date") || is_named(arg, "--script") || is_named(arg, "--record") ||
+         is_named(arg, "--tables");
+}
+
+// The value of the option argv[*i]: what follows its '=', else the next
+// argument (*i moves on to it); nullptr when there is none.
+const char* value_of(int argc, char** argv, int* i) {
+  const char* eq = std::strchr(argv[*i], '=');
+  if (eq != nullptr) return eq + 1;
+  if (*i + 1 < argc) return argv[++*i];
+  return nullptr;
 }
 
 ZULARGS bad(const std::string& why) {
@@ -75,10 +88,10 @@ ZULARGS GETARGS(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     // --help and --version stand alone: whatever comes with them is wrong.
-    const bool isdate = std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0;
-    const bool isscript = std::strcmp(arg, "--script") == 0 || std::strncmp(arg, "--script=", 9) == 0;
-    const bool istables = std::strcmp(arg, "--tables") == 0 || std::strncmp(arg, "--tables=", 9) == 0;
-    const bool isrecord = std::strcmp(arg, "--record") == 0 || std::strncmp(arg, "--record=", 9) == 0;
+    const bool isdate = is_named(arg, "--date");
+    const bool isscript = is_named(arg, "--script");
+    const bool istables = is_named(arg, "--tables");
+    const bool isrecord = is_named(arg, "--record");
     // A session is played from a script or recorded into one, not both.
     if (a.what != ZULARGS::RUN || (is_alone(arg) && i > 1) ||
         (dated && isdate) || (scripted && (isscript || isrecord)) || (recorded && (isscript || isrecord)) ||
@@ -88,33 +101,24 @@ ZULARGS GETARGS(int argc, char** argv) {
       a.what = ZULARGS::HELP;
     } else if (std::strcmp(arg, "--version") == 0) {
       a.what = ZULARGS::VERSION;
-    } else if (std::strcmp(arg, "--date") == 0 || std::strncmp(arg, "--date=", 7) == 0) {
-      const char* date = arg[6] == '=' ? arg + 7 : nullptr;
-      if (date == nullptr) {
-        if (i + 1 >= argc) return bad("--date needs a date MMDDYY");
-        date = argv[++i];
-      }
+    } else if (isdate) {
+      const char* date = value_of(argc, argv, &i);
+      if (date == nullptr) return bad("--date needs a date MMDDYY");
       if (!GOODATE(date)) return bad("--date " + quoted(date) + " is not a date MMDDYY");
       std::memcpy(a.date, date, DATESIZE);
       dated = true;
     } else if (isscript) {
-      const char* file = arg[8] == '=' ? arg + 9 : nullptr;
-      if (file == nullptr) {
-        if (i + 1 >= argc) return bad("--script needs a file (- for standard input)");
-        file = argv[++i];
-      }
-      if (*file == '\0') return bad("--script needs a file (- for standard input)");
+      const char* file = value_of(argc, argv, &i);
+      if (file == nullptr || *file == '\0') return bad("--script needs a file (- for standard input)");
       a.script = file;
       scripted = true;
     } else if (isrecord) {
-      const char* file = arg[8] == '=' ? arg + 9 : nullptr;
-      if (file == nullptr && i + 1 < argc) file = argv[++i];
+      const char* file = value_of(argc, argv, &i);
       if (file == nullptr || *file == '\0') return bad("--record needs a file");
       a.record = file;
       recorded = true;
     } else if (istables) {
-      const char* path = arg[8] == '=' ? arg + 9 : nullptr;
-      if (path == nullptr && i + 1 < argc) path = argv[++i];
+      const char* path = value_of(argc, argv, &i);
       if (path == nullptr || *path == '\0') return bad("--tables needs a path ending in .csv, .xlsx or .json");
       if (SHEETFORMOF(path) == SHEETFORM::NONE)
         return bad("--tables " + quoted(path) + " does not end in .csv, .xlsx or .json");
