@@ -184,6 +184,8 @@ bool held_elsewhere(int fd, long long off) {
   // A query that fails tells nothing about the byte's holder. Callers remove
   // a user's semaphores and record locks when its slot byte is free, so the
   // unknown case answers "held": nothing of a user who may be alive is lost.
+  // A modelled disk (FILES) has no other user.
+  if (FILES) return false;
   struct flock l = region(F_WRLCK, off);
   int r;
   do r = ::fcntl(fd, F_OFD_GETLK, &l);

@@ -66,7 +66,8 @@ void* big_alloc(size_t bytes);
 // disk keeps: while FILES is set, every call above from open_rw to sync_dir
 // (and same_file) goes to it instead of the host. Its handles must fit an
 // int16 and lie where the host hands out none (they are no host files, so
-// byte locks on them fail as on a closed handle).
+// byte locks on them fail as on a closed handle, and held_elsewhere answers
+// false: a modelled disk has no other user).
 struct Files {
   virtual ~Files() = default;
   virtual int open(const char* name, bool write) = 0;            // -1 when there is none

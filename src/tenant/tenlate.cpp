@@ -16,6 +16,7 @@
 #include "generator/form.h"
 #include "tenant/tenrange.h"
 #include "data/dates.h"
+#include "output/destination.h"
 #include "output/templates.h"
 #include "report/headings.h"
 #include "report/output.h"
@@ -115,6 +116,14 @@ void LATESAVE(const char* rec, int len) {
   if (rc != COK) DSPCERR("rewriting tenant record", "Tenant", FLD[TEN_NAME], rc);
 }
 
+void LATEBATCH() { CBATCH(&TENFILE); }
+
+void LATECOMMIT() {
+  const int rc = CCOMMIT(&TENFILE);
+  if (rc != COK) DSPCERR("committing late fees", "Tenant", "", rc);
+  CBATCH(&TENFILE);
+}
+
 // ---- The report -------------------------------------------------------------
 
 namespace {
@@ -174,6 +183,7 @@ struct Late {
   bool options() {
     TENTITLE("DELINQUENT TENANTS", "DELINQUENT MEMBERS");
     if (TENOPEN() != 0) return false;
+    LATEBATCH();
     GETBEGTE(BEGIN);
     GETENDTE(END);
     OPTS.minimum = GETDAYS();
@@ -279,6 +289,12 @@ void TENLATE() {
   l.frame.heading = [&l](REPOUT& o) { l.heading(o); };
   l.frame.block = [&l](REPOUT& o) { l.tenant(o); };
   l.frame.close = [&l] { l.closefiles(); };
+  // The fees a run charged are committed before the question that follows
+  // it (the close commits what a way out leaves).
+  l.frame.destq = [] {
+    LATECOMMIT();
+    return CONPRT();
+  };
   // The property list is asked among the report's own questions.
   TENRUN(l.frame, {.walk = &l.WALK, .begin = l.BEGIN, .end = l.END, .askprops = false});
 }

@@ -55,5 +55,13 @@ int LATEPACK(const char* rec, int len, char* out, int size);
 // LATEPACK. A failure is fatal (DSPCERR naming the tenant), so no fee is
 // ever reported as charged that was not stored.
 void LATESAVE(const char* rec, int len);
+// One run's rewrites reach the file together: from LATEBATCH the records
+// LATESAVE changes wait in TENFILE's cache, and LATECOMMIT writes them with
+// one sync of the journal and one of the file instead of two per tenant
+// (and starts the next batch). A power cut or a kill before LATECOMMIT
+// returns leaves every tenant as before the batch; after it, charged. A
+// failed commit is fatal (DSPCERR), the file then as before the batch.
+void LATEBATCH();
+void LATECOMMIT();
 
 void TENLATE();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tenant/charges.h"
 #include "support/fatal.h"
 #include "support/files.h"
+#include "support/powercut.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -254,6 +256,78 @@ TEST(LateSave, FailedRewriteIsFatal) {
         << c.what << ": " << text;
     EXPECT_NE(text.find(c.row22), std::string::npos) << c.what << ": " << text;
   }
+}
+
+// The write-back of a run that charges late fees, cut by a power cut after
+// each of its disk operations: after the next open every tenant is as
+// before the run or every one is charged, and every one is once the commit
+// has returned.
+TEST(LateFees, APowerCutLeavesTheRunWholeOrUndone) {
+  const std::string SIM = "sim/tenantA.fle";
+  const LATEOPTS fees{10, true, false};
+  // 36 tenants, two of three owing; the long seventh field makes the
+  // records 150 to 450 bytes, so the grown ones split their leaves.
+  const zt::FileSet files = zt::RUNON({}, [&] {
+    CFILE f{};
+    ASSERT_EQ(CCREATE(&f, SIM.c_str()), COK);
+    for (int i = 0; i < 36; ++i) {
+      std::vector<std::string> fld(57);
+      fld[TEN_UNIT - 1] = std::to_string(100 + i);
+      fld[TEN_NAME - 1] = "Tenant " + std::to_string(i);
+      fld[TEN_SSNUM - 1] = std::string(static_cast<size_t>(100 + (i * 71) % 300), static_cast<char>('a' + i % 26));
+      fld[TEN_BALANCE - 1] = i % 3 == 2 ? "0.00" : "1200.00";
+      fld[TEN_FLAGS - 1] = "Y";
+      fld[TEN_DUEDAY - 1] = "1";
+      fld[TEN_LATEFEE - 1] = "25.00";
+      const std::string rec = pack(fld);
+      const std::string key = "10        T" + std::to_string(1000 + i);
+      ASSERT_EQ(CSAVE(&f, TENNAME, key.c_str(), i, rec.data(), static_cast<int>(rec.size())), COK);
+    }
+    ASSERT_EQ(CCLOSE(&f), COK);
+  });
+  // The run as the report makes it: the batch, each tenant weighed and
+  // written back, the commit.
+  auto run = [&](const std::function<void(const std::string&)>& done) {
+    DATARESET();
+    std::snprintf(SYSDATE, DATESIZE, "061288");
+    ASSERT_EQ(COPENSET(&TENFILE, SIM.c_str(), 3), COK);
+    LATEBATCH();
+    static char buf[CMAXDATA + 1];
+    for (int rc = CFIRST(&TENFILE, TENNAME, buf, sizeof buf); rc == COK;
+         rc = CNEXT(&TENFILE, TENNAME, buf, sizeof buf)) {
+      FLDRESET();
+      PUTDATA(buf, TENFLDS, TENFILE.datalen);
+      bool rewrite = false;
+      LATEEVAL(fees, &rewrite);
+      if (rewrite) LATESAVE(buf, TENFILE.datalen);
+    }
+    LATECOMMIT();
+    done("all");
+    ASSERT_EQ(CCLOSE(&TENFILE), COK);
+    FLDRESET();
+    SYSDATE[0] = '\0';
+  };
+  auto records = [&](const zt::FileSet& fs) {
+    zt::TempDir dir("tenants");
+    zt::PUTFILES(dir.path(), fs);
+    return zt::RECORDS(dir.file("tenantA.fle"));
+  };
+  const zt::RecordSet before = records(files);
+  const zt::RecordSet after = records(zt::RUNON(files, [&] { run([](const std::string&) {}); }));
+  int charged = 0;
+  for (const auto& [k, v] : after) charged += before.at(k) != v;
+  ASSERT_EQ(charged, 24);
+
+  zt::PowerCutCase pc;
+  pc.files = files;
+  pc.run = run;
+  pc.check = [&](const std::string& dir, const std::vector<std::string>& done) {
+    const std::string name = dir + "/tenantA.fle";
+    zt::EXPECT_OLD_OR_NEW(name, before, after, !done.empty());
+    const zt::RecordSet got = zt::RECORDS(name);
+    EXPECT_TRUE(got == before || got == after) << "a run is charged whole or not at all";
+  };
+  EXPECT_GT(zt::POWERCUT(pc), 10u);
 }
 
 }  // namespace

@@ -263,11 +263,7 @@ size_t POWERCUT(const PowerCutCase& c) {
                    (s == 0 ? "none" : s == 1 ? "all" : "random " + std::to_string(s - 1)));
       const FileSet files = disk.after_cut(k, [&](size_t i) { return pick[i] != 0; });
       TempDir dir("powercut");
-      for (const auto& [name, bytes] : files) {
-        const std::string base = name.substr(name.rfind('/') + 1);
-        std::ofstream(dir.file(base), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      }
+      PUTFILES(dir.path(), files);
       c.check(dir.path(), done);
       if (::testing::Test::HasFailure()) {
         DURABLE = durable;
@@ -277,6 +273,22 @@ size_t POWERCUT(const PowerCutCase& c) {
   }
   DURABLE = durable;
   return n;
+}
+
+FileSet RUNON(const FileSet& files, const std::function<void()>& write) {
+  SimDisk disk(files);
+  disk.install();
+  write();
+  disk.uninstall();
+  return disk.now();
+}
+
+void PUTFILES(const std::string& dir, const FileSet& files) {
+  for (const auto& [name, bytes] : files) {
+    const std::string base = name.substr(name.rfind('/') + 1);
+    std::ofstream(dir + "/" + base, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
 }
 
 RecordSet RECORDS(const std::string& path) {

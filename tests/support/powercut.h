@@ -102,6 +102,12 @@ struct PowerCutCase {
 // Runs the case; returns the number of cut points (the operations of run).
 size_t POWERCUT(const PowerCutCase& c);
 
+// The files `write` leaves when it runs to its end over a SimDisk that
+// holds `files`: how a test makes the files an operation starts from.
+FileSet RUNON(const FileSet& files, const std::function<void()>& write);
+// Puts the files into the directory dir, each by the last part of its name.
+void PUTFILES(const std::string& dir, const FileSet& files);
+
 // Every record of an indexed file, by (type, key, number), with its data:
 // the file opened as the next session would (COPEN), walked type by type,
 // closed. Fails the test when the file cannot be opened.

@@ -762,7 +762,9 @@ TEST_F(Zuldata, ArgumentsAndHelp) {
     EXPECT_EQ(none.status, 2) << cmd;
     EXPECT_FALSE(none.err.empty()) << cmd;
   }
-  EXPECT_EQ(run("--help").status, 0);
+  Outcome help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("ZUL_SYNC  off:"), std::string::npos) << help.out;
   EXPECT_EQ(run("").status, 2);
   Outcome bad = run("frobnicate");
   EXPECT_EQ(bad.status, 2);

@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include "engine/durable.h"
 #include "sheet/sheet.h"
 #include "tools/export/export.h"
 #include "tools/zuldata/install.h"
@@ -62,7 +63,7 @@ class CSV final : public EXPORTSINK {
   bool close(std::string* why) override {
     for (const std::string& t : parts_) {
       const std::string from = dir_ + "/" + t + ".csv.part", to = dir_ + "/" + t + ".csv";
-      if (std::rename(from.c_str(), to.c_str()) != 0) {
+      if (!put_in_place(from.c_str(), to.c_str())) {
         *why = sys_error(to);
         return false;
       }
@@ -172,7 +173,7 @@ class XLSX final : public EXPORTSINK {
       std::remove(part_.c_str());
       return false;
     }
-    if (std::rename(part_.c_str(), out_.c_str()) != 0) {
+    if (!put_in_place(part_.c_str(), out_.c_str())) {
       *why = sys_error(out_);
       std::remove(part_.c_str());
       return false;

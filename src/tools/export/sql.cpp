@@ -1,6 +1,7 @@
 // The database formats of zuldata export: SQLite and PostgreSQL. Table and
 // column names come only from the catalogue (data/tables.h), quoted; values
 // go as bound parameters (SQLite) or COPY rows (PostgreSQL), never as SQL.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +10,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "engine/cfile.h"
+#include "engine/durable.h"
 #include "tools/export/export.h"
 
 namespace {
@@ -52,6 +55,9 @@ class SQLITE final : public EXPORTSINK {
   bool open(std::string* why) override {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
       return fail(why);
+    // SQLite syncs its own journal and the database at the commit (FULL);
+    // ZUL_SYNC=off asks it not to.
+    if (!DURABLE && !exec("PRAGMA synchronous=OFF", why)) return false;
     return exec("BEGIN IMMEDIATE", why);
   }
 
@@ -102,6 +108,12 @@ class SQLITE final : public EXPORTSINK {
     db_ = nullptr;
     if (rc != SQLITE_OK) {
       *why = "sqlite " + path_ + ": cannot close the database";
+      return false;
+    }
+    // A new database's name is on the disk too (SQLite syncs the folder
+    // only for its journal).
+    if (!sync_folder(path_.c_str())) {
+      *why = "sqlite " + path_ + ": " + std::strerror(errno);
       return false;
     }
     return true;

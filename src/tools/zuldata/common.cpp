@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/dates.h"
@@ -101,9 +104,42 @@ bool SHAREGUARD::take(const std::string& name) {
   return hold_ != HOLDBUSY;
 }
 
-bool sync_file(const std::string& name) {
-  const int fd = plat::open_rw(name.c_str());
-  if (fd < 0) return false;
-  const bool ok = plat::commit(fd) == 0;
-  return plat::close(fd) == 0 && ok;
+bool copy_file(const std::string& from, const std::string& to, std::string* why) {
+  const int in = plat::open_ro(from.c_str());
+  if (in < 0) {
+    *why = "cannot read " + from;
+    return false;
+  }
+  const int out = plat::create_new(to.c_str());
+  if (out < 0) {
+    plat::close(in);
+    *why = "cannot create " + to;
+    return false;
+  }
+  struct stat st;
+  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+  std::vector<char> buf(1 << 16);
+  long long off = 0;
+  bool ok = true;
+  for (;;) {
+    const long n = plat::read_at(in, buf.data(), static_cast<long>(buf.size()), off);
+    if (n < 0) {
+      ok = false;
+      *why = "reading " + from + " failed";
+      break;
+    }
+    if (n == 0) break;
+    if (plat::write_at(out, buf.data(), n, off) != n) {
+      ok = false;
+      *why = "writing " + to + " failed" + room_cause();
+      break;
+    }
+    off += n;
+  }
+  plat::close(in);
+  if (plat::close(out) != 0 && ok) {
+    ok = false;
+    *why = "writing " + to + " failed";
+  }
+  return ok;
 }

@@ -63,9 +63,9 @@ class SHAREGUARD {
 // True when s is six digits MMDDYY of a real date in 1900 + YY.
 bool is_date(const std::string& s);
 
-// Makes a file's bytes durable (before a copy takes another file's place):
-// true when it was opened, committed and closed.
-bool sync_file(const std::string& name);
+// Copies the file at from to a new file at to (which must not exist) with
+// the same permissions; on failure returns false and sets why.
+bool copy_file(const std::string& from, const std::string& to, std::string* why);
 
 // A progress bar on standard error when it is a terminal (nothing
 // otherwise): the share done and what is being done, redrawn at most ten

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/durable.h"
 #include "tools/zuldata/common.h"
 
 namespace {
@@ -39,7 +40,13 @@ bool make_dirs(const std::string& dir, std::string* why) {
     sofar = dir.substr(0, slash);
     pos = slash + 1;
     if (sofar.empty()) continue;
-    if (mkdir(sofar.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (mkdir(sofar.c_str(), 0777) == 0) {
+      // The new folder's name is on the disk before anything is put in it.
+      if (!sync_folder(sofar.c_str())) {
+        *why = sofar + ": " + errtext();
+        return false;
+      }
+    } else if (errno != EEXIST) {
       *why = sofar + ": " + errtext();
       return false;
     }
@@ -93,7 +100,7 @@ bool STAGING::leave(std::string* why) {
 
 bool STAGING::place(const std::string& name, const std::string& to_dir, std::string* why) {
   const std::string to = to_dir + "/" + name;
-  if (rename((tmp_ + "/" + name).c_str(), to.c_str()) != 0) {
+  if (!put_in_place((tmp_ + "/" + name).c_str(), to.c_str())) {
     *why = "moving " + name + " to " + to + ": " + errtext();
     return false;
   }

@@ -9,12 +9,15 @@
 // is held, so no shared user starts on the file.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/cfile.h"
+#include "engine/durable.h"
 #include "engine/platform.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
@@ -36,47 +39,6 @@ const char USAGE[] =
     "2 bad arguments, a malformed line, or FILE cannot be opened or is in\n"
     "shared use.\n";
 
-// Copies the file at from to a new file at to with the same permissions.
-bool copy_file(const std::string& from, const std::string& to, std::string* why) {
-  const int in = plat::open_ro(from.c_str());
-  if (in < 0) {
-    *why = "cannot read " + from;
-    return false;
-  }
-  const int out = plat::create_new(to.c_str());
-  if (out < 0) {
-    plat::close(in);
-    *why = "cannot create " + to;
-    return false;
-  }
-  struct stat st;
-  if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
-  std::vector<char> buf(1 << 16);
-  long long off = 0;
-  bool ok = true;
-  for (;;) {
-    const long n = plat::read_at(in, buf.data(), static_cast<long>(buf.size()), off);
-    if (n < 0) {
-      ok = false;
-      *why = "reading " + from + " failed";
-      break;
-    }
-    if (n == 0) break;
-    if (plat::write_at(out, buf.data(), n, off) != n) {
-      ok = false;
-      *why = "writing " + to + " failed" + room_cause();
-      break;
-    }
-    off += n;
-  }
-  plat::close(in);
-  if (plat::close(out) != 0 && ok) {
-    ok = false;
-    *why = "writing " + to + " failed";
-  }
-  return ok;
-}
-
 }  // namespace
 
 int cmd_load(int argc, char** argv) {
@@ -85,7 +47,7 @@ int cmd_load(int argc, char** argv) {
   if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
   SHAREGUARD guard;
   struct stat st;
-  const bool existed = stat(name.c_str(), &st) == 0;
+  const bool existed = plat::exists(name.c_str()) || stat(name.c_str(), &st) == 0;
   // An open plays back a write a dead user left half done, so the copy
   // starts from a whole file and no journal of the old one is left to be
   // played onto the new one. It needs the file lock, so it comes first.
@@ -168,13 +130,18 @@ int cmd_load(int argc, char** argv) {
       status = EXIT_FAIL;
     }
   }
-  if (status == EXIT_OK && !sync_file(work)) {
+  if (status == EXIT_OK && !sync_data(work.c_str())) {
     complain("writing " + path + " failed" + room_cause());
     status = EXIT_FAIL;
   }
-  if (status == EXIT_OK && std::rename(work.c_str(), name.c_str()) != 0) {
-    complain("cannot put the loaded copy in place of " + path);
+  if (status == EXIT_OK && plat::rename(work.c_str(), name.c_str()) != 0) {
+    complain("cannot put the loaded copy in place of " + path + ": " + std::strerror(errno));
     status = EXIT_FAIL;
+  }
+  if (status == EXIT_OK && !sync_folder(name.c_str())) {
+    // The copy is in place: the load is done, only not yet sure to be on the disk.
+    complain("loaded, but the folder of " + path + " could not be synced: " + std::strerror(errno));
+    return EXIT_FAIL;
   }
   if (status != EXIT_OK) {
     plat::remove(work.c_str());

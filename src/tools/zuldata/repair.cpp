@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "engine/cfile.h"
 #include "engine/check.h"
+#include "engine/durable.h"
 #include "engine/journal.h"
 #include "engine/platform.h"
 #include "engine/salvage.h"
@@ -73,7 +76,7 @@ int cmd_repair(int argc, char** argv) {
   int status = EXIT_OK;
   if (!file_argument(argc, argv, USAGE, &path, &name, &status)) return status;
   struct stat st;
-  if (stat(name.c_str(), &st) != 0) {
+  if (!plat::exists(name.c_str()) && stat(name.c_str(), &st) != 0) {
     complain("cannot read " + path);
     return EXIT_INPUT;
   }
@@ -128,7 +131,7 @@ int cmd_repair(int argc, char** argv) {
     const int c = CCLOSE(&f);
     if (rc == COK) rc = c;
   }
-  const bool synced = rc == COK && sync_file(work);
+  const bool synced = rc == COK && sync_data(work.c_str());
   if (!synced) {
     complain("cannot write the repaired file " + work + ": " +
              (rc != COK ? result_text(rc) : "sync failed" + room_cause()) + "; " + path + " is unchanged");
@@ -145,23 +148,40 @@ int cmd_repair(int argc, char** argv) {
                               std::to_string(rep.records.size()) + " stored"});
   // The old file stays as FILE.bak (a second name for it, so FILE is never
   // missing), then the new one takes its place. A journal of an interrupted
-  // write belongs to the old file: it goes with FILE.bak before the new file
-  // takes FILE's name, so that it is never played back onto the new file,
-  // not even by an open between the two. The journal of an earlier FILE.bak
-  // goes with that file.
+  // write belongs to the old file: it goes with FILE.bak, and is never
+  // played back onto the new file, not even by an open after a power cut
+  // between the two. So FILE.bak and its journal are then copies, on the
+  // disk before FILE's own journal is played back onto FILE (whole before
+  // the new file takes its name). The journal of an earlier FILE.bak goes
+  // with that file.
   const std::string bak = name + ".bak";
   const std::string jnl = JRNLNAME(name.c_str()), bakjnl = JRNLNAME(bak.c_str());
   plat::remove(bak.c_str());
   plat::remove(bakjnl.c_str());
-  const bool journal = plat::exists(jnl.c_str());
-  bool placed = link(name.c_str(), bak.c_str()) == 0;
-  if (placed && journal && std::rename(jnl.c_str(), bakjnl.c_str()) != 0) placed = false;
-  if (placed && std::rename(work.c_str(), name.c_str()) != 0) {
-    if (journal) std::rename(bakjnl.c_str(), jnl.c_str());
-    placed = false;
+  bool placed;
+  if (!plat::exists(jnl.c_str())) {
+    placed = plat::link(name.c_str(), bak.c_str()) == 0;
+  } else {
+    std::string why;
+    placed = copy_file(name, bak, &why) && copy_file(jnl, bakjnl, &why) && sync_data(bak.c_str()) &&
+             sync_data(bakjnl.c_str()) && sync_folder(bak.c_str());
+    if (placed) {
+      const int fd = plat::open_rw(name.c_str());
+      placed = fd >= 0 && JRNLRECOVER(fd, name.c_str()) >= 0;
+      if (fd >= 0) plat::close(fd);
+    }
+    if (!placed) {
+      plat::remove(bak.c_str());
+      plat::remove(bakjnl.c_str());
+    }
   }
-  if (!placed) {
+  if (!placed || plat::rename(work.c_str(), name.c_str()) != 0) {
     complain("cannot put the repaired file in place of " + path + "; it is left as " + path + ".repair");
+    return EXIT_INPUT;
+  }
+  if (!sync_folder(name.c_str())) {
+    complain("the repaired file is in place of " + path + " but its folder could not be synced: " +
+             std::strerror(errno));
     return EXIT_INPUT;
   }
   std::printf("%s: %ld records recovered (%ld by the tree, %ld more along the leaf chain, %ld more "

@@ -20,7 +20,10 @@ const char USAGE[] =
     "  export DIR --to F  write an installation's records as tables (csv, xlsx,\n"
     "                     sqlite, postgres)\n"
     "`zuldata COMMAND --help` describes a command; `zuldata --version` shows\n"
-    "the version.\n";
+    "the version.\n"
+    "Environment:\n"
+    "  ZUL_SYNC  off: write without syncing to the disk (faster; a power cut\n"
+    "            may then lose what was reported done)\n";
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 
 #include "data/state.h"
 #include "data/cp437.h"
+#include "engine/durable.h"
 #include "tools/zulprint/printfile.h"
 
 namespace {
@@ -47,7 +48,8 @@ const char* const USAGE =
     "  --help      show this text\n"
     "  --version   show the version\n"
     "Environment:\n"
-    "  ZULPRINT_FONT  the monospace TrueType font to use (default: DejaVu Sans Mono)\n";
+    "  ZULPRINT_FONT  the monospace TrueType font to use (default: DejaVu Sans Mono)\n"
+    "  ZUL_SYNC       off: write the PDF without syncing it to the disk\n";
 
 const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
@@ -240,9 +242,8 @@ std::string close_output(OUTPUT& o, std::string why, bool keep) {
     return why.empty() ? "" : "cannot write standard output: " + why;
   }
   if (std::fflush(o.f) != 0 && why.empty()) why = std::strerror(errno);
-  if (keep && fsync(fileno(o.f)) != 0 && why.empty()) why = std::strerror(errno);
   if (std::fclose(o.f) != 0 && why.empty()) why = std::strerror(errno);
-  if (keep && why.empty() && rename(o.tmp.c_str(), o.out.c_str()) != 0) why = std::strerror(errno);
+  if (keep && why.empty() && !put_in_place(o.tmp.c_str(), o.out.c_str())) why = std::strerror(errno);
   if (!keep || !why.empty()) unlink(o.tmp.c_str());
   return why.empty() ? "" : "cannot write " + o.out + ": " + why;
 }
