@@ -69,7 +69,7 @@ struct Sheet {
     char caption[ACCAPLEN], text[FTOASIZE];
     ACCAPTN(e.number, e.name, numbers, caption);
     MONEY(amount, text);
-    FLDDESC f[2] = {{'A', caption, 0, 0}, {'$', text, 15, 2}};
+    FLDDESC f[2] = {{'A', caption, 0, 0, "Account"}, {'$', text, 15, 2, "Amount"}};
     o.line("@                              @", f);
   }
 
@@ -90,7 +90,7 @@ struct Sheet {
       case 'S': {
         o.print("                               ---------------");
         MONEY(subtotal, text);
-        FLDDESC f[2] = {{'A', e.name, 0, 0}, {'$', text, 15, 2}};
+        FLDDESC f[2] = {{'A', e.name, 0, 0, "Account"}, {'$', text, 15, 2, "Amount"}};
         o.line("               @                                @", f);
         o.print("");
         subtotal = 0;
@@ -99,7 +99,7 @@ struct Sheet {
       case 'T': {
         o.print("                                                ---------------");
         MONEY(section, text);
-        FLDDESC f[2] = {{'A', e.name, 0, 0}, {'$', text, 15, 2}};
+        FLDDESC f[2] = {{'A', e.name, 0, 0, "Account"}, {'$', text, 15, 2, "Amount"}};
         o.line("               @                                                 @", f);
         o.print("                                                                 ===============");
         return;
@@ -116,8 +116,8 @@ struct Sheet {
     char text[FTOASIZE];
     MONEY(liabs + capital, text);
     o.print("                                                ---------------");
-    FLDDESC f[1] = {{'$', text, 15, 2}};
-    o.line("               LIABILITIES + EQUITY                              @", f);
+    FLDDESC f[2] = {{'A', "LIABILITIES + EQUITY", 0, 0, "Account"}, {'$', text, 15, 2, "Amount"}};
+    o.line("               @                                                 @", f);
     o.print("                                                                 ===============");
     o.print("");
   }

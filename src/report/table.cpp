@@ -240,7 +240,7 @@ void flush(TABLE& t) {
     c.col = column(t, c, c.inherited ? nullptr : before);
     if (!c.inherited) before = &c;
   }
-  if (t.parts && t.head.cells.empty()) t.head = r;
+  if (t.head.cells.empty()) t.head = r;
   (r.total ? t.anytotal : t.anydetail) = true;
   t.rows.push_back(std::move(r));
 }
@@ -250,12 +250,16 @@ void begin(TABLE& t) {
   t.cur.property = t.cover;
   t.cur.section = t.section;
   t.cur.total = t.rule;
+  t.open = true;
+  // The rows after a block's first carry its text (the account of a
+  // ledger's transactions, the tenant of a ledger card's checks); a total
+  // after a rule in a block without parts is a total of the whole report.
+  if (t.cur.total && !t.parts) return;
   for (const CELL& c : t.head.cells)
     if (c.type == SHEETTYPE::TEXT) {
       t.cur.cells.push_back(c);
       t.cur.cells.back().inherited = true;
     }
-  t.open = true;
 }
 
 bool holds(const ROW& r, const std::string& name) {
@@ -533,7 +537,8 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
       while (!name.empty() && !isletter(static_cast<unsigned char>(name.front())) &&
              !(name.front() >= '0' && name.front() <= '9'))
         name.erase(0, 1);
-      while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+      // "TOTAL =", "CURRENT EARNINGS --->" name TOTAL, CURRENT EARNINGS.
+      while (!name.empty() && name.back() != '\0' && std::strchr(":=->. ", name.back()) != nullptr) name.pop_back();
       const std::string lead = above(t.blocktext, col, last, false);
       if (!lead.empty()) name = trim(lead) + " " + name;
     } else if (f.caption != nullptr && f.caption[0] != '\0') {

@@ -13,8 +13,10 @@
 //     ledger does before each transaction): each part is a row, and the
 //     text values of the block's first row (the account) go on in each;
 //     a rule line (dashes, equals) in such a block ends its part too
-//   - a value would go into a column its row already has (a closing
-//     total printed in the last record's block): a new row begins
+//   - a value would go into a column its row already has (a check of a
+//     ledger card, a closing total printed in the last record's block): a
+//     new row begins; it carries the text values of the block's first row
+//     too, unless it is a total after a rule line
 // A row begun after a rule line is a total ("total" in the column "Kind",
 // else "detail"; the column only where a report has both). A row that holds
 // a single text value and nothing else is a section heading: it is no row,

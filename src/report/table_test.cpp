@@ -155,6 +155,27 @@ TEST_F(Table, RowsKindsSectionsAndParts) {
                         {"detail", "INCOME", "1000 Cash", "", "", "2.00"}}));
 }
 
+// A block without parts that prints a value again (the checks of a ledger
+// card under their tenant): each is a row carrying the block's text; a
+// total after a rule line in it is the report's and carries none.
+TEST_F(Table, ValueAgainInABlockBeginsARowOfTheSameRecord) {
+  const Rows rows = run([](REPOUT& o) {
+    FLDDESC who[2] = {{'A', "Carl Adams", 0, 0, "Name"}, {'A', "104", 0, 0}};
+    o.line("@                   Unit #@", who);
+    for (const char* v : {"10", "20"}) {
+      FLDDESC chk[2] = {{'D', "060188", 0, 0}, {'$', v, 10, 2}};
+      o.line("     Date: @         Amount: @", chk);
+    }
+    o.print("-----------------------------");
+    FLDDESC tot[1] = {{'$', "30", 10, 2}};
+    o.line("                         Amount: @", tot);
+  });
+  EXPECT_EQ(rows, (Rows{{"Kind", "Name", "Unit #", "Date", "Amount"},
+                        {"detail", "Carl Adams", "104", "1988-06-01", "10.00"},
+                        {"detail", "Carl Adams", "104", "1988-06-01", "20.00"},
+                        {"total", "", "", "", "30.00"}}));
+}
+
 // No table for the screen, none for a run stopped by a key (the file of
 // the run before stays), and a path that cannot be written is told.
 TEST_F(Table, WhenNoTableIsWritten) {

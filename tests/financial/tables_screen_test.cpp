@@ -37,6 +37,13 @@ const Case TRIAL{"TrialBalance", "ledger.json",
                   {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST,
                   {"Do you want account numbers on report? (Y/N):", "Y"}},
                  1, 1, "tribal.txt"};
+// Each account line a row, the section totals and liabilities with equity
+// total rows; the earnings charged to capital a column of its own.
+const Case BALANCE{"BalanceSheet", "ledger.json",
+                   {{"", "AB"}, {"Report for last year (Y/N)?", "N"},
+                    {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST,
+                    {"Do you want account numbers on report? (Y/N):", "N"}},
+                   1, 1, "balsheet.txt"};
 // 132 columns: each transaction a row under its account.
 const Case LEDGER{"GeneralLedgerOn132Columns", "fiscal7.json",
                   {{"", "ADB"}, {ENDQ, "031589\r"},
@@ -110,7 +117,7 @@ TEST_P(Figures, AreThoseOfThePrintedPage) {
   EXPECT_EQ(table, page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, Figures, ::testing::Values(TRIAL, LEDGER, LEDGERPAGES, CONSOLIDATED, BATCH),
+INSTANTIATE_TEST_SUITE_P(Reports, Figures, ::testing::Values(TRIAL, BALANCE, LEDGER, LEDGERPAGES, CONSOLIDATED, BATCH),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // A column of the rows, as numbers; a missing cell is 0.
@@ -139,6 +146,24 @@ TEST_F(Tables, TrialBalanceAsCsv) {
       {"10", "detail", "5200 Utilities", "9000.00", "", ""},
       {"10", "detail", "5300 Insurance", "21000.00", "", ""},
       {"10", "total", "", "150000.00", "150000.00", "0.00"},
+  };
+  EXPECT_EQ(csv("t.csv"), want);
+}
+
+TEST_F(Tables, BalanceSheetAsCsv) {
+  run(BALANCE, "t.csv");
+  const std::vector<std::vector<std::string>> want = {
+      {"Property", "Kind", "Account", "Amount", "AMOUNT CHARGED TO CURRENT EARNINGS"},
+      {"10", "detail", "Cash", "40000.00", ""},
+      {"10", "detail", "Savings", "60000.00", ""},
+      {"10", "total", "TOTAL ASSETS", "100000.00", ""},
+      {"10", "detail", "Mortgage Payable", "60000.00", ""},
+      {"10", "total", "TOTAL LIABILITIES", "60000.00", ""},
+      {"10", "detail", "Owner Capital", "30000.00", ""},
+      {"10", "detail", "Current Earnings", "10000.00", ""},
+      {"10", "total", "TOTAL CAPITAL", "40000.00", ""},
+      {"10", "total", "LIABILITIES + EQUITY", "100000.00", ""},
+      {"10", "detail", "", "", "10000.00"},
   };
   EXPECT_EQ(csv("t.csv"), want);
 }
