@@ -14,6 +14,7 @@
 
 #include "console/charset.h"
 #include "data/cp437.h"
+#include "engine/cfile.h"
 
 namespace {
 
@@ -519,6 +520,9 @@ void CONKEYS(int (*next)()) { keysource = next; }
 int CONKEY() {
   Reading reading;
   CONFLUSH();
+  // Nobody waits for a person: the files this program holds are let go of
+  // while it waits for a key (engine/cfile.h).
+  CIDLE();
   if (stop_asked()) {
     terminal_lost();
     return 13;

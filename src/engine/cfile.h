@@ -38,6 +38,7 @@ enum : int16_t {
   CNOTHELD = -106,
   CMUSTLOCK = -107, // shared mode: lock the record before change/delete current
   CSLOTLOST = -108, // user slot could not be locked again after a commit
+  CCHANGED = -109,  // change current: another program changed the file while this one waited
 };
 
 constexpr int CMAXTYPE = 20;     // record types are 1 ... CMAXTYPE
@@ -106,6 +107,17 @@ struct CFILE {
   // 1 between CBATCH and CCOMMIT: the write operations' nodes wait in the
   // cache and their epoch is committed once, at CCOMMIT (or the close).
   int16_t batch;
+  // The session lock of an exclusive-mode open (share.cpp): 'U' none, 'R'
+  // held shared while reading, 'W' held exclusively while writing.
+  char slock;
+  // Per type, 1 when another program changed the file since the cursor was
+  // placed: the cursor is found again by its key and number.
+  uint8_t stale[CTYPES];
+  // 1 when the last write section had to let go of the file to wait for it
+  // and another program changed the file meanwhile.
+  int16_t waitchg;
+  // Identity of the file (device, inode) for the session locks.
+  unsigned long long dev, ino;
 };
 
 // 1 (the default): every write reported done survives a power cut. The
@@ -135,8 +147,10 @@ int16_t MCLOSE(CFILE* f);
 // the file only at CCOMMIT, with one sync of the journal and one of the
 // file instead of a commit of their own each: a kill or a power cut before
 // CCOMMIT returns leaves the file as it was at CBATCH, one after it keeps
-// them all. CCLOSE commits an open batch too. 0, or the code of the write
-// that failed (then the next open plays the batch back).
+// them all. CCLOSE commits an open batch too, and so does a wait that lets
+// go of the file for other programs (CIDLE, below): the batch goes on after
+// it. 0, or the code of the write that failed (then the next open plays the
+// batch back).
 int16_t CBATCH(CFILE* f);
 int16_t CCOMMIT(CFILE* f);
 
@@ -161,6 +175,27 @@ int16_t CDELCUR(CFILE* f, int type);
 // large" (it reached the largest size the system allows); nullptr for any
 // other cause. For telling a -4 or -8 result truthfully.
 const char* CNOROOM();
+
+// Several programs at once. An exclusive-mode open (COPEN) shares its file
+// with the other programs that use it: the block takes the file lock byte
+// shared at its first read and exclusively at its first write, and keeps it
+// until CIDLE (or the close). While it holds nothing, others may write; at
+// its next operation it sees so by the header's update counter, drops what
+// it cached of the file and finds its cursors again by key. A block that
+// cannot have the lock at once lets go of every lock of the program and
+// waits (so two programs each holding a file the other wants both go on);
+// shared-mode users of the file are kept out while the lock is held.
+//
+// Lets go of the lock of every file: called before the program waits for a
+// person (a key), so that nobody waits for a person. 0, or the error of a
+// flush of written nodes (the file is then played back to before them).
+int16_t CIDLE();
+// Called about every 100 ms while an operation waits for another program
+// to let go of fname, with the kind of lock that program holds ('W'
+// writing, 'R' reading) and the time waited; false gives up the wait (the
+// operation answers -102). Called once more with waited_ms -1 when the
+// wait ends. Unset, a wait lasts until the file is free.
+extern bool (*CWAITING)(const char* fname, char holder, long waited_ms);
 
 // Record locks on the current record of a type, and named semaphores
 // (type-17 entries); meaningful in shared mode.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/format.h"
+#include "engine/internal.h"
 #include "engine/journal.h"
 #include "engine/node.h"
 #include "engine/platform.h"
@@ -304,22 +305,20 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, in
   if (pending) *pending = false;
   int fd = plat::open_ro(name);
   if (fd < 0) return -1;
-  // Shared users change the file only while they hold its file lock byte:
-  // holding it for the read gives an image between two of their operations.
-  // The lock needs a descriptor open for writing; a file that cannot be
-  // opened so cannot be written by anyone else either.
-  int lockfd = plat::open_rw(name);
-  if (lockfd >= 0) {
-    int tries = 0;
-    while (plat::lock_try(lockfd, LOCKBYTE) != 0) {
-      if (!plat::held_elsewhere(lockfd, LOCKBYTE)) break;  // the lock call itself fails
-      if (++tries > lockwait) {
-        plat::close(lockfd);
-        plat::close(fd);
-        return CHKINUSE;
-      }
-      plat::pause_short();
+  // Others change the file only while they hold its file lock byte
+  // exclusively (shared users for each operation, an exclusive open while
+  // it writes): holding it shared for the read gives an image between two
+  // of their writes, beside other readers. A lock this program's own
+  // blocks hold for writing is let go of first.
+  SESSYIELD(fd);
+  for (int tries = 0;; ++tries) {
+    const int l = plat::lock_read_try(fd, LOCKBYTE);
+    if (l == 0 || l == -2) break;  // -2: the file system keeps no locks
+    if (tries >= lockwait) {
+      plat::close(fd);
+      return CHKINUSE;
     }
+    plat::pause_short();
   }
   long long size = plat::size(fd);
   Checker c(faults);
@@ -335,8 +334,7 @@ int CHKFILE(const char* name, std::vector<CheckFault>& faults, long* records, in
     size = static_cast<long long>(c.img.size());
     if (pending) *pending = true;
   }
-  if (lockfd >= 0) plat::close(lockfd);  // releases the lock byte
-  plat::close(fd);
+  plat::close(fd);  // releases the lock byte
   if (size < HDRSIZE) return -9;
   const uint8_t* h = c.img.data();
   // A wrong letter is reported like any other fault; the tree is still

@@ -24,6 +24,9 @@ char CHECKPSP(const CFILE* f);
 void SETPSP(CFILE* f, char status);
 inline bool is_open(const CFILE* f) { return f != nullptr && CHECKPSP(f) == 'O'; }
 inline bool shared(const CFILE* f) { return !SINGLE && f->mode == 'S'; }
+// Type t's cursor is found again by key, not by its place in a leaf: in
+// shared mode always, else once another program changed the file.
+inline bool bykey(const CFILE* f, int t) { return shared(f) || f->stale[t]; }
 
 // ---- cache.cpp: node cache, node and header I/O ----
 int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n);         // read node n through the cache
@@ -80,6 +83,13 @@ int16_t WRTUPD(CFILE* f, uint16_t value);
 int16_t MTSTOS();
 int16_t MZAPSEMA(CFILE* f);
 int16_t WAITCOMMIT(CFILE* f);   // open: wait while the commit marker is set
+bool session(const CFILE* f);   // an exclusive-mode open that shares its file with other programs
+// Takes f's session lock, 'R' shared or 'W' exclusive, waiting when others
+// hold it (CWAITING is told): 0, or -102.
+int16_t SESSLOCK(CFILE* f, char want);
+int16_t SESSRELEASE(CFILE* f);  // lets go of f's session lock (its writes flushed first)
+void SESSFORGET(CFILE* f);      // f's handle is closed: it holds no session lock
+void SESSYIELD(int fd);         // this program's write locks on the file open on fd are let go of
 void lock_key(const CFILE* f, int t, char* out);  // record-lock semaphore key of type t
 
 // ---- tree.cpp: search, insertion, splitting, deletion ----

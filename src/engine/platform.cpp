@@ -194,6 +194,47 @@ bool held_elsewhere(int fd, long long off) {
   return l.l_type != F_UNLCK;
 }
 
+static int lock_kind_try(short type, int fd, long long off) {
+  struct flock l = region(type, off);
+  int r;
+  do r = ::fcntl(fd, F_OFD_SETLK, &l);
+  while (r != 0 && errno == EINTR);
+  if (r == 0) return 0;
+  return errno == EAGAIN || errno == EACCES ? -1 : -2;
+}
+
+int lock_read_try(int fd, long long off) { return lock_kind_try(F_RDLCK, fd, off); }
+int lock_write_try(int fd, long long off) { return lock_kind_try(F_WRLCK, fd, off); }
+
+char lock_holder(int fd, long long off, char want) {
+  struct flock l = region(want == 'R' ? F_RDLCK : F_WRLCK, off);
+  int r;
+  do r = ::fcntl(fd, F_OFD_GETLK, &l);
+  while (r != 0 && errno == EINTR);
+  if (r != 0 || l.l_type == F_UNLCK) return 0;
+  return l.l_type == F_RDLCK ? 'R' : 'W';
+}
+
+bool file_id(int fd, unsigned long long& dev, unsigned long long& ino) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  dev = static_cast<unsigned long long>(st.st_dev);
+  ino = static_cast<unsigned long long>(st.st_ino);
+  return true;
+}
+
+long long now_ms() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void pause_ms(int ms) {
+  struct timespec ts {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
 bool dos_before_310() { return false; }
 
 bool on_network(int fd) {

@@ -49,6 +49,22 @@ int link(const char* from, const char* to);   // a second name for a file; 0 or 
 int sync_dir(const char* name);
 unsigned pid();                                // this process's id
 
+// Session locks (share.cpp): one byte held shared by any number of readers
+// or exclusively by one writer. Neither call waits.
+// A shared lock (an exclusive one of the same open becomes shared): 0; -1
+// while another holds it exclusively; -2 when the call fails otherwise (no
+// locks on this file system).
+int lock_read_try(int fd, long long off);
+int lock_write_try(int fd, long long off);     // an exclusive lock: 0, -1 or -2 as above
+// The kind of lock another open file description holds on the byte that
+// keeps a lock of kind `want` ('R' shared, 'W' exclusive) from being taken:
+// 'W' exclusive, 'R' shared, 0 none (or the query failed).
+char lock_holder(int fd, long long off, char want);
+// The file's identity (device and inode); false when it cannot be told.
+bool file_id(int fd, unsigned long long& dev, unsigned long long& ino);
+long long now_ms();                            // a monotonic clock, in milliseconds
+void pause_ms(int ms);                         // sleeps about ms milliseconds
+
 bool dos_before_310();                         // never on this host
 bool on_network(int fd);                       // NFS / SMB / CIFS file system
 int commit(int fd);                            // make the file's data and length durable; 0 or -1

@@ -54,7 +54,9 @@ void reset_cursors(CFILE* f) {
     f->cnum[t] = 0;
     f->cseg[t] = 0;
     f->locked[t] = 'U';
+    f->stale[t] = 0;
   }
+  f->slock = 'U';
   f->insema = 0;
   f->rnest = f->wnest = 0;
   f->flock = 'U';
@@ -132,6 +134,7 @@ int16_t FINDAT(CFILE* f, int t, const node::Probe& pr, int16_t leaf, int pos, vo
     f->ckey[t][0] = 0;
     f->cnum[t] = 0;
     f->deleted[t] = 0;
+    f->stale[t] = 0;
     clear_answer(f);
     return CNOTFOUND;
   }
@@ -215,7 +218,7 @@ int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
     clear_answer(f);
     return CNOTFOUND;
   }
-  if (shared(f)) {
+  if (bykey(f, t)) {
     char key[KEYBUF];
     char saved[CMAXKEY + 1];
     std::memcpy(saved, f->ckey[t], sizeof saved);
@@ -263,7 +266,7 @@ int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
 
 int16_t CURKEY(CFILE* f, int t, void* data, int len) {
   if (f->ctype[t] != t || f->deleted[t]) return CNOTFOUND;
-  if (shared(f)) {
+  if (bykey(f, t)) {
     char key[CMAXKEY + 1];
     std::memcpy(key, f->ckey[t], sizeof key);
     int32_t num = f->cnum[t];
@@ -272,7 +275,8 @@ int16_t CURKEY(CFILE* f, int t, void* data, int len) {
       std::memcpy(f->ckey[t], key, sizeof key);
       f->cnum[t] = num;
     }
-    return r == 1 || r == 2 ? int16_t{CLOCKREF} : r;
+    if (r == 1 || r == 2) return shared(f) ? int16_t{CLOCKREF} : int16_t{CNOTFOUND};
+    return r;
   }
   int16_t r = LOADLEAF(f, f->lnode[t]);
   if (r) return r;
@@ -290,6 +294,10 @@ int16_t CHGCUR(CFILE* f, int t, const void* data, int len) {
     if (f->locked[t] != 'L') return CMUSTLOCK;
     std::memcpy(key, f->ckey[t], CMAXKEY + 1);
     num = f->cnum[t];
+  } else if (f->stale[t]) {
+    // The data to store was made from the record as read before another
+    // program changed the file: the caller reads it again first.
+    return CCHANGED;
   } else {
     int16_t r = LOADLEAF(f, f->lnode[t]);
     if (r) return r;
@@ -358,7 +366,7 @@ int16_t DELKEY(CFILE* f, int t, const char* key, int32_t number) {
 
 int16_t DELCUR(CFILE* f, int t) {
   if (f->ctype[t] != t) return CNOTFOUND;
-  if (shared(f) && t != CSEMTYPE) {
+  if (bykey(f, t) && t != CSEMTYPE) {
     if (f->deleted[t]) return CNOTFOUND;
     char key[CMAXKEY + 1];
     std::memcpy(key, f->ckey[t], sizeof key);
@@ -493,6 +501,7 @@ void close_failed(CFILE* f) {
   if (f->handle >= 0) {
     JRNLDETACH(f, false);
     CLRBCB(f->handle);
+    SESSFORGET(f);
     plat::close(f->handle);
   }
   f->handle = -1;
@@ -514,6 +523,8 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   if (f == nullptr) return CNOTOPEN;
   if (SINGLE && is_open(f)) return CNOTOPEN;
   if (SINGLE || MTSTOS() || mode != 'S') mode = 'E';
+  // Opened again without a close: the old handle lets go of its lock.
+  if (is_open(f) && (f->slock == 'R' || f->slock == 'W')) SESSRELEASE(f);
   SETPSP(f, 'C');
   f->error = 0;
   f->mode = mode;
@@ -545,10 +556,22 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     }
     reset_cursors(f);
     STRTOPEN(f);
+    // Sharing the file with other programs: the open reads it under the
+    // session lock (and plays back a journal that a dead writer left).
+    if (session(f)) {
+      plat::file_id(fd, f->dev, f->ino);
+      if (SESSLOCK(f, 'R') != 0) {
+        close_failed(f);
+        f->result = CFLOCKERR;
+        return CFLOCKERR;
+      }
+    }
     // A file put in place of this one (renamed over it, as zuldata load
     // does) while the open waited for the file lock: open the new one.
-    if (!shared(f) || f->flock != 'L' || tries >= 100 || plat::same_file(fd, name)) break;
-    plat::unlock(fd, LOCKBYTE);
+    const bool locked = shared(f) ? f->flock == 'L' : f->slock != 'U';
+    if (!locked || tries >= 100 || plat::same_file(fd, name)) break;
+    if (shared(f)) plat::unlock(fd, LOCKBYTE);
+    SESSFORGET(f);
     f->flock = 'U';
     f->wnest = 0;
     plat::close(fd);
@@ -556,8 +579,9 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   }
   // A write that a dead user left half done is played back before anything
   // of the file is read. A journal is only played back under the file lock:
-  // one whose writer is alive holds the lock while it writes.
-  bool held = f->flock == 'L';
+  // one whose writer is alive holds the lock while it writes. (A session's
+  // lock has played it back already.)
+  bool held = f->flock == 'L' || f->slock != 'U';
   if (!held && plat::exists(JRNLNAME(name).c_str())) {
     for (int tries = 0; tries < 5000 && !held; ++tries) {
       held = plat::lock_try(f->handle, LOCKBYTE) == 0;
@@ -570,7 +594,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     }
   }
   int16_t rec = JRNLRECOVER(f->handle, name);
-  if (held && f->flock != 'L') plat::unlock(f->handle, LOCKBYTE);
+  if (held && f->flock != 'L' && f->slock == 'U') plat::unlock(f->handle, LOCKBYTE);
   if (rec < 0) {
     close_failed(f);
     f->result = CIOERR;
@@ -637,7 +661,13 @@ int16_t CCOMMIT(CFILE* f) {
 
 int16_t MCLOSE(CFILE* f) {
   if (!is_open(f)) return CNOTOPEN;
-  if (STRTWRIT(f)) return CFLOCKERR;
+  // A session block that has nothing left to write closes without the
+  // write lock: a reader never waits for other readers.
+  if (session(f) && f->slock != 'W' && !f->batch && !f->hdrdirty && !DIRTYNODES(f->handle)) {
+    f->wnest++;
+  } else if (STRTWRIT(f)) {
+    return CFLOCKERR;
+  }
   f->batch = 0;
   for (int t = 1; t <= CMAXTYPE; ++t) RELLOCK(f, t);
   int16_t res = 0;
@@ -658,6 +688,7 @@ int16_t MCLOSE(CFILE* f) {
   CLRSHRBY(f);
   JRNLDETACH(f, true);
   CLRBCB(f->handle);
+  SESSFORGET(f);
   if (plat::close(f->handle) != 0 && !res) res = CNOTFOUND;
   f->handle = -1;
   SETPSP(f, 'C');
@@ -694,6 +725,7 @@ int16_t CCREATE(CFILE* f, const char* name) {
   f->hdrdirty = 0;
   f->nodes = 0;
   reset_cursors(f);
+  plat::file_id(fd, f->dev, f->ino);
   auto fail = [&](int16_t code) {
     close_failed(f);
     plat::remove(name);

@@ -1,6 +1,7 @@
 #include "engine/share.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/journal.h"
 #include "engine/platform.h"
@@ -19,6 +20,7 @@ int16_t UPDCHECK(CFILE* f) {
     f->updcount = u;
     CLRBCB(f->handle);
     f->nodes = file_nodes(f->handle);  // another user may have grown it
+    std::memset(f->stale, 1, sizeof f->stale);  // positions in the old tree mean nothing now
   }
   return 0;
 }
@@ -56,8 +58,194 @@ static void drop_flock(CFILE* f) {
   f->flock = 'U';
 }
 
+// Nothing of a failed commit stays half-written: the journal puts the file
+// back, and the block forgets what it held of it.
+static void play_back(CFILE* f) {
+  JRNLUNDO(f);
+  CLRBCB(f->handle);
+  uint8_t hdr[HDRSIZE];
+  if (HDRREAD(f, hdr) == 0) {
+    HDRADOPT(f, hdr);
+    f->updcount = getu32(hdr + H_UPDCOUNT);
+    f->hdrdirty = 0;
+  }
+  f->nodes = file_nodes(f->handle);
+  NODEAFORGET();
+}
+
+// ---- session locks of exclusive-mode opens ----
+
+bool (*CWAITING)(const char* fname, char holder, long waited_ms) = nullptr;
+
+namespace {
+
+// The blocks of this program that hold a session lock.
+std::vector<CFILE*> HOLDERS;
+
+void hold(CFILE* f) {
+  for (CFILE* h : HOLDERS)
+    if (h == f) return;
+  HOLDERS.push_back(f);
+}
+
+void unhold(CFILE* f) {
+  for (size_t i = 0; i < HOLDERS.size(); ++i)
+    if (HOLDERS[i] == f) {
+      HOLDERS.erase(HOLDERS.begin() + static_cast<long>(i));
+      return;
+    }
+}
+
+// Lets go of f's session lock: what it wrote goes to the file first (the
+// header with its new update counter, the journal committed), so that the
+// next holder finds the file whole and sees that it changed. A batch open
+// on f is committed so far and goes on.
+int16_t let_go(CFILE* f) {
+  int16_t r = 0;
+  if (f->slock == 'W') {
+    r = MUFLUSH(f);
+    // On a failure the file is played back to before the epoch.
+    if (r == 0)
+      r = WRITEOUT(f);
+    else
+      play_back(f);
+    if (r != 0) f->error = r;
+  }
+  if (f->slock != 'U') plat::unlock(f->handle, LOCKBYTE);
+  f->slock = 'U';
+  f->flock = 'U';
+  unhold(f);
+  return r;
+}
+
+// One try at the lock of kind `want`. A lock that another block of this
+// program holds on the same file (two opens of one file conflict as two
+// programs do) is let go of first: this program runs one operation at a time.
+bool take(CFILE* f, char want) {
+  for (int round = 0; round < 2; ++round) {
+    int r = want == 'W' ? plat::lock_write_try(f->handle, LOCKBYTE)
+                        : plat::lock_read_try(f->handle, LOCKBYTE);
+    // -2: no locks on this file (a file system without them): it is used
+    // as it was before there were locks.
+    if (r == 0 || r == -2) return true;
+    if (round > 0) break;
+    bool own = false;
+    for (size_t i = 0; i < HOLDERS.size(); ++i) {
+      CFILE* h = HOLDERS[i];
+      if (h == f || h->dev != f->dev || h->ino != f->ino) continue;
+      if (want == 'R' && h->slock != 'W') continue;
+      let_go(h);
+      own = true;
+      i = static_cast<size_t>(-1);  // the list changed: look again from its start
+    }
+    if (!own) break;
+  }
+  return false;
+}
+
+// A brief conflict (a shared-mode user's one operation) is waited out while
+// holding what this program holds; a longer one is waited for holding nothing.
+constexpr int SPINMS = 20;
+constexpr int TELLMS = 200;  // a wait is told once it lasts this long
+
+// Waits for the lock of kind `want` holding nothing: every lock of this
+// program is let go of first, so nobody ever waits for a program that
+// waits. 0, or -102 when CWAITING gave up.
+int16_t wait_for(CFILE* f, char want) {
+  while (!HOLDERS.empty()) let_go(HOLDERS.back());
+  const long long start = plat::now_ms();
+  long long told = -1;
+  int nap = 1;
+  for (;;) {
+    if (take(f, want)) break;
+    const long long ms = plat::now_ms() - start;
+    if (CWAITING && ms >= TELLMS && (told < 0 || ms - told >= 100)) {
+      char who = plat::lock_holder(f->handle, LOCKBYTE, want);
+      told = ms;
+      if (!CWAITING(f->fpath, who ? who : 'W', static_cast<long>(ms))) {
+        CWAITING(f->fpath, 0, -1);
+        return CFLOCKERR;
+      }
+    }
+    plat::pause_ms(nap);
+    if (nap < 20) nap *= 2;
+  }
+  if (told >= 0 && CWAITING) CWAITING(f->fpath, 0, -1);
+  return 0;
+}
+
+}  // namespace
+
+bool session(const CFILE* f) { return !SINGLE && f->mode == 'E' && f->handle >= 0; }
+
+int16_t SESSLOCK(CFILE* f, char want) {
+  if (!session(f)) return 0;
+  for (;;) {
+    if (f->slock == 'W' || f->slock == want) return 0;
+    const bool had = f->slock != 'U';
+    bool kept = take(f, want);
+    for (long long t0 = plat::now_ms(); !kept && plat::now_ms() - t0 < SPINMS;) {
+      plat::pause_short();
+      kept = take(f, want);
+    }
+    if (!kept) {
+      int16_t r = wait_for(f, want);
+      if (r) return r;
+    }
+    f->slock = want;
+    if (want == 'W') f->flock = 'L';
+    hold(f);
+    // Held all along (a read lock made a write lock at once): nobody wrote.
+    if (kept && had) return 0;
+    // A journal beside the file now is hot: its writer died before the
+    // commit. It is played back under the write lock.
+    if (plat::exists(JRNLNAME(f->fpath).c_str())) {
+      if (f->slock != 'W') {
+        want = 'W';
+        continue;
+      }
+      if (hot_journal(f)) return CFLOCKERR;
+    }
+    // A header that cannot be read leaves nothing cached to trust; the
+    // operation then meets the fault itself (an open: not a file of this kind).
+    if (UPDCHECK(f) != 0) {
+      CLRBCB(f->handle);
+      std::memset(f->stale, 1, sizeof f->stale);
+    }
+    return 0;
+  }
+}
+
+int16_t SESSRELEASE(CFILE* f) { return f->slock == 'R' || f->slock == 'W' ? let_go(f) : 0; }
+
+void SESSFORGET(CFILE* f) {
+  unhold(f);
+  f->slock = 'U';
+}
+
+void SESSYIELD(int fd) {
+  unsigned long long dev, ino;
+  if (!plat::file_id(fd, dev, ino)) return;
+  for (size_t i = 0; i < HOLDERS.size();) {
+    CFILE* h = HOLDERS[i];
+    if (h->slock == 'W' && h->dev == dev && h->ino == ino)
+      let_go(h);
+    else
+      ++i;
+  }
+}
+
+int16_t CIDLE() {
+  int16_t res = 0;
+  while (!HOLDERS.empty()) {
+    int16_t r = let_go(HOLDERS.back());
+    if (r && !res) res = r;
+  }
+  return res;
+}
+
 int16_t STRTREAD(CFILE* f) {
-  if (!shared(f)) return 0;
+  if (!shared(f)) return f->slock == 'U' ? SESSLOCK(f, 'R') : 0;
   int16_t r = take_flock(f);
   if (r) return r;
   f->rnest++;
@@ -73,7 +261,7 @@ int16_t ENDREAD(CFILE* f) {
 
 int16_t STRTWRIT(CFILE* f) {
   f->writes++;
-  int16_t r = take_flock(f);
+  int16_t r = shared(f) ? take_flock(f) : f->slock == 'W' ? 0 : SESSLOCK(f, 'W');
   if (r) return r;
   f->wnest++;
   return 0;
@@ -83,20 +271,7 @@ int16_t WRITEOUT(CFILE* f) {
   int16_t r = f->policy >= 3 ? BFLUSH(f->handle, f) : 0;
   plat::disk_reset();
   if (r == 0) r = JRNLCOMMIT(f);
-  if (r != 0) {
-    // Nothing of a failed commit stays half-written: the journal puts the
-    // file back, and the block forgets what it held of it.
-    JRNLUNDO(f);
-    CLRBCB(f->handle);
-    uint8_t hdr[HDRSIZE];
-    if (HDRREAD(f, hdr) == 0) {
-      HDRADOPT(f, hdr);
-      f->updcount = getu32(hdr + H_UPDCOUNT);
-      f->hdrdirty = 0;
-    }
-    f->nodes = file_nodes(f->handle);
-    NODEAFORGET();
-  }
+  if (r != 0) play_back(f);
   return r;
 }
 
@@ -181,7 +356,10 @@ int16_t UPDDISK(CFILE* f) {
   if (sh && WRTUPD(f, MARKER)) res = CIOERR;
   if (CLSBCB(f->handle, f) && !res) res = CIOERR;
   plat::disk_reset();
-  if (SINGLE || plat::on_network(f->handle)) {
+  // A session block keeps its handle (a close would let go of its lock
+  // in the middle of a write): a sync makes the length durable on a
+  // network file system too.
+  if (SINGLE || (!session(f) && plat::on_network(f->handle))) {
     plat::close(f->handle);
     int fd = plat::open_rw(f->fpath);
     JRNLREFD(f->handle, fd);

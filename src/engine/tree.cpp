@@ -364,6 +364,7 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
   f->cnum[t] = get32(e + 2 + kl);
   f->cseg[t] = e[6 + kl];
   f->deleted[t] = 0;
+  f->stale[t] = 0;
   std::memcpy(f->cur, e + 1, static_cast<size_t>(L));
   std::memset(f->cur + L, 0, sizeof f->cur - static_cast<size_t>(L));
   f->keyp = reinterpret_cast<const char*>(f->cur);

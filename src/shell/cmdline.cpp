@@ -40,7 +40,9 @@ const char ZULUSAGE[] =
     "                  ascii when it is C or POSIX or none is set, else cp437)\n"
     "  ZUL_BCBNUM      nodes the file cache holds (default: all a file can have)\n"
     "  ZUL_SYNC        off: write without syncing to the disk (faster; a power\n"
-    "                  cut may then lose changes and leave files half-written)\n";
+    "                  cut may then lose changes and leave files half-written)\n"
+    "  ZULREP_LOCK_WAIT  seconds a --script run waits for a file another user\n"
+    "                  is writing before it gives up (default: 60)\n";
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "console/fatal.h"
+#include "console/lockwait.h"
 #include "console/messages.h"
 #include "console/screen.h"
 #include "console/script.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   CONSTART("zulrep");
   SETTAIL(SHUTDOWN);
   SETAFTER(after);
+  CWAITING = LOCKWAIT;  // a wait for a file another program writes is told
 
   // The results of these opens are ignored: an unreadable file reads as one
   // without entries.

@@ -109,11 +109,12 @@ int LATEPACK(const char* rec, int len, char* out, int size) {
   return used;
 }
 
-void LATESAVE(const char* rec, int len) {
+int LATESAVE(const char* rec, int len) {
   static char buf[CMAXDATA];
   int n = LATEPACK(rec, len, buf, CMAXDATA);
   int rc = n < 0 ? static_cast<int>(CBADARG) : CCHGCUR(&TENFILE, TENNAME, buf, n);
-  if (rc != COK) DSPCERR("rewriting tenant record", "Tenant", FLD[TEN_NAME], rc);
+  if (rc != COK && rc != CCHANGED) DSPCERR("rewriting tenant record", "Tenant", FLD[TEN_NAME], rc);
+  return rc;
 }
 
 void LATEBATCH() { CBATCH(&TENFILE); }
@@ -270,9 +271,15 @@ struct Late {
 
   void tenant(REPOUT& o) {
     bool rewrite = false;
-    const int days = LATEEVAL(OPTS, &rewrite);
+    int days = LATEEVAL(OPTS, &rewrite);
     // Stored before it is printed: a fee is never shown that was not charged.
-    if (rewrite) LATESAVE(TWREC(), TWRECLEN());
+    // A tenant that another user changed meanwhile (another run may have
+    // charged the fee) is read again and weighed again, so a fee is charged
+    // once, as if the runs had come one after the other.
+    while (rewrite && LATESAVE(TWREC(), TWRECLEN()) == CCHANGED) {
+      if (!TWAGAIN()) return;
+      days = LATEEVAL(OPTS, &rewrite);
+    }
     if (days == 0) return;
     if (FORM != nullptr)
       letter(o, days);

@@ -53,14 +53,18 @@ int LATEPACK(const char* rec, int len, char* out, int size);
 // Writes the tenant in FLD back over the tenant the type-1 cursor of TENFILE
 // stands on (CCHGCUR), from its stored record rec (len bytes) through
 // LATEPACK. A failure is fatal (DSPCERR naming the tenant), so no fee is
-// ever reported as charged that was not stored.
-void LATESAVE(const char* rec, int len);
+// ever reported as charged that was not stored. Answers 0, or CCHANGED
+// when another user changed the tenant file since the record was read:
+// nothing was written, and the record is to be read and weighed again.
+int LATESAVE(const char* rec, int len);
 // One run's rewrites reach the file together: from LATEBATCH the records
 // LATESAVE changes wait in TENFILE's cache, and LATECOMMIT writes them with
 // one sync of the journal and one of the file instead of two per tenant
 // (and starts the next batch). A power cut or a kill before LATECOMMIT
-// returns leaves every tenant as before the batch; after it, charged. A
-// failed commit is fatal (DSPCERR), the file then as before the batch.
+// returns leaves every tenant as before the batch; after it, charged (a
+// wait for a file another program holds commits the batch so far, so that
+// the other finds the file whole). A failed commit is fatal (DSPCERR), the
+// file then as before the batch.
 void LATEBATCH();
 void LATECOMMIT();
 

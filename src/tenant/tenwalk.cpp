@@ -79,6 +79,13 @@ bool TWNEXT(TENWALK* w, bool first) {
   }
 }
 
+bool TWAGAIN() {
+  const int rc = CGETCUR(&TENFILE, TENNAME, REC, CMAXDATA);
+  if (!LANDED(rc, "reading tenant file", "Tenant", FLD[TEN_NAME])) return false;
+  unpack(TENFILE.datalen);
+  return true;
+}
+
 const char* TWREC() { return REC; }
 int TWRECLEN() { return RECLEN; }
 

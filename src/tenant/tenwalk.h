@@ -45,6 +45,10 @@ bool TWNEXT(TENWALK* w, bool first);
 // report that rewrites it (the type-1 cursor of TENFILE stands on it).
 const char* TWREC();
 int TWRECLEN();
+// Reads the tenant the type-1 cursor of TENFILE stands on again into the
+// walk's record and FLD (another user changed the file): false when it is
+// gone. Engine failures go to DSPCERR.
+bool TWAGAIN();
 
 // ---- The checks received from one tenant ("tchecks", record type 1) ----
 // Key: property key + tenant key of the name + MAKRECKE of the tenant's
