@@ -2,16 +2,20 @@
 // separate opens inside this process, which conflict like two users.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/cfile.h"
 #include "engine/check.h"
+#include "engine/platform.h"
 #include "engine/testutil.h"
 
 namespace {
@@ -65,11 +69,12 @@ std::string created(const zt::TempDir& dir) {
 
 std::string key(int user, int i) { return "U" + std::to_string(user) + "-" + std::to_string(1000 + i); }
 
-// One user's work: adds, counter increments under the record lock, deletes.
-int user_work(const std::string& name, int user, int n) {
+// One user's work: adds, counter increments under the record lock, deletes;
+// n rounds, and more while `more` answers true.
+int user_work(const std::string& name, int user, int n, const std::function<bool()>& more = nullptr) {
   CFILE f = fresh_block();
   if (MOPEN(&f, name.c_str(), 'S') != 0 || f.mode != 'S') return 1;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n || (more && more()); ++i) {
     std::string d = pattern(i % 7 == 0 ? 600 : 40, user * 1000 + i);
     if (CDUPADD(&f, 3, key(user, i).c_str(), 0, d.data(), static_cast<int>(d.size())) != 0) return 2;
     if (i % 3 == 0) {
@@ -272,4 +277,317 @@ TEST(Shared, NextAfterRunningOffTheTypeIsTheEnd) {
     EXPECT_STREQ(f.keyp, "A");
     ASSERT_EQ(CCLOSE(&f), 0);
   }
+}
+
+// ---- several programs on one file through exclusive-mode opens ----
+//
+// Each program is a process of its own (a fork); a child tells the parent
+// where it stands through a pipe. The parent holds no file's lock while it
+// forks (a child would share the open file and its locks).
+
+namespace {
+
+// The waits the engine told of in this process.
+struct Told {
+  std::string holders;  // the holder named at each report
+  int ends = 0;         // waits that ended
+};
+Told TOLD;
+bool note_wait(const char*, char holder, long ms) {
+  if (ms < 0)
+    ++TOLD.ends;
+  else if (TOLD.holders.empty() || TOLD.holders.back() != holder)
+    TOLD.holders += holder;
+  return true;
+}
+struct Listen {
+  Listen() {
+    TOLD = Told{};
+    CWAITING = note_wait;
+  }
+  ~Listen() { CWAITING = nullptr; }
+};
+
+void put(int fd) { (void)!write(fd, "x", 1); }
+bool get(int fd) {
+  char c;
+  return read(fd, &c, 1) == 1;
+}
+
+// A file of records K10, K20 ... K90 of type 1, data "vNN".
+std::string tens(const zt::TempDir& dir, const char* base = "t.fle") {
+  std::string name = dir.file(base);
+  CFILE f = fresh_block();
+  EXPECT_EQ(CCREATE(&f, name.c_str()), 0);
+  for (int k = 10; k < 100; k += 10) {
+    std::string key = "K" + std::to_string(k), v = "v" + std::to_string(k);
+    EXPECT_EQ(CDUPADD(&f, 1, key.c_str(), 0, v.c_str(), static_cast<int>(v.size()) + 1), 0);
+  }
+  EXPECT_EQ(CCLOSE(&f), 0);
+  return name;
+}
+
+void expect_sound(const std::string& name) {
+  std::vector<CheckFault> faults;
+  ASSERT_EQ(CHKFILE(name.c_str(), faults), 0) << name;
+  for (auto& x : faults) ADD_FAILURE() << name << ": node " << x.node << ": " << x.message;
+}
+
+}  // namespace
+
+// Readers never wait for readers; a writer waits for a reader and a reader
+// for a writer, each told who holds the file, and goes on by itself when
+// the other lets go (CIDLE). What the other wrote is read, not a node
+// cached before.
+TEST(Sessions, WhoWaitsForWhom) {
+  struct Case {
+    const char* what;
+    bool child_writes, parent_writes;
+    const char* told;  // the holder the parent's wait names, "" no wait
+  } cases[] = {
+      {"two readers", false, false, ""},
+      {"a writer behind a reader", false, true, "R"},
+      {"a reader behind a writer", true, false, "W"},
+      {"two writers", true, true, "W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zt::TempDir dir;
+    std::string name = tens(dir);
+    CFILE f = fresh_block();
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    char buf[64];
+    ASSERT_EQ(CFIND(&f, 1, "K50", 0, buf, sizeof buf), 0);  // the parent caches the leaf
+    ASSERT_EQ(CIDLE(), 0);
+    Pipe held, done;
+    pid_t kid = spawn([&] {
+      CFILE g = fresh_block();
+      if (COPEN(&g, name.c_str()) != 0) return 1;
+      char b[64];
+      int r = c.child_writes ? CSAVE(&g, 1, "K50", 0, "child", 6) : CFIND(&g, 1, "K50", 0, b, sizeof b);
+      if (r != 0) return 2;
+      put(held.fd[1]);
+      usleep(400000);  // long enough for the parent's wait to be told
+      if (CIDLE() != 0) return 3;
+      get(done.fd[0]);
+      return CCLOSE(&g) == 0 ? 0 : 4;
+    });
+    ASSERT_TRUE(get(held.fd[0]));
+    {
+      Listen l;
+      int r = c.parent_writes ? CSAVE(&f, 1, "K60", 0, "parent", 7) : CFIND(&f, 1, "K50", 0, buf, sizeof buf);
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(TOLD.holders, c.told);
+      EXPECT_EQ(TOLD.ends, *c.told ? 1 : 0);
+    }
+    ASSERT_EQ(CFIND(&f, 1, "K50", 0, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, c.child_writes ? "child" : "v50");
+    ASSERT_EQ(CIDLE(), 0);
+    put(done.fd[1]);
+    EXPECT_EQ(wait_for(kid), 0);
+    ASSERT_EQ(CCLOSE(&f), 0);
+    expect_sound(name);
+  }
+}
+
+// Another program changes the file between two steps of a walk: the walk
+// goes on from the record it stood on by key (a record deleted after it is
+// skipped, one added is met, a changed one read anew, splits of the tree
+// do not matter), and a change of the current record made from what was
+// read before the other's change is refused (-109) until it is read again.
+TEST(Sessions, CursorsFollowAnotherProgramsChanges) {
+  zt::TempDir dir;
+  std::string name = tens(dir);
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  char buf[64];
+  ASSERT_EQ(CFIRST(&f, 1, buf, sizeof buf), 0);
+  ASSERT_EQ(CNEXT(&f, 1, buf, sizeof buf), 0);
+  ASSERT_STREQ(f.keyp, "K20");
+  ASSERT_EQ(CFIND(&f, 2, "none", 0, buf, sizeof buf), CNOTFOUND);
+  ASSERT_EQ(CIDLE(), 0);
+  pid_t kid = spawn([&] {
+    CFILE g = fresh_block();
+    if (COPEN(&g, name.c_str()) != 0) return 1;
+    if (CDELETE(&g, 1, "K30", 0) != 0) return 2;
+    if (CDUPADD(&g, 1, "K25", 0, "new", 4) != 0) return 3;
+    if (CSAVE(&g, 1, "K40", 0, "changed", 8) != 0) return 4;
+    std::string d = pattern(200, 9);
+    for (int i = 0; i < 300; ++i)  // splits: another root, other leaves
+      if (CDUPADD(&g, 3, ("X" + std::to_string(1000 + i)).c_str(), 0, d.data(), 200) != 0) return 5;
+    return CCLOSE(&g) == 0 ? 0 : 6;
+  });
+  ASSERT_EQ(wait_for(kid), 0);
+  ASSERT_EQ(CNEXT(&f, 1, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "K25");
+  EXPECT_STREQ(buf, "new");
+  ASSERT_EQ(CNEXT(&f, 1, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "K40");
+  EXPECT_STREQ(buf, "changed");
+  ASSERT_EQ(CNEXT(&f, 1, buf, sizeof buf), 0);
+  EXPECT_STREQ(f.keyp, "K50");
+  int xs = 0;
+  for (int r = CFIRST(&f, 3, buf, 0); r == 0; r = CNEXT(&f, 3, buf, 0)) ++xs;
+  EXPECT_EQ(xs, 300);
+
+  ASSERT_EQ(CFIND(&f, 1, "K60", 0, buf, sizeof buf), 0);
+  ASSERT_EQ(CIDLE(), 0);
+  kid = spawn([&] {
+    CFILE g = fresh_block();
+    if (COPEN(&g, name.c_str()) != 0) return 1;
+    if (CSAVE(&g, 1, "K60", 0, "theirs", 7) != 0) return 2;
+    return CCLOSE(&g) == 0 ? 0 : 3;
+  });
+  ASSERT_EQ(wait_for(kid), 0);
+  EXPECT_EQ(CCHGCUR(&f, 1, "mine", 5), CCHANGED);
+  ASSERT_EQ(CGETCUR(&f, 1, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "theirs");  // nothing was written over it
+  EXPECT_EQ(CCHGCUR(&f, 1, "mine", 5), 0);
+  ASSERT_EQ(CFIND(&f, 1, "K60", 0, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "mine");
+  ASSERT_EQ(CCLOSE(&f), 0);
+  expect_sound(name);
+}
+
+// Two programs each write one file and then want the other's: a program
+// that has to wait lets go of what it holds first, so both finish.
+TEST(Sessions, TwoProgramsWantingEachOthersFilesBothFinish) {
+  zt::TempDir dir;
+  std::string a = tens(dir, "a.fle"), b = tens(dir, "b.fle");
+  Pipe one, two;
+  auto work = [](const std::string& mine, const std::string& theirs, int tell, int hear, const char* who) {
+    CFILE m = fresh_block(), t = fresh_block();
+    if (COPEN(&m, mine.c_str()) != 0 || COPEN(&t, theirs.c_str()) != 0) return 1;
+    if (CIDLE() != 0) return 2;
+    put(tell);
+    if (!get(hear)) return 4;  // both files are open in both programs
+    if (CSAVE(&m, 1, who, 0, "1", 2) != 0) return 3;  // holds its own file
+    put(tell);
+    if (!get(hear)) return 4;  // the other holds its file too
+    if (CSAVE(&t, 1, who, 0, "2", 2) != 0) return 5;
+    if (CSAVE(&m, 1, who, 0, "3", 2) != 0) return 6;
+    return CCLOSE(&m) == 0 && CCLOSE(&t) == 0 ? 0 : 7;
+  };
+  pid_t x = spawn([&] { return work(a, b, one.fd[1], two.fd[0], "X"); });
+  pid_t y = spawn([&] { return work(b, a, two.fd[1], one.fd[0], "Y"); });
+  EXPECT_EQ(wait_for(x), 0);
+  EXPECT_EQ(wait_for(y), 0);
+  CFILE f = fresh_block();
+  char buf[8];
+  for (const auto& [file, mine, theirs] : {std::tuple{a, "X", "Y"}, std::tuple{b, "Y", "X"}}) {
+    ASSERT_EQ(COPEN(&f, file.c_str()), 0);
+    ASSERT_EQ(CFIND(&f, 1, mine, 0, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "3");
+    ASSERT_EQ(CFIND(&f, 1, theirs, 0, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "2");
+    ASSERT_EQ(CCLOSE(&f), 0);
+    expect_sound(file);
+  }
+}
+
+// A program killed in the middle of a write while another waits for the
+// file: the waiting one goes on, plays the dead one's journal back and
+// finds the file as it was before the interrupted write.
+TEST(Sessions, AWriterKilledWhileAnotherWaits) {
+  zt::TempDir dir;
+  std::string name = tens(dir);
+  Pipe held;
+  pid_t kid = spawn([&] {
+    CFILE g = fresh_block();
+    if (COPEN(&g, name.c_str()) != 0) return 1;
+    if (CSAVE(&g, 1, "K15", 0, "kept", 5) != 0) return 2;
+    put(held.fd[1]);
+    usleep(300000);  // the parent waits meanwhile
+    static int writes = 0;
+    plat::WRITETRAP = [] {
+      if (++writes == 4) kill(getpid(), SIGKILL);
+    };
+    std::string d = pattern(3000, 5);  // many segments: several node writes
+    CSAVE(&g, 1, "K16", 0, d.data(), static_cast<int>(d.size()));
+    return 3;  // not reached
+  });
+  ASSERT_TRUE(get(held.fd[0]));
+  CFILE f = fresh_block();
+  {
+    Listen l;
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    EXPECT_EQ(TOLD.holders, "W");
+  }
+  int st = 0;
+  waitpid(kid, &st, 0);
+  EXPECT_TRUE(WIFSIGNALED(st));
+  char buf[64];
+  EXPECT_EQ(CFIND(&f, 1, "K16", 0, buf, 0), CNEARKEY);  // the write that was cut short
+  ASSERT_EQ(CFIND(&f, 1, "K15", 0, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "kept");
+  ASSERT_EQ(CCLOSE(&f), 0);
+  EXPECT_FALSE(plat::exists((name + ".jnl").c_str()));
+  expect_sound(name);
+}
+
+// A user of the shared mode (a data-entry program) and an exclusive-mode
+// session at once: the session's walks each see a whole file, its writes
+// and the shared user's are all kept, and checks made meanwhile find no
+// fault in the healthy file.
+TEST(Sessions, ASharedModeUserAlongsideASession) {
+  zt::TempDir dir;
+  std::string name = created(dir);
+  const int N = 400;
+  pid_t kid = spawn([&] { return user_work(name, 1, N); });
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  char buf[1024];
+  for (int round = 0; round < 60; ++round) {
+    std::string last;
+    for (int r = CFIRST(&f, 3, buf, sizeof buf); r != CNOTFOUND; r = CNEXT(&f, 3, buf, sizeof buf)) {
+      ASSERT_EQ(r, 0) << "round " << round;
+      ASSERT_LT(last, std::string(f.keyp));
+      last = f.keyp;
+    }
+    std::string k = "S" + std::to_string(1000 + round);
+    ASSERT_EQ(CSAVE(&f, 4, k.c_str(), 0, k.c_str(), static_cast<int>(k.size()) + 1), 0);
+    ASSERT_EQ(CIDLE(), 0);
+    std::vector<CheckFault> faults;
+    ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
+    for (auto& x : faults) ADD_FAILURE() << "round " << round << ": node " << x.node << ": " << x.message;
+    usleep(2000);
+  }
+  EXPECT_EQ(wait_for(kid), 0);
+  for (int round = 0; round < 60; ++round)
+    EXPECT_EQ(CFIND(&f, 4, ("S" + std::to_string(1000 + round)).c_str(), 0, buf, sizeof buf), 0);
+  for (int i = 0; i < N; ++i) {
+    bool deleted = (i + 2) % 5 == 4 && i + 2 < N;
+    EXPECT_EQ(CFIND(&f, 3, key(1, i).c_str(), 0, buf, sizeof buf) == 0, !deleted) << key(1, i);
+  }
+  ASSERT_EQ(CFIND(&f, 2, "COUNTER", 0, buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), std::to_string((N + 2) / 3));
+  ASSERT_EQ(CCLOSE(&f), 0);
+  expect_sound(name);
+}
+
+// While shared-mode users write, every check of the healthy file reads it
+// between two of their operations: no fault is ever reported.
+TEST(Sessions, ChecksBesideSharedWritersFindNoFault) {
+  zt::TempDir dir;
+  std::string name = created(dir);
+  std::vector<pid_t> kids;
+  for (int u = 0; u < 3; ++u) kids.push_back(spawn([&, u] { return user_work(name, u, 300); }));
+  // Checks one after the other until the last user is done.
+  auto running = [&] {
+    for (pid_t k : kids) {
+      siginfo_t ended{};
+      waitid(P_PID, static_cast<id_t>(k), &ended, WEXITED | WNOHANG | WNOWAIT);
+      if (ended.si_pid == 0) return true;
+    }
+    return false;
+  };
+  int checks = 0;
+  for (; running(); ++checks) {
+    std::vector<CheckFault> faults;
+    int r = CHKFILE(name.c_str(), faults);
+    EXPECT_TRUE(r == 0 || r == CHKINUSE) << r;
+    for (auto& x : faults) ADD_FAILURE() << "check " << checks << ": node " << x.node << ": " << x.message;
+  }
+  for (pid_t k : kids) EXPECT_EQ(wait_for(k), 0);
+  expect_sound(name);
 }
