@@ -268,7 +268,14 @@ int16_t STRTWRIT(CFILE* f) {
 }
 
 int16_t WRITEOUT(CFILE* f) {
-  int16_t r = f->policy >= 3 ? BFLUSH(f->handle, f) : 0;
+  // The header goes out with the nodes (its update counter current), so
+  // that the commit leaves nothing for the close to write.
+  int16_t r = 0;
+  if (f->policy >= 3) {
+    r = KEEPDIRTY(f->handle);
+    if (r == 0 && f->hdrdirty) r = HDRUPDTE(f);
+    if (r == 0) r = BFLUSH(f->handle, f);
+  }
   plat::disk_reset();
   if (r == 0) r = JRNLCOMMIT(f);
   if (r != 0) play_back(f);
@@ -351,6 +358,11 @@ int16_t WAITCOMMIT(CFILE* f) {
 }
 
 int16_t UPDDISK(CFILE* f) {
+  // An exclusive user's held writes (HOLDS) stay in the cache: the commit
+  // at the end of its operation or batch writes them and makes the growth
+  // durable with them, under one sync of the journal. Only a file that is
+  // reopened to commit its growth (on a network) needs them written now.
+  if (HOLDS(f) && JRNLCOVERS(f) && !plat::on_network(f->handle)) return 0;
   int16_t res = 0;
   bool sh = shared(f);
   if (sh && WRTUPD(f, MARKER)) res = CIOERR;
