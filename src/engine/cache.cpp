@@ -47,6 +47,7 @@ struct BCB {
   bool dirty;     // changed and not yet written
   bool laid;      // lay[] holds the checked layout of the node
   bool listed;    // on the dirty list
+  uint32_t moved; // MOVES when last put at the head of the recency list
   int newer;      // recency list: towards the most recently used, -1 at the head
   int older;      // towards the least recently used, -1 at the tail
   int hnext;      // next block in the same hash bucket, -1 at the end
@@ -75,6 +76,10 @@ int HEAD = -1, TAIL = -1;
 int DIRTY = -1;                           // dirty list of blocks (some may since be clean)
 int BUILT = -1;                           // BCBNUM the cache was built for
 int INUSE = 0;
+// Blocks put at the head of the recency list so far (wrapping): a block put
+// there fewer than MOVES - moved puts ago has at most that many blocks ahead
+// of it.
+uint32_t MOVES = 0;
 
 uint8_t* data_of(int b) { return DATA.get() + static_cast<size_t>(b) * NODESIZE; }
 
@@ -92,6 +97,7 @@ void unlink_list(int b) {
 
 void push_head(int b) {
   BCB& k = BCBS[b];
+  k.moved = ++MOVES;
   k.newer = -1;
   k.older = HEAD;
   if (HEAD >= 0) BCBS[HEAD].newer = b; else TAIL = b;
@@ -170,13 +176,17 @@ int cache_size() {
   BUCKET.reset(new int[static_cast<size_t>(NBUCKET)]);
   for (int i = 0; i < NBUCKET; ++i) BUCKET[i] = -1;
   for (int i = 0; i < want; ++i) {
-    BCBS[i] = BCB{-1, -1, false, false, false, -1, -1, -1, -1};
+    BCBS[i] = BCB{-1, -1, false, false, false, 0, -1, -1, -1, -1};
     push_tail(i);
   }
   return want;
 }
 
 int find(int fd, int16_t n) {
+  // The file's node map answers with one load; the hash serves the handles
+  // beyond it.
+  if (n >= 0 && n <= MAXNODE)
+    if (const int* m = map_of(fd, false)) return m[n] - 1;
   for (int b = BUCKET[hash(fd, n)]; b >= 0; b = BCBS[b].hnext)
     if (BCBS[b].owner == fd && BCBS[b].node == n) return b;
   return -1;
@@ -214,7 +224,11 @@ int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
     map_set(fd, n, b + 1);
     ++INUSE;
   }
-  if (b != HEAD) {
+  // A hit on a block that was put at the head only a few puts ago stays
+  // where it is: it lies within the first eighth of the list, far from the
+  // tail the victims come from, and the hit costs no list update. A cache of
+  // fewer than 8 blocks keeps the exact order.
+  if (b != HEAD && (!hit || MOVES - BCBS[b].moved >= static_cast<uint32_t>(BUILT / 8))) {
     unlink_list(b);
     push_head(b);
   }

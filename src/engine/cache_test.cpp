@@ -80,6 +80,42 @@ TEST(Cache, WritePolicyDecidesWhenAddsReachTheFile) {
   }
 }
 
+// A hit on a block read long ago puts it at the head again: the next miss
+// takes the least recently used block, not the one just hit.
+TEST(Cache, HitOnAnOldBlockKeepsItFromTheNextEviction) {
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = 64; }
+    ~Size() { BCBNUM = saved; }
+  } blocks;
+  zt::TempDir dir;
+  std::string name = dir.file("c.fle");
+  build(name, 72);
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  // Nodes other than the root, which the open read: 64 of them fill the cache.
+  std::vector<int16_t> nodes;
+  for (int16_t n = 0; n < f.nextnode && nodes.size() < 65; ++n)
+    if (n != f.root) nodes.push_back(n);
+  ASSERT_EQ(nodes.size(), 65u);
+  uint8_t buf[WORKSIZE];
+  for (int k = 0; k < 64; ++k) ASSERT_EQ(NODEREAD(&f, buf, nodes[k]), 0);
+  ASSERT_EQ(NODEREAD(&f, buf, nodes[0]), 0);
+  // The first two changed behind the engine's back; one more needs a block.
+  int fd = plat::open_rw(name.c_str());
+  uint8_t mark[2] = {0x77, 0x77};
+  ASSERT_EQ(plat::write_at(fd, mark, 2, 1024L * (nodes[0] + 1) + 6), 2);
+  ASSERT_EQ(plat::write_at(fd, mark, 2, 1024L * (nodes[1] + 1) + 6), 2);
+  ASSERT_EQ(NODEREAD(&f, buf, nodes[64]), 0);
+  ASSERT_EQ(NODEREAD(&f, buf, nodes[0]), 0);
+  EXPECT_NE(buf[6], 0x77) << "the block hit last is still cached";
+  ASSERT_EQ(NODEREAD(&f, buf, nodes[1]), 0);
+  EXPECT_EQ(buf[6], 0x77) << "the least recently used one was read again";
+  plat::close(fd);
+  CLRBCB(f.handle);
+  ASSERT_EQ(CCLOSE(&f), 0);
+}
+
 TEST(Cache, HeaderWrittenAtCloseWithNewCounter) {
   zt::TempDir dir;
   std::string name = dir.file("h.fle");
