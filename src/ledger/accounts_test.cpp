@@ -10,6 +10,7 @@
 #include "console/terminal.h"
 #include "data/fields.h"
 #include "data/files.h"
+#include "data/keys.h"
 #include "data/records.h"
 #include "ledger/amounts.h"
 #include "ledger/testfiles.h"
@@ -140,6 +141,21 @@ TEST(Accounts, KeptRecordsAreReadAgainWhenTheyMayDiffer) {
   EXPECT_STREQ(TOTFIELD(a, 56), "56.00");
   EXPECT_STREQ(TOTFIELD(a, 13), "");
   EXPECT_STREQ(TOTFIELD(a, 57), "");
+  // A record of three fields, the last one without its terminator, and one
+  // that ends on a terminator: the fields past the end are empty.
+  char key[KEY2LEN + 1];
+  MAKKEY2(key, "40", "5000");
+  ASSERT_EQ(CSAVE(&LEDFILE, LEDTOTAL, key, 0, "1.00\0\0003.00", 10), 0);
+  PUTACDAT(&LEDFILE, "40", "5000", a);
+  EXPECT_STREQ(TOTFIELD(a, 1), "1.00");
+  EXPECT_STREQ(TOTFIELD(a, 2), "");
+  EXPECT_STREQ(TOTFIELD(a, 3), "3.00");
+  EXPECT_STREQ(TOTFIELD(a, 4), "");
+  MAKKEY2(key, "50", "5000");
+  ASSERT_EQ(CSAVE(&LEDFILE, LEDTOTAL, key, 0, "1.00\0", 5), 0);
+  PUTACDAT(&LEDFILE, "50", "5000", a);
+  EXPECT_STREQ(TOTFIELD(a, 1), "1.00");
+  EXPECT_STREQ(TOTFIELD(a, 2), "");
 }
 
 TEST(AccountsDeath, MissingTotalRecordIsFatal) {
