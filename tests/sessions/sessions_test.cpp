@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/cfile.h"
 #include "harness/harness.h"
 #include "support/tempdir.h"
 
@@ -200,6 +203,57 @@ struct Holder {
   ~Holder() { release(); }
 };
 
+// True while another program holds the file lock byte of a data file
+// exclusively (a run writing it).
+bool written(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = 1;
+  l.l_len = 1;
+  const bool held = fd >= 0 && fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_WRLCK;
+  if (fd >= 0) close(fd);
+  return held;
+}
+
+bool ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0;
+}
+
+// A data-entry program on a data file in the engine's shared mode (a
+// process of its own): adds records of a type no report reads, one
+// operation at a time, and finds each again, until the pipe's write end is
+// closed; then deletes them all. It tells `started` after its first
+// record. Exit status 0 when every record was there and every operation
+// succeeded.
+pid_t shared_user(const std::string& path, int stop, int started, int stopwrite) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  alarm(120);
+  close(stopwrite);
+  CFILE f{};
+  if (MOPEN(&f, path.c_str(), 'S') != COK || f.mode != 'S') _exit(1);
+  constexpr int TYPE = 19;
+  char buf[64];
+  int n = 0;
+  for (;; ++n) {
+    const std::string k = "ENTRY" + std::to_string(100000 + n);
+    if (CDUPADD(&f, TYPE, k.c_str(), 0, k.c_str(), static_cast<int>(k.size()) + 1) != COK) _exit(2);
+    if (n == 0) (void)!write(started, "x", 1);
+    if (CFIND(&f, TYPE, k.c_str(), 0, buf, sizeof buf) != COK || k != buf) _exit(3);
+    struct pollfd p {stop, POLLIN, 0};
+    if (poll(&p, 1, 0) != 0) break;
+    usleep(500);
+  }
+  for (int i = 0; i <= n; ++i) {
+    const std::string k = "ENTRY" + std::to_string(100000 + i);
+    if (CDELETE(&f, TYPE, k.c_str(), 0) != COK) _exit(4);
+  }
+  _exit(CCLOSE(&f) == COK ? 0 : 5);
+}
+
 }  // namespace
 
 // Three delinquency runs charging late fees and a rent roll started
@@ -279,4 +333,68 @@ TEST(Sessions, AtTheKeyboardTheWaitIsToldOnTheMessageLine) {
   EXPECT_EQ(t.row(23), "");
   t.press(zt::Return);
   ASSERT_TRUE(t.wait_exit());
+}
+
+// A data-entry program writing the tenant file in the shared mode all the
+// while two delinquency runs charge late fees and a rent roll reads it:
+// every one of its records is kept, the runs' result is theirs one after
+// the other, and every file checks sound.
+TEST(Sessions, ASharedModeUserWritesBesideTheRuns) {
+  const Sequential& seq = sequential();
+  constexpr int TRIALS = 3;
+  for (int trial = 0; trial < TRIALS; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    zt::TempDir d("sessions-shared");
+    install(d.path());
+    int stop[2], started[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(started), 0);
+    pid_t user = shared_user(d.file("data/tenantA.fle"), stop[0], started[1], stop[1]);
+    char c;
+    ASSERT_EQ(read(started[0], &c, 1), 1) << "the shared-mode user did not start";
+    std::vector<Session> runs;
+    for (int i = 0; i < 2; ++i) runs.push_back(start(d.path(), "late.script", "/dev/null", "late" + std::to_string(i)));
+    runs.push_back(start(d.path(), "rentroll.script", d.file("rentroll.prn"), "rentroll"));
+    for (const Session& r : runs) {
+      auto [status, err] = finish(r);
+      EXPECT_EQ(status, 0) << r.errfile << ": " << err;
+    }
+    close(stop[1]);
+    int st = 0;
+    waitpid(user, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "shared-mode user: status " << st;
+    for (int fd : {stop[0], started[0], started[1]}) close(fd);
+    const std::string roll = slurp(d.file("rentroll.prn"));
+    EXPECT_TRUE(roll == seq.rentroll_before || roll == seq.rentroll_after);
+    const auto got = contents(d.path());
+    for (const auto& [name, dump] : seq.files) EXPECT_TRUE(got.at(name) == dump) << name;
+  }
+}
+
+// A run killed in the middle of its write-back while another waits for the
+// tenant file: the waiting one goes on by itself, finds the file as it was
+// before the killed run's fees, charges them once, and leaves every file
+// sound and no journal behind.
+TEST(Sessions, ARunKilledWhileAnotherWaits) {
+  const Sequential& seq = sequential();
+  zt::TempDir d("sessions-kill");
+  install(d.path());
+  const std::string tenants = d.file("data/tenantA.fle");
+  Session first = start(d.path(), "late.script", "/dev/null", "first");
+  // Stopped while it writes the tenant file: it holds it.
+  bool writing = false;
+  while (!(writing = written(tenants)) && !ended(first.pid)) usleep(200);
+  ASSERT_TRUE(writing) << "the first run ended before it wrote";
+  kill(first.pid, SIGSTOP);
+  ASSERT_TRUE(written(tenants));
+  Session second = start(d.path(), "late.script", "/dev/null", "second");
+  usleep(300000);  // the second run meets the held file and waits
+  EXPECT_FALSE(ended(second.pid));
+  kill(first.pid, SIGKILL);
+  EXPECT_EQ(finish(first).first, -1);
+  auto [status, err] = finish(second);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_FALSE(fs::exists(tenants + ".jnl"));
+  const auto got = contents(d.path());
+  for (const auto& [name, dump] : seq.files) EXPECT_TRUE(got.at(name) == dump) << name;
 }
