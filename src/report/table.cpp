@@ -67,7 +67,7 @@ struct TABLE {
   bool parts = false;    // the block asked for a part of its own
   bool rule = false;     // a rule line came in this block
   std::string section;
-  std::vector<std::string> blocktext;  // lines with letters printed in the block
+  std::vector<std::string> blocktext;  // lines with letters printed in the block, "" for blank or rule lines
   std::vector<std::string> headtext;   // ... in the last page heading
   bool inhead = false;
 };
@@ -124,31 +124,47 @@ std::vector<SEGMENT> segments(const std::string& line, int from = 0, int to = -1
   return out;
 }
 
-// The heading over columns [first, last] in lines (the last printed first):
-// the segment with letters that overlaps them most.
-std::string above(const std::vector<std::string>& lines, int first, int last, bool words = true) {
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-    const SEGMENT* best = nullptr;
-    int most = 0;
-    const std::vector<SEGMENT> segs = segments(*it);
-    for (const SEGMENT& s : segs) {
-      const int over = std::min(s.last, last) - std::max(s.first, first) + 1;
-      if (over > most) {
-        most = over;
-        best = &s;
-      }
+// The heading over columns [first, last] on one line: the segment that
+// overlaps them most, or of a heading over two values ("SRC REFERENCE")
+// the words over them; "" for none.
+std::string over(const std::string& line, int first, int last, bool words = true) {
+  const SEGMENT* best = nullptr;
+  int most = 0;
+  const std::vector<SEGMENT> segs = segments(line);
+  for (const SEGMENT& s : segs) {
+    const int over = std::min(s.last, last) - std::max(s.first, first) + 1;
+    if (over > most) {
+      most = over;
+      best = &s;
     }
-    if (best == nullptr) continue;
-    if (!words) return best->text;
-    // Of a heading over two values ("SRC REFERENCE") each takes its words.
-    std::string words;
-    for (size_t i = 0; i < best->text.size();) {
-      const size_t end = std::min(best->text.find(' ', i), best->text.size());
-      const int a = best->first + static_cast<int>(i), b = best->first + static_cast<int>(end) - 1;
-      if (b >= first && a <= last) words += (words.empty() ? "" : " ") + best->text.substr(i, end - i);
-      i = end + 1;
+  }
+  if (best == nullptr) return "";
+  if (!words) return best->text;
+  std::string out;
+  for (size_t i = 0; i < best->text.size();) {
+    const size_t end = std::min(best->text.find(' ', i), best->text.size());
+    const int a = best->first + static_cast<int>(i), b = best->first + static_cast<int>(end) - 1;
+    if (b >= first && a <= last) out += (out.empty() ? "" : " ") + best->text.substr(i, end - i);
+    i = end + 1;
+  }
+  return out;
+}
+
+// The heading over columns [first, last] in lines (the last printed first;
+// "" stands for a blank or rule line): the first line with one. With
+// adjacent, only a line of the lines printed since the last blank or rule
+// line. at: the index of the line it is on.
+std::string above(const std::vector<std::string>& lines, int first, int last, bool words = true,
+                  bool adjacent = false, size_t* at = nullptr) {
+  for (size_t k = lines.size(); k-- > 0;) {
+    if (lines[k].empty()) {
+      if (adjacent) return "";
+      continue;
     }
-    return words;
+    std::string h = over(lines[k], first, last, words);
+    if (h.empty()) continue;
+    if (at != nullptr) *at = k;
+    return h;
   }
   return "";
 }
@@ -197,15 +213,23 @@ bool number(const char* text, int decimals, std::string* out) {
 // The column of a cell of a kept row. A new column goes right after the
 // column of the cell before it in the row, past the columns of the same
 // line that stand left of it; the first value of a row goes before the
-// first column of its line printed right of it, else last. So columns
-// stand in the order the report prints its values.
-int column(TABLE& t, const CELL& cell, const CELL* before) {
+// column of the row's next value that has one (next), else before the first
+// column of its line printed right of it, else last. So columns stand in
+// the order the report prints its values.
+int find(const TABLE& t, const std::string& name) {
   for (size_t c = 0; c < t.cols.size(); ++c)
-    if (t.cols[c].name == cell.name) return static_cast<int>(c);
+    if (t.cols[c].name == name) return static_cast<int>(c);
+  return -1;
+}
+
+int column(TABLE& t, const CELL& cell, const CELL* before, int next) {
+  if (const int c = find(t, cell.name); c >= 0) return c;
   const int col = static_cast<int>(t.cols.size());
   t.cols.push_back({cell.name, cell.tmpl, cell.x});
   auto it = t.order.end();
-  if (before != nullptr) {
+  if (before == nullptr && next >= 0) {
+    it = std::find(t.order.begin(), t.order.end(), next);
+  } else if (before != nullptr) {
     it = std::find(t.order.begin(), t.order.end(), before->col);
     if (it != t.order.end()) ++it;
     while (it != t.order.end() && t.cols[static_cast<size_t>(*it)].tmpl == cell.tmpl &&
@@ -236,8 +260,12 @@ void flush(TABLE& t) {
     return;
   }
   const CELL* before = nullptr;
-  for (CELL& c : r.cells) {
-    c.col = column(t, c, c.inherited ? nullptr : before);
+  for (size_t i = 0; i < r.cells.size(); ++i) {
+    CELL& c = r.cells[i];
+    int next = -1;
+    for (size_t k = i + 1; before == nullptr && !c.inherited && next < 0 && k < r.cells.size(); ++k)
+      if (!r.cells[k].inherited) next = find(t, r.cells[k].name);
+    c.col = column(t, c, c.inherited ? nullptr : before, next);
     if (!c.inherited) before = &c;
   }
   if (t.head.cells.empty()) t.head = r;
@@ -444,15 +472,18 @@ void TABHEAD(bool in) {
 void TABTEXT(const char* text) {
   if (T == nullptr || text == nullptr) return;
   TABLE& t = *T;
-  if (isrule(text)) {
-    if (t.inhead) return;
+  std::vector<std::string>& lines = t.inhead ? t.headtext : t.blocktext;
+  // A blank or rule line parts the headings before it from those after.
+  const std::string line = text;
+  if (!hasletter(line)) {
+    if (lines.empty() || !lines.back().empty()) lines.emplace_back();
+  } else {
+    lines.push_back(line);
+  }
+  if (isrule(text) && !t.inhead) {
     if (t.parts) flush(t);
     t.rule = true;
-    return;
   }
-  const std::string line = text;
-  if (!hasletter(line)) return;
-  (t.inhead ? t.headtext : t.blocktext).push_back(line);
 }
 
 void TABTITLE(const char* title, const char* subtitle) {
@@ -468,7 +499,17 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
   std::string line(tmpl, strnlen(tmpl, static_cast<size_t>(cols)));
   const int len = static_cast<int>(line.size());
   line.resize(static_cast<size_t>(cols), ' ');
-  std::vector<std::pair<std::string, bool>> names;  // of this line's values; from a heading
+  // The names of this line's values, and for one from a heading the lines
+  // it is on and where.
+  struct NAME {
+    std::string name;
+    bool heading;
+    const std::vector<std::string>* lines;
+    size_t at;
+    int first, last;
+    std::string own;  // the field's caption
+  };
+  std::vector<NAME> names;
   std::vector<CELL> cells;
   int after = 0;                   // the column after the previous value
   int k = 0;
@@ -529,7 +570,9 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
     if (f.type == 'A' && cell.text.empty()) continue;
     // Its name.
     std::string name;
-    bool heading = false;  // named by a heading above
+    bool heading = false;  // named by a heading above ...
+    const std::vector<std::string>* lines = nullptr;
+    size_t at = 0;  // ... on this line of these
     std::vector<SEGMENT> before = segments(line, from, col);
     if (!before.empty() && hasletter(before.back().text)) {
       name = trim(before.back().text);
@@ -539,26 +582,46 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
         name.erase(0, 1);
       // "TOTAL =", "CURRENT EARNINGS --->" name TOTAL, CURRENT EARNINGS.
       while (!name.empty() && name.back() != '\0' && std::strchr(":=->. ", name.back()) != nullptr) name.pop_back();
-      const std::string lead = above(t.blocktext, col, last, false);
+      // A heading right above the captions leads them (DEBIT ACCOUNTS over
+      // Beginning Balance:, Total Debits: ...); one a blank line before
+      // stands over the block (a statement's title), not over them.
+      const std::string lead = above(t.blocktext, col, last, false, true);
       if (!lead.empty()) name = trim(lead) + " " + name;
     } else if (f.caption != nullptr && f.caption[0] != '\0') {
       name = f.caption;
     } else {
-      name = above(t.blocktext, col, last);
-      if (name.empty()) name = above(t.headtext, col, last);
+      name = above(t.blocktext, col, last, true, false, &at);
+      lines = &t.blocktext;
+      if (name.empty()) {
+        name = above(t.headtext, col, last, true, false, &at);
+        lines = &t.headtext;
+      }
       heading = !name.empty();
     }
     if (name.empty()) name = typename_of(f.type);
-    names.push_back({CP437TEXT(trim(name)), heading});
+    names.push_back({CP437TEXT(trim(name)), heading, lines, at, col, last,
+                     f.caption != nullptr ? CP437TEXT(f.caption) : ""});
     cells.push_back({"", type, std::move(cell), tmpl, col});
   }
-  // A heading that is a mark beside a column ("%", "$SF" after each of two
-  // amounts) is led by the name of the value before it on the line.
+  // A heading over two values of the line is led by the heading line right
+  // above it ("CURRENT" and "YTD" over ACTUAL); one with none there, and a
+  // mark beside a column ("%", "$SF" after each of two amounts), by the name
+  // of the value before it on the line.
   std::vector<std::string> final;
   for (size_t i = 0; i < names.size(); ++i) {
-    std::string name = names[i].first;
-    const bool again = std::count_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; }) > 1;
-    if (i > 0 && names[i].second && (again || !hasletter(name))) name = final[i - 1] + " " + name;
+    const NAME& n = names[i];
+    std::string name = n.name;
+    const bool again = std::count_if(names.begin(), names.end(), [&](const NAME& o) { return o.name == name; }) > 1;
+    // A caption on the line before two values ("Fixed Fee:" before the
+    // month's and the year's) gives way to their fields' captions.
+    if (again && !n.heading && !n.own.empty()) name = n.own;
+    std::string up;
+    if (n.heading && again && hasletter(name) && n.at > 0 && !(*n.lines)[n.at - 1].empty())
+      up = CP437TEXT(trim(over((*n.lines)[n.at - 1], n.first, n.last)));
+    if (!up.empty())
+      name = up + " " + name;
+    else if (i > 0 && n.heading && (again || !hasletter(name)))
+      name = final[i - 1] + " " + name;
     const std::string base = name;
     for (int n = 2; std::find(final.begin(), final.end(), name) != final.end(); ++n)
       name = base + " " + std::to_string(n);

@@ -120,6 +120,21 @@ TEST_F(Table, ColumnNames) {
                                                "REF", "AMOUNT", "AMOUNT %", "Date"}));
 }
 
+// A caption before two values of a line gives way to their fields' own
+// captions, else they are told apart by number; a heading a blank line
+// above the captions leads none of them.
+TEST_F(Table, CaptionsTwiceOnALineAndHeadingsApart) {
+  const Rows rows = run([](REPOUT& o) {
+    o.print("     STATEMENT");
+    o.print("");
+    FLDDESC a[2] = {{'$', "1", 10, 2, "MTD Fee"}, {'$', "2", 10, 2, "YTD Fee"}};
+    o.line("Fee: @               Fee: @", a);
+    FLDDESC b[2] = {{'$', "3", 10, 2}, {'$', "4", 10, 2}};
+    o.line("Due: @               Due: @", b);
+  });
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"MTD Fee", "YTD Fee", "Due", "Due 2"}));
+}
+
 // Rows: a value for a column the row holds begins the next row, the one
 // after a rule line is a total; a line with one text value alone is the
 // heading of the rows after it; a block's parts carry its first row's text.

@@ -50,6 +50,11 @@ const Case LEDGER{"GeneralLedgerOn132Columns", "fiscal7.json",
                    {"Enter Beginning Account or <Return> for first:", "1000\r"},
                    {"Enter Ending Account or <Return> for last:", "4200\r"}, NO_LIST},
                   2, 1, "genled_wide_qtd.txt"};
+// 132 columns under two heading lines, each heading over two values.
+const Case WIDEBUDGET{"BudgetOn132Columns", "fiscal7.json",
+                      {{"", "AGF"}, {ENDQ, "031589\r"},
+                       {"Do you want only accounts with dollar values (Y/N)?", "N"}, NO_LIST},
+                      2, 1, "bud_wide.txt"};
 // 80 columns, a page break between two transactions of one account: the
 // heading printed inside the block is no row.
 const Case LEDGERPAGES{"GeneralLedgerOverAPageBreak", "glpages.json",
@@ -208,6 +213,28 @@ TEST_F(Tables, GeneralLedgerOn132ColumnsAsJson) {
   EXPECT_EQ(sum(rows, "CREDIT", transaction),
             totals["DEBIT ACCOUNTS Total Credits"].get<double>() + totals["CREDIT ACCOUNTS Total Credits"].get<double>());
   EXPECT_EQ(totals["CREDIT ACCOUNTS Ending Balance"], 78225.0);
+}
+
+// A heading printed over two values of a line ("ACTUAL" under "CURRENT"
+// and under "YTD") takes the heading line above it.
+TEST_F(Tables, BudgetOn132ColumnsNamesEachHalf) {
+  run(WIDEBUDGET, "t.json");
+  const nlohmann::json j = json("t.json");
+  std::vector<std::string> cols;
+  for (const auto& c : j["columns"]) cols.push_back(c["name"]);
+  EXPECT_EQ(cols, (std::vector<std::string>{"Property", "Kind", "Section", "ACCOUNT", "CURRENT ACTUAL",
+                                            "CURRENT BUDGETED", "CURRENT DIFFERENCE", "PCT. OF BUDGET",
+                                            "YTD ACTUAL", "YTD BUDGETED", "YTD DIFFERENCE", "PCT. OF BUDGET 2"}));
+  // The money of the rows is the page's (its percentages have no decimals).
+  std::vector<double> table, page;
+  for (const auto& row : j["rows"])
+    for (const auto& col : j["columns"])
+      if (col["type"] == "money" && !row[col["name"].get<std::string>()].is_null())
+        table.push_back(row[col["name"].get<std::string>()].get<double>());
+  for (const std::string& f : zt::page_figures(zt::slurp(golden_ + "/" + WIDEBUDGET.golden)))
+    page.push_back(std::stod(f));
+  EXPECT_EQ(table, page);
+  EXPECT_EQ(j["rows"][0]["PCT. OF BUDGET"], 95);
 }
 
 // Summed over every property: each row says ALL, the document lists both
