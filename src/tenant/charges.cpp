@@ -13,6 +13,7 @@
 #include "data/state.h"
 #include "data/dates.h"
 #include "output/templates.h"
+#include "report/output.h"
 
 double PMUL[MULTICNT] = {0, 0, 0, 0, 0};
 double PSQF = 0;
@@ -96,6 +97,24 @@ bool ITEMTMPL(char* tmpl, const char* caption) {
   std::snprintf(tmpl, LINESIZE, "%s", ITEMFEES);
   itemcaption(tmpl, caption);
   return true;
+}
+
+void AMTLINE(REPOUT& o, const char* tmpl, double amount) {
+  char text[MONEYLEN];
+  MONEY(amount, text);
+  FLDDESC f[1] = {{'$', text, 10, 2}};
+  o.line(tmpl, f);
+}
+
+void ITEMOUT(REPOUT& o, const char* caption, double amount) {
+  char tmpl[LINESIZE];
+  if (ITEMTMPL(tmpl, caption)) {
+    AMTLINE(o, tmpl, amount);
+    return;
+  }
+  char line[LINESIZE];
+  ITEMLINE(line, caption, amount);
+  o.print(line);
 }
 
 void CHGRESET() {

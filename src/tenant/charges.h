@@ -15,6 +15,8 @@
 //   ""       the item does not apply to the tenant
 #pragma once
 
+class REPOUT;
+
 constexpr int MULTICNT = 5;   // multiple items per property
 
 // The amounts of the property being reported, loaded by GETPMUL at the
@@ -69,6 +71,13 @@ void ITEMLINE(char* line, const char* caption, double amount);
 // false when the caption holds an '@' (it would take a value itself).
 // tmpl holds LINESIZE bytes.
 bool ITEMTMPL(char* tmpl, const char* caption);
+// One line of the amount blocks of the rent roll and the billing
+// statements: the template's '@' takes the amount as money in 10 columns.
+void AMTLINE(REPOUT& o, const char* tmpl, double amount);
+// An item's line of those blocks: its template (ITEMTMPL) with the amount,
+// so that the amount is a value of the line; the line as ITEMLINE writes
+// it when the caption makes no template.
+void ITEMOUT(REPOUT& o, const char* caption, double amount);
 
 // PMUL and PSQF back to 0 (tests).
 void CHGRESET();

@@ -88,27 +88,6 @@ bool options() {
   return true;
 }
 
-// One amount line: the template's '@' takes the amount.
-void amount(const char* tmpl, double value, REPOUT& o) {
-  char text[MONEYLEN];
-  MONEY(value, text);
-  FLDDESC f[1] = {{'$', text, 10, 2}};
-  o.line(tmpl, f);
-}
-
-// An item's line: its template when the caption makes one, else the line
-// (ITEMLINE) as it is.
-void item(const char* caption, double value, REPOUT& o) {
-  char tmpl[LINESIZE];
-  if (ITEMTMPL(tmpl, caption)) {
-    amount(tmpl, value, o);
-    return;
-  }
-  char line[LINESIZE];
-  ITEMLINE(line, caption, value);
-  o.print(line);
-}
-
 void entry(REPOUT& o) {
   char name[FLDLEN];
   MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
@@ -117,7 +96,7 @@ void entry(REPOUT& o) {
   o.print("");
   bool any = false;
   auto line = [&](const char* tmpl, double value) {
-    amount(tmpl, value, o);
+    AMTLINE(o, tmpl, value);
     any = true;
   };
 
@@ -142,7 +121,7 @@ void entry(REPOUT& o) {
       const char* s = FLD[TEN_MULTI(i + 1)];
       if (s[0] == '\0') continue;
       const double due = ITEMAMT(s, i);
-      item(CAPS[i], due, o);
+      ITEMOUT(o, CAPS[i], due);
       any = true;
       total += due;
     }
@@ -155,7 +134,7 @@ void entry(REPOUT& o) {
     }
   }
   if (any) o.print("                                   ----------");
-  amount("                        Total Due: @", total, o);
+  AMTLINE(o, "                        Total Due: @", total);
   o.print(DASHES);
 }
 

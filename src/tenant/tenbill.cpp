@@ -141,53 +141,44 @@ void fillto(REPOUT& o, int start, int n) {
   while (o.lines() - start < n) o.print("");
 }
 
-void amount(REPOUT& o, const char* tmpl, double value) {
-  char text[MONEYLEN];
-  MONEY(value, text);
-  FLDDESC f[1] = {{'$', text, 10, 2}};
-  o.line(tmpl, f);
-}
-
 void amounts(REPOUT& o) {
   const double balance = ATOF(FLD[TEN_BALANCE]);
   const bool unposted = FLD[TEN_FLAGS][0] == 'N';
   double total = balance;
   if (balance > 0)
-    amount(o, "                         Past Due: @", balance);
+    AMTLINE(o, "                         Past Due: @", balance);
   else if (balance < 0)
-    amount(o, "                          Adv Pmt: @", -balance);
+    AMTLINE(o, "                          Adv Pmt: @", -balance);
   if (unposted && !CURMONTH) {
     const double last = MONTHDUE();
-    amount(o, "                   Last Month Due: @", last);
+    AMTLINE(o, "                   Last Month Due: @", last);
     total += last;
   }
   if (unposted || !CURMONTH) {
     const double rent = ATOF(FLD[TEN_BASERENT]);
-    amount(o, TENWORD("                             Rent: @", "                     Monthly Fees: @"),
-           rent);
+    AMTLINE(o, TENWORD("                             Rent: @", "                     Monthly Fees: @"),
+            rent);
     total += rent;
     const double other = ATOF(FLD[TEN_OTHERFEE]);
     if (other > 0) {
-      amount(o, "                       Other Fees: @", other);
+      AMTLINE(o, "                       Other Fees: @", other);
       total += other;
     }
     for (int i = 0; i < MULTICNT; ++i) {
       const char* s = FLD[TEN_MULTI(i + 1)];
       if (s[0] == '\0') continue;
       const double due = ITEMAMT(s, i);
-      char line[LINESIZE];
-      ITEMLINE(line, CAPS[i], due);
-      o.print(line);
+      ITEMOUT(o, CAPS[i], due);
       total += due;
     }
   }
   const double late = ATOF(FLD[TEN_LATEDUE]);
   if (late > 0) {
-    amount(o, "                         Late Fee: @", late);
+    AMTLINE(o, "                         Late Fee: @", late);
     total += late;
   }
   o.print("                                   ----------");
-  amount(o, "                        Total Due: @", total);
+  AMTLINE(o, "                        Total Due: @", total);
   o.print(CURMONTH && late > 0 ? "                    *** PAYMENT PAST DUE ! ***" : "");
   o.print("");
   o.print("     Please Remit to Above");
@@ -211,7 +202,16 @@ void recipient(REPOUT& o, int column, const char* label) {
   std::snprintf(city, sizeof city, "%s %s", FLD[TEN_CITYST], FLD[TEN_ZIP]);
   PLACED first;
   if (label != nullptr) first.at(3, label);
-  o.print(first.at(column, name).text);
+  // The name as the value of a template, so that it names the statement's
+  // row of a table too; the line is the same. A template's value leaves the
+  // last column blank: a name that would reach it is placed as it is.
+  if (static_cast<int>(std::strlen(name)) < LINECOLS - column) {
+    first.at(column, "@");
+    FLDDESC f[1] = {{'A', name, 0, 0, "Name"}};
+    o.line(first.text, f);
+  } else {
+    o.print(first.at(column, name).text);
+  }
   o.print(PLACED().at(column, address).text);
   o.print(PLACED().at(column, city).text);
 }
