@@ -33,7 +33,7 @@ struct Chart {
   void block(REPOUT& o) {
     const ENTRY& e = q.cur();
     char mtd[FTOASIZE] = "", ytd[FTOASIZE] = "";
-    FLDDESC f[4] = {{'A', e.number, 0, 0}, {'A', e.name, 0, 0}, {'A', "", 0, 0}, {'A', "", 0, 0}};
+    FLDDESC f[4] = {{'A', e.number, 0, 0}, {'A', e.name, 0, 0, "Name"}, {'A', "", 0, 0}, {'A', "", 0, 0}};
     if (totals == 'Y') {
       MONEY(CURMAMOU(&LEDFILE, PROPERTY, e.number), mtd);
       MONEY(CURAMOUN(&LEDFILE, PROPERTY, e.number), ytd);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/found.h"
 #include "data/convert.h"
@@ -51,12 +52,14 @@ bool open() {
 }
 
 // A line of two amounts, month to date and year to date, in the template's
-// two 14-wide money fields.
-void amounts(REPOUT& o, const char* templ, double mtd, double ytd) {
+// two 14-wide money fields; what (Fixed Fee) names them "MTD Fixed Fee" and
+// "YTD Fixed Fee" where the line's captions would name both alike.
+void amounts(REPOUT& o, const char* templ, double mtd, double ytd, const char* what) {
   char t1[FTOASIZE], t2[FTOASIZE];
   MONEY(mtd, t1);
   MONEY(ytd, t2);
-  FLDDESC f[2] = {{'$', t1, 14, 2}, {'$', t2, 14, 2}};
+  const std::string m = std::string("MTD ") + what, y = std::string("YTD ") + what;
+  FLDDESC f[2] = {{'$', t1, 14, 2, m.c_str()}, {'$', t2, 14, 2, y.c_str()}};
   o.line(templ, f);
 }
 
@@ -68,17 +71,17 @@ void body(REPOUT& o) {
   auto field = [&](int n) { return GETFIELD(PREC, n, len); };
   const MGTFEES fee = FEECALC(field(PRP_MGTFEES), mtd, ytd, FISCMTHS(ENDDATE));
 
-  FLDDESC a[1] = {{'A', field(PRP_MGTCO), 0, 0}};
+  FLDDESC a[1] = {{'A', field(PRP_MGTCO), 0, 0, "Manager"}};
   o.line("          @", a);
-  a[0].value = field(PRP_MGTADDR);
+  a[0] = {'A', field(PRP_MGTADDR), 0, 0, "Manager Address"};
   o.line("          @", a);
   char city[2 * FLDLEN];
   std::snprintf(city, sizeof city, "%s %s", field(PRP_MGTCITY), field(PRP_MGTZIP));
-  a[0].value = city;
+  a[0] = {'A', city, 0, 0, "Manager City"};
   o.line("          @", a);
   o.print("");
 
-  amounts(o, "MTD Income: @                                      YTD Income: @", mtd, ytd);
+  amounts(o, "MTD Income: @                                      YTD Income: @", mtd, ytd, "Income");
   o.print("");
 
   char t1[FTOASIZE], t2[FTOASIZE], pct[FTOASIZE + 1];
@@ -86,13 +89,16 @@ void body(REPOUT& o) {
   std::strcat(pct, "%");
   MONEY(fee.mtdfee, t1);
   MONEY(fee.ytdfee, t2);
-  FLDDESC pf[4] = {{'A', pct, 0, 0}, {'$', t1, 14, 2}, {'A', pct, 0, 0}, {'$', t2, 14, 2}};
+  FLDDESC pf[4] = {{'A', pct, 0, 0, "MTD Percent"},
+                   {'$', t1, 14, 2, "MTD Percent Fee"},
+                   {'A', pct, 0, 0, "YTD Percent"},
+                   {'$', t2, 14, 2, "YTD Percent Fee"}};
   o.line("@           @                                      @           @", pf);
   amounts(o, "Fixed Fee:  @                                      Fixed Fee:  @", fee.fixed,
-          fee.ytdfixed);
+          fee.ytdfixed, "Fixed Fee");
   o.print("            --------------                                     --------------");
   amounts(o, "MTD Fees:   @                                      YTD Fees:   @", fee.mtdtotal,
-          fee.ytdtotal);
+          fee.ytdtotal, "Fees");
 }
 
 }  // namespace

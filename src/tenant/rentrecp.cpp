@@ -33,8 +33,8 @@ void property() {
   for (double& t : TOTALS) t = 0;
 }
 
-// The line of three amounts after the two texts.
-void amounts(const char* tmpl, const char* unit, const char* name, const double v[3], REPOUT& o) {
+// The line of three amounts after the unit and the name.
+void amounts(const char* unit, const char* name, const double v[3], REPOUT& o) {
   char text[3][MONEYLEN];
   for (int i = 0; i < 3; ++i) MONEY(v[i], text[i]);
   FLDDESC f[5] = {{'A', unit, 0, 0},
@@ -42,12 +42,7 @@ void amounts(const char* tmpl, const char* unit, const char* name, const double 
                   {'$', text[0], 14, 2},
                   {'$', text[1], 14, 2},
                   {'$', text[2], 14, 2}};
-  if (unit == nullptr) {
-    FLDDESC t[3] = {f[2], f[3], f[4]};
-    o.line(tmpl, t);
-  } else {
-    o.line(tmpl, f);
-  }
+  o.line("@          @                         @             @             @", f);
 }
 
 void tenant(REPOUT& o) {
@@ -66,13 +61,17 @@ void tenant(REPOUT& o) {
   for (bool first = true; TCWNEXT(&checks, first); first = false) received += ATOF(FLD[TCHK_AMOUNT]);
   const double v[3] = {charges, received, due};
   for (int i = 0; i < 3; ++i) TOTALS[i] += v[i];
-  amounts("@          @                         @             @             @", unit, name, v, o);
+  amounts(unit, name, v, o);
 }
 
 void totals(REPOUT& o) {
   o.print("                                        -----------   -----------   -----------");
-  amounts("Totals                               @             @             @", nullptr, nullptr,
-          TOTALS, o);
+  // "Totals" is the line's text in the unit's and the name's columns, and
+  // the sums are under the columns of their amounts.
+  char text[3][MONEYLEN];
+  for (int i = 0; i < 3; ++i) MONEY(TOTALS[i], text[i]);
+  FLDDESC f[4] = {{'A', "Totals", 0, 0}, {'$', text[0], 14, 2}, {'$', text[1], 14, 2}, {'$', text[2], 14, 2}};
+  o.line("@                                    @             @             @", f);
 }
 
 }  // namespace

@@ -93,18 +93,18 @@ void tenant(REPOUT& o) {
   char name[FLDLEN];
   MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
   if (inperiod(FLD[TEN_LEASEEXP])) {
-    FLDDESC f[3] = {{'A', name, 0, 0}, {'A', FLD[TEN_UNIT], 0, 0}, {'D', FLD[TEN_LEASEEXP], 0, 0}};
+    FLDDESC f[3] = {{'A', name, 0, 0, "Name"}, {'A', FLD[TEN_UNIT], 0, 0}, {'D', FLD[TEN_LEASEEXP], 0, 0}};
     item(o, "@                                  Unit @       Lease Due to Expire @", f);
   }
   if (inperiod(FLD[TEN_LEASEADJ])) {
-    FLDDESC f[3] = {{'A', name, 0, 0}, {'A', FLD[TEN_UNIT], 0, 0}, {'D', FLD[TEN_LEASEADJ], 0, 0}};
+    FLDDESC f[3] = {{'A', name, 0, 0, "Name"}, {'A', FLD[TEN_UNIT], 0, 0}, {'D', FLD[TEN_LEASEADJ], 0, 0}};
     item(o, "@                                  Unit @       Lease Adjustment Date @", f);
   }
   // Days of the month only: a period across the month's end (12/28 to
   // 01/05) holds no due day.
   const int due = ATOI(FLD[TEN_DUEDAY]);
   if (due >= DAYVAL(FROM) && due <= DAYVAL(TO) && FLD[TEN_FLAGS][0] == 'N') {
-    FLDDESC f[3] = {{'A', name, 0, 0}, {'A', FLD[TEN_UNIT], 0, 0}, {'A', FLD[TEN_DUEDAY], 0, 0}};
+    FLDDESC f[3] = {{'A', name, 0, 0, "Name"}, {'A', FLD[TEN_UNIT], 0, 0}, {'A', FLD[TEN_DUEDAY], 0, 0}};
     item(o, "@                                  Unit @       Rent Overdue. Day Due: @", f);
   }
 }

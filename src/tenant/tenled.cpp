@@ -43,7 +43,7 @@ void card(REPOUT& o) {
   MAKENEWN(name, FLD[TEN_NAME], FLDLEN);
   std::snprintf(unit, sizeof unit, "%s", FLD[TEN_UNIT]);
   std::snprintf(stored, sizeof stored, "%s", FLD[TEN_NAME]);
-  FLDDESC head[2] = {{'A', name, 0, 0}, {'A', unit, 0, 0}};
+  FLDDESC head[2] = {{'A', name, 0, 0, "Name"}, {'A', unit, 0, 0}};
   o.line("@                                                             Unit #@", head);
   o.print("                Date          Check Number            Amount");
   TCHKWALK checks;

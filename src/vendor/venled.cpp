@@ -57,7 +57,7 @@ struct VenLed {
   void vendor(REPOUT& o) {
     char id[FLDLEN];
     std::snprintf(id, sizeof id, "%s", FLD[VEN_ID]);
-    FLDDESC head[2] = {{'A', FLD[VEN_NAME], 0, 0}, {'$', FLD[VEN_YTDPAID], 14, 2}};
+    FLDDESC head[2] = {{'A', FLD[VEN_NAME], 0, 0, "Name"}, {'$', FLD[VEN_YTDPAID], 14, 2}};
     o.line("@                                              Y-T-D Payments: @", head);
     o.print("                Date          Check Number            Amount   Cleared (Y/N)");
     CHKWALK checks;

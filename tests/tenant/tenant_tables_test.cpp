@@ -154,6 +154,61 @@ TEST(Tables, DelinquencyListAsJson) {
   EXPECT_TRUE(rows[0]["Phone"].is_null());  // no digits: the printed mask alone
 }
 
+// The billing statements of bill_condo.prn: a row per statement with its
+// amounts and the member it is sent to; the statement's title stands a
+// blank line above its amounts and leads none of them.
+TEST(Tables, BillingStatementsAsCsv) {
+  zt::Term t;
+  t.setenv("ZULREP_TABLES", t.dir() + "/bills.csv");
+  enter_menu(t, "condo_reports.json");
+  t.type("L");
+  answer(t, {{"Enter Beginning Member or <Return> for first:", RETURN},
+             {"Enter Ending Member or <Return> for last:", RETURN},
+             {"Do you want only late billings (Y/N)?", "N"},
+             {"Do you want to bill for the current month (Y/N)?", "N"},
+             {"Enter message to put on statement or <Return> for none", RETURN},
+             {"Do you want to save this message (Y/N)?", "N"},
+             {MULTIQ, "N"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("bill_condo.prn"));
+  end_report(t);
+  leave(t);
+  std::string fault;
+  const auto rows = zt::read_csv(t.read_file("bills.csv"), &fault);
+  ASSERT_EQ(fault, "");
+  const std::vector<std::vector<std::string>> want = {
+      {"Property", "Past Due", "Last Month Due", "Monthly Fees", "Reserve Fees", "Total Due", "Name"},
+      {"C1", "50.00", "", "250.00", "", "300.00", "Bo Kim"},
+      {"C1", "", "400.00", "300.00", "100.00", "800.00", "Ann Lee"},
+  };
+  EXPECT_EQ(rows, want);
+  EXPECT_EQ(row_figures(rows, 1), zt::page_figures(golden("bill_condo.prn")));
+}
+
+// The rent recap of recap_10_100.prn: a row per tenant and each
+// property's totals a total row, its sums under the columns they add up.
+TEST(Tables, RentRecapTotalsUnderTheirColumns) {
+  zt::Term t;
+  t.setenv("ZULREP_TABLES", t.dir() + "/recap.csv");
+  enter_menu(t, "reports.json");
+  t.type("G");
+  answer(t, {{MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("recap_10_100.prn"));
+  end_report(t);
+  leave(t);
+  std::string fault;
+  const auto rows = zt::read_csv(t.read_file("recap.csv"), &fault);
+  ASSERT_EQ(fault, "");
+  ASSERT_EQ(rows.size(), 12u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Property", "Kind", "UNIT #", "NAME", "CURRENT RENT", "RECEIVED",
+                                               "BALANCE DUE"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"10", "detail", "1A", "Lane, Kim", "400.00", "400.00", "400.00"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"10", "total", "Totals", "", "400.00", "400.00", "400.00"}));
+  EXPECT_EQ(rows[11], (std::vector<std::string>{"100", "total", "Totals", "", "4407.50", "950.00", "3287.50"}));
+  EXPECT_EQ(row_figures(rows, 1), zt::page_figures(golden("recap_10_100.prn")));
+}
+
 // Without a terminal: a script's rent roll of the current property writes
 // its table; one that cannot be written ends the run as a printer failure
 // does, on standard error with the script's line, status 1.
