@@ -101,6 +101,46 @@ std::string many_lines(int n) {
   return all;
 }
 
+// Lines of records of type 2, key K, with the numbers and 200-byte data.
+// The engine orders the numbers of a key by their difference, which
+// wraps: a key whose numbers lie more than half the range apart is held
+// in the tree's order, not in the numbers' (K 0 sorts before K
+// -2147483568), and some such sets no tree can hold so that a search from
+// the root finds every number.
+std::string key_numbers(std::initializer_list<long long> ns) {
+  std::string text;
+  for (long long n : ns) text += "2\tK\t" + std::to_string(n) + "\t" + std::string(200, 'v') + "\n";
+  return text;
+}
+const std::initializer_list<long long> FAR_END = {0, 100, 200, -2147483568};
+const std::initializer_list<long long> ROUND_THE_RANGE = {-949198785, -222718768, 1117250504, 1622384393,
+                                                          1674833994};
+
+// Stores the records of dump lines (no escapes in them) with the engine
+// itself into a new file at path, in their order.
+void store_lines(const std::string& path, const std::string& lines) {
+  CFILE f{};
+  ASSERT_EQ(CCREATE(&f, path.c_str()), COK);
+  for (size_t pos = 0, nl; (nl = lines.find('\n', pos)) != std::string::npos; pos = nl + 1) {
+    const std::string line = lines.substr(pos, nl - pos);
+    const size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    const std::string data = line.substr(c + 1);
+    ASSERT_EQ(CSAVE(&f, std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1).c_str(),
+                    static_cast<int32_t>(std::stoll(line.substr(b + 1, c - b - 1))), data.data(),
+                    static_cast<int>(data.size())),
+              COK);
+  }
+  ASSERT_EQ(CCLOSE(&f), COK);
+}
+
+// Two records of one key and number in a file image of many_lines: K1005
+// becomes a second K1004.
+void second_k1004(std::string& b) {
+  const size_t at = b.find(std::string("\x02K1005\x00", 7));
+  ASSERT_NE(at, std::string::npos);
+  b.replace(at, 7, std::string("\x02K1004\x00", 7));
+}
+
 int16_t get16at(const std::string& b, size_t off) {
   return static_cast<int16_t>(static_cast<uint8_t>(b[off]) | (static_cast<uint8_t>(b[off + 1]) << 8));
 }
@@ -385,37 +425,23 @@ TEST_F(Zuldata, DumpListsRecordsWholeAcrossABrokenLinkInsideThem) {
 // holds every record found.
 TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
   const std::string lines = many_lines(60);
-  // The engine orders the numbers of a key by their difference, which
-  // wraps: a key whose numbers lie more than half the range apart is held
-  // in the tree's order, not in the numbers' (K 0 sorts before K
-  // -2147483568), and some such sets no tree can hold so that a search
-  // from the root finds every number.
-  const auto numbers = [](std::initializer_list<long long> ns) {
-    std::string text;
-    for (long long n : ns) text += "2\tK\t" + std::to_string(n) + "\t" + std::string(200, 'v') + "\n";
-    return text;
-  };
   const auto none = [](std::string&) {};
   struct Case {
     const char* what;
     std::string load;              // what the file holds
+    bool stored;                   // stored by the engine itself (load refuses the set)
     void (*damage)(std::string&);  // made to its bytes
     int status;
     const char* told;  // part of repair's answer (nullptr: it tells nothing beyond its count)
     bool valid;        // check finds the repaired file sound
     size_t records;    // lines dump gives of the repaired file
   } cases[] = {
-      {"a sound file", lines, none, 0, nullptr, true, 60},
-      {"second record of a key and number", lines,
-       [](std::string& b) {
-         const size_t at = b.find(std::string("\x02K1005\x00", 7));
-         b.replace(at, 7, std::string("\x02K1004\x00", 7));
-       },
-       1, "left out: type 2 key \"K1004\" number 0: a second record of this key and number (200 bytes of data)",
+      {"a sound file", lines, false, none, 0, nullptr, true, 60},
+      {"second record of a key and number", lines, false, second_k1004, 1,
+       "left out: type 2 key \"K1004\" number 0: a second record of this key and number (200 bytes of data)",
        true, 59},
-      {"number at the far end of the range", numbers({0, 100, 200, -2147483568}), none, 0, nullptr, true, 4},
-      {"numbers round the whole range", numbers({-949198785, -222718768, 1117250504, 1622384393, 1674833994}),
-       none, 1,
+      {"number at the far end of the range", key_numbers(FAR_END), false, none, 0, nullptr, true, 4},
+      {"numbers round the whole range", key_numbers(ROUND_THE_RANGE), true, none, 1,
        "the repaired file is not valid: node 0: type 2 key \"K\" number -949198785: not found by a search "
        "from the root",
        false, 5},
@@ -423,7 +449,11 @@ TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove((dir + "/d.fle").c_str());
-    ASSERT_EQ(run("load d.fle", c.load).status, 0);
+    if (c.stored) {
+      store_lines(dir + "/d.fle", c.load);
+    } else {
+      ASSERT_EQ(run("load d.fle", c.load).status, 0);
+    }
     std::string b = slurp(dir + "/d.fle");
     c.damage(b);
     spill(dir + "/d.fle", b);
@@ -440,6 +470,84 @@ TEST_F(Zuldata, RepairKeepsOneRecordPerKeyAndChecksWhatItWrote) {
     if (c.status == 0) {
       EXPECT_EQ(d.out, c.load);
     }
+  }
+}
+
+// A load checks the copy it built, as check does, before the copy takes
+// the file's place: a set of numbers of one key no tree holds so that a
+// search finds each, or a file with faults before the load, is refused
+// with status 1, the fault told and the file left byte for byte as it was
+// (or not made); a sound load, replacing records and adding others, is
+// done and leaves a valid file. Whether a set of numbers can be held
+// depends on the tree around it: the numbers round the range are held
+// beside many other keys, and refused when half of them are added to a
+// file holding the other half.
+TEST_F(Zuldata, LoadChecksTheCopyBeforeItTakesTheFilesPlace) {
+  const std::string old_lines = many_lines(60);
+  // The first five records of old_lines with new data.
+  std::string changed, replaced = old_lines;
+  for (int i = 0; i < 5; i++) {
+    const std::string line = "2\tK" + std::to_string(1000 + i) + "\t0\tnew " + std::to_string(i) + "\n";
+    changed += line;
+    const size_t at = replaced.find("2\tK" + std::to_string(1000 + i) + "\t");
+    replaced.replace(at, replaced.find('\n', at) + 1 - at, line);
+  }
+  const std::string far = key_numbers(FAR_END), round = key_numbers(ROUND_THE_RANGE);
+  const size_t half = round.find('\n', round.find('\n', round.find('\n') + 1) + 1) + 1;
+  const std::string unheld =
+      "zuldata: the loaded copy is not valid: node 0: type 2 key \"K\" number -949198785: not found by a "
+      "search from the root\n";
+  const auto none = [](std::string&) {};
+  struct Case {
+    const char* what;
+    std::string existing;          // what f.fle holds before the load ("": no f.fle)
+    void (*damage)(std::string&);  // made to its bytes before the load
+    std::string load;
+    int status;
+    std::string err;   // the complaint
+    std::string dump;  // of f.fle after a load that was done
+  } cases[] = {
+      {"numbers round the whole range into a new file", "", none, round, 1,
+       unheld + "zuldata: nothing was loaded\n", ""},
+      {"numbers round the whole range, the second half into a file of the first", round.substr(0, half), none,
+       round.substr(half), 1, unheld + "zuldata: nothing was loaded: f.fle is unchanged\n", ""},
+      {"a file with two records of one key and number", old_lines, second_k1004, far, 1,
+       "zuldata: f.fle is not valid: node 1: type 2 key \"K1004\" number 0: a second record of this key and "
+       "number\nzuldata: nothing was loaded: f.fle is unchanged\n",
+       ""},
+      {"numbers at the far end of the range into a new file, given twice", "", none, far + far, 0, "", far},
+      {"records replaced and numbers at the far end of the range added", old_lines, none, changed + far, 0, "",
+       far + replaced},
+      {"records replaced and numbers round the whole range added", old_lines, none, changed + round, 0, "",
+       round + replaced},
+      {"records replaced twice", old_lines, none, changed + changed, 0, "", replaced},
+  };
+  const std::string name = dir + "/f.fle";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(name.c_str());
+    std::string before;
+    if (!c.existing.empty()) {
+      ASSERT_EQ(run("load f.fle", c.existing).status, 0);
+      before = slurp(name);
+      c.damage(before);
+      spill(name, before);
+    }
+    const Outcome r = run("load f.fle", c.load);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(exists(name + ".load"));
+    if (c.status != 0) {
+      if (!c.existing.empty()) {
+        EXPECT_EQ(slurp(name), before);
+      } else {
+        EXPECT_FALSE(exists(name));
+      }
+      continue;
+    }
+    const Outcome chk = run("check f.fle");
+    EXPECT_EQ(chk.status, 0) << chk.out;
+    EXPECT_EQ(run("dump f.fle").out, c.dump);
   }
 }
 

@@ -143,3 +143,22 @@ bool copy_file(const std::string& from, const std::string& to, std::string* why)
   }
   return ok;
 }
+
+std::vector<CheckFault> check_written(const std::string& name, const std::string& what, long expected,
+                                      long* held) {
+  std::vector<CheckFault> faults;
+  long records = 0;
+  if (CHKFILE(name.c_str(), faults, &records) != COK) {
+    faults.push_back({-1, what + " cannot be read back"});
+    records = 0;
+  }
+  if (faults.empty() && expected >= 0 && records != expected)
+    faults.push_back({-1, "it holds " + std::to_string(records) + " records of the " +
+                              std::to_string(expected) + " stored"});
+  if (held != nullptr) *held = records;
+  return faults;
+}
+
+std::string fault_text(const CheckFault& c) {
+  return c.node < 0 ? c.message : "node " + std::to_string(c.node) + ": " + c.message;
+}

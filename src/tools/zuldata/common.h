@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "engine/check.h"
 
 // Exit statuses of every command.
 constexpr int EXIT_OK = 0;
@@ -66,6 +69,18 @@ bool is_date(const std::string& s);
 // Copies the file at from to a new file at to (which must not exist) with
 // the same permissions; on failure returns false and sets why.
 bool copy_file(const std::string& from, const std::string& to, std::string* why);
+
+// Checks the data file at name, written by a command, as zuldata check
+// does, before the command calls it done: the faults found, with one more
+// when it cannot be read back ("<what> cannot be read back") or, when
+// expected >= 0, when it does not hold that many records. held, when
+// given, receives the number of records it holds.
+std::vector<CheckFault> check_written(const std::string& name, const std::string& what, long expected,
+                                      long* held = nullptr);
+
+// A fault as the commands tell it: "node N: " and the message, or the
+// message alone for the header and the file as a whole.
+std::string fault_text(const CheckFault& c);
 
 // A progress bar on standard error when it is a terminal (nothing
 // otherwise): the share done and what is being done, redrawn at most ten

@@ -4,9 +4,10 @@
 //
 // All or nothing: the records go into a copy of the file (FILE.load beside
 // it), written with write policy 0 and flushed once at the end, and the copy
-// is renamed over FILE only when every line was stored. A load that fails,
-// or is killed, leaves FILE as it was. Meanwhile the file lock byte of FILE
-// is held, so no shared user starts on the file.
+// is renamed over FILE only when every line was stored and the copy checks
+// as zuldata check does, holding every record it held before with those
+// added. A load that fails, or is killed, leaves FILE as it was. Meanwhile
+// the file lock byte of FILE is held, so no shared user starts on the file.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -33,11 +34,24 @@ const char USAGE[] =
     "replaced. FILE is created empty first when it does not exist; it is\n"
     "refused while another user has it open in shared mode.\n"
     "The load is all or nothing: it works on a copy (FILE.load) that takes\n"
-    "FILE's place only when every line was stored, so a malformed line, a\n"
-    "failure or a kill leaves FILE as it was.\n"
-    "Exit status: 0 done, 1 the engine could not store a record,\n"
+    "FILE's place only when every line was stored and it is valid, as\n"
+    "zuldata check finds it, holding every record loaded; so a malformed\n"
+    "line, a failure or a kill leaves FILE as it was. Records the file\n"
+    "cannot hold so that a search finds each (numbers of one key lying\n"
+    "more than half the number range apart can be such) are refused, and\n"
+    "so is a load into a file that has faults.\n"
+    "Exit status: 0 done, 1 the engine could not store a record, or the\n"
+    "file had faults or would have them after the load,\n"
     "2 bad arguments, a malformed line, or FILE cannot be opened or is in\n"
     "shared use.\n";
+
+// Tells the faults of a check, each after `what`, and how many more
+// there are beyond the first few.
+void tell_faults(const std::string& what, const std::vector<CheckFault>& faults) {
+  const size_t shown = 20;
+  for (size_t i = 0; i < faults.size() && i < shown; ++i) complain(what + fault_text(faults[i]));
+  if (faults.size() > shown) complain("and " + std::to_string(faults.size() - shown) + " more faults");
+}
 
 }  // namespace
 
@@ -68,15 +82,25 @@ int cmd_load(int argc, char** argv) {
   plat::remove(work.c_str());  // left by a load that was killed
   CFILE f{};
   bool open = false;
+  // Records the copy holds: those of FILE, and each line's that was not
+  // there before it. The copy is checked for as many at the end.
+  long held = 0;
   // The copy is made at the first record (or at the end for empty input),
-  // so a malformed first line creates nothing.
+  // so a malformed first line creates nothing. FILE's records are counted
+  // by a check of the copy, which refuses a file that has faults already.
+  // 0 when open, else the exit status.
   auto ensure_open = [&]() {
-    if (open) return true;
+    if (open) return EXIT_OK;
     int rc;
     if (existed) {
       if (!copy_file(name, work, &why)) {
         complain(why);
-        return false;
+        return EXIT_INPUT;
+      }
+      const std::vector<CheckFault> faults = check_written(work, "a copy of it", -1, &held);
+      if (!faults.empty()) {
+        tell_faults(path + " is not valid: ", faults);
+        return EXIT_FAIL;
       }
       rc = COPEN(&f, work.c_str());
     } else {
@@ -89,10 +113,10 @@ int cmd_load(int argc, char** argv) {
     }
     if (rc != COK) {
       complain("cannot open " + path + ": " + result_text(rc));
-      return false;
+      return EXIT_INPUT;
     }
     open = true;
-    return true;
+    return EXIT_OK;
   };
 
   std::string line;
@@ -105,12 +129,15 @@ int cmd_load(int argc, char** argv) {
       status = EXIT_INPUT;
       break;
     }
-    if (!ensure_open()) {
-      status = EXIT_INPUT;
-      break;
+    status = ensure_open();
+    if (status != EXIT_OK) break;
+    // A record of the same type, key and number is replaced, any other added.
+    int rc = CFIND(&f, rec.type, rec.key.c_str(), rec.number, nullptr, 0);
+    if (rc == COK || rc == CNOTFOUND || rc > 0) {
+      if (rc != COK) held++;
+      rc = CSAVE(&f, rec.type, rec.key.c_str(), rec.number, rec.data.data(),
+                 static_cast<int>(rec.data.size()));
     }
-    const int rc = CSAVE(&f, rec.type, rec.key.c_str(), rec.number, rec.data.data(),
-                         static_cast<int>(rec.data.size()));
     if (rc != COK) {
       complain("line " + std::to_string(lineno) + ": storing the record failed: " +
                result_text(rc));
@@ -122,11 +149,21 @@ int cmd_load(int argc, char** argv) {
     complain("reading standard input failed");
     status = EXIT_INPUT;
   }
-  if (status == EXIT_OK && !ensure_open()) status = EXIT_INPUT;
+  if (status == EXIT_OK) status = ensure_open();
   if (open) {
     const int rc = CCLOSE(&f);
     if (rc != COK && status == EXIT_OK) {
       complain("closing " + path + ": " + result_text(rc));
+      status = EXIT_FAIL;
+    }
+  }
+  // The copy takes FILE's place only when it is valid and holds every
+  // record: the engine stores some sets of numbers of one key where a
+  // search cannot find each of them.
+  if (status == EXIT_OK) {
+    const std::vector<CheckFault> faults = check_written(work, "the loaded copy", held);
+    if (!faults.empty()) {
+      tell_faults("the loaded copy is not valid: ", faults);
       status = EXIT_FAIL;
     }
   }

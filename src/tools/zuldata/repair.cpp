@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/cfile.h"
-#include "engine/check.h"
 #include "engine/durable.h"
 #include "engine/journal.h"
 #include "engine/platform.h"
@@ -139,13 +138,8 @@ int cmd_repair(int argc, char** argv) {
     return EXIT_INPUT;
   }
   // The new file is checked as check does before it is called repaired.
-  std::vector<CheckFault> faults;
-  long held = 0;
-  if (CHKFILE(work.c_str(), faults, &held) != COK)
-    faults.push_back({-1, "the repaired file cannot be read back"});
-  if (faults.empty() && held != static_cast<long>(rep.records.size()))
-    faults.push_back({-1, "it holds " + std::to_string(held) + " records of the " +
-                              std::to_string(rep.records.size()) + " stored"});
+  const std::vector<CheckFault> faults =
+      check_written(work, "the repaired file", static_cast<long>(rep.records.size()));
   // The old file stays as FILE.bak (a second name for it, so FILE is never
   // missing), then the new one takes its place. A journal of an interrupted
   // write belongs to the old file: it goes with FILE.bak, and is never
@@ -190,9 +184,7 @@ int cmd_repair(int argc, char** argv) {
               rep.from[2], path.c_str());
   for (const std::string& l : rep.lost) std::printf("not recovered: %s\n", l.c_str());
   for (const std::string& l : left) std::printf("left out: %s\n", l.c_str());
-  for (const CheckFault& c : faults)
-    std::printf("the repaired file is not valid: %s%s\n",
-                c.node < 0 ? "" : ("node " + std::to_string(c.node) + ": ").c_str(), c.message.c_str());
+  for (const CheckFault& c : faults) std::printf("the repaired file is not valid: %s\n", fault_text(c).c_str());
   if (std::fflush(stdout) != 0) return EXIT_INPUT;
   return rep.lost.empty() && left.empty() && faults.empty() ? EXIT_OK : EXIT_FAIL;
 }
