@@ -23,12 +23,14 @@ void owner(REPOUT& o) {
   char name[FLDLEN], share[FTOASIZE];
   MAKENEWN(name, FLD[OWN_NAME], FLDLEN);
   FTOA(ATOF(PROFIT) * ATOF(FLD[OWN_INTEREST]) / 100, share, 2);
-  FLDDESC l1[4] = {{'A', name, 0, 0},
-                   {'$', PROFIT, 14, 2},
-                   {'N', FLD[OWN_INTEREST], 3, 0},
-                   {'$', share, 14, 2}};
+  // The heading's two lines stand over both lines of an owner: each value
+  // says what it is for the table.
+  FLDDESC l1[4] = {{'A', name, 0, 0, "Owner"},
+                   {'$', PROFIT, 14, 2, "Profit"},
+                   {'N', FLD[OWN_INTEREST], 3, 0, "% Interest"},
+                   {'$', share, 14, 2, "Owners Profit"}};
   o.line("@                    @                @             %          @", l1);
-  FLDDESC l2[2] = {{'A', FLD[OWN_ADDR1], 0, 0}, {'A', FLD[OWN_TAXID], 0, 0}};
+  FLDDESC l2[2] = {{'A', FLD[OWN_ADDR1], 0, 0, "Address"}, {'A', FLD[OWN_TAXID], 0, 0, "SS#"}};
   o.line("@                                                    @", l2);
   o.print(DASHES);
 }

@@ -28,6 +28,7 @@
 
 #include "harness/harness.h"
 #include "support/session.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -67,9 +68,11 @@ struct Case {
   std::string remove = "";  // a file of the data directory removed first
 };
 
-void run(const Case& c) {
+// The run of c; with table, its table written there and read back (CSV).
+std::vector<std::vector<std::string>> run(const Case& c, const std::string& table = "") {
   SCOPED_TRACE(c.name);
   zt::Term t;
+  if (!table.empty()) t.setenv("ZULREP_TABLES", t.dir() + "/" + table);
   enter_menu(t, c.fixture, c.remove);
   t.type(c.letter);
   answer(t, c.answers);
@@ -77,6 +80,11 @@ void run(const Case& c) {
   EXPECT_EQ(t.read_file("printer.out"), golden(c.file));
   end_report(t);
   leave(t);
+  if (table.empty()) return {};
+  std::string fault;
+  auto rows = zt::read_csv(t.read_file(table), &fault);
+  EXPECT_EQ(fault, "");
+  return rows;
 }
 
 // ---- Vacant units and vacancy loss ------------------------------------------
@@ -157,6 +165,33 @@ TEST(OwnerProfit, Reports) {
        "ownrep_200_300_pages.prn"},
   };
   for (const auto& r : runs) run(r);
+}
+
+// ---- As tables --------------------------------------------------------------
+
+// Management fees: a row per property, each amount of its block a column
+// (the month's and the year's fixed fee apart); owner profits: a row per
+// owner with both lines of the owner.
+TEST(Tables, FeesAndOwnerProfits) {
+  using Row = std::vector<std::string>;
+  const auto fees = run({"AllToday", "fees.json", "J", {{ENDDATEQ, RETURN}, {MULTIQ, "Y"}, {ALLQ, "Y"}}, "C",
+                         "mgtfee_all_today.prn"},
+                        "fees.csv");
+  ASSERT_EQ(fees.size(), 5u);
+  EXPECT_EQ(fees[0], (Row{"Property", "Manager", "Manager Address", "Manager City", "MTD Income", "YTD Income",
+                          "MTD Percent", "MTD Percent Fee", "YTD Percent", "YTD Percent Fee", "MTD Fixed Fee",
+                          "YTD Fixed Fee", "MTD Fees", "YTD Fees"}));
+  EXPECT_EQ(fees[1], (Row{"10", "Prairie Property Management", "400 Main Street", "Springfield, IL 62704",
+                          "8150.00", "97200.00", "4.50%", "366.75", "4.50%", "4374.00", "75.00", "900.00", "441.75",
+                          "5274.00"}));
+  const auto owners = run({"TwoProperties", "fees.json", "M",
+                           {{PROFITQ, "10000.00" + RETURN}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}},
+                           "P", "ownrep_10_100.prn"},
+                          "owners.csv");
+  ASSERT_GE(owners.size(), 3u);
+  EXPECT_EQ(owners[0], (Row{"Property", "Owner", "Profit", "% Interest", "Owners Profit", "Address", "SS#"}));
+  EXPECT_EQ(owners[1], (Row{"10", "Mary Jones", "10000.00", "67", "6700.00", "88 Hill Street", "37-1111111"}));
+  EXPECT_EQ(owners[2], (Row{"10", "John Smith", "10000.00", "33", "3300.00", "5 Lake Road", "321-54-9876"}));
 }
 
 }  // namespace
