@@ -19,5 +19,8 @@ enum LABSTYLE { LABOTHER = 0, LABTENANT = 1, LABVENDOR = 2 };
 // The style of a file base name: "tenant", "vendor", anything else other.
 LABSTYLE LABSTYLEOF(const char* base);
 
-// The six lines of the label of the record in FLD.
-std::vector<std::string> PRTLABR(const int fields[5], LABSTYLE style);
+// The six lines of the label of the record in FLD. captions (when given)
+// gets what each line that holds fields is ("Name", "Address", "Address 2",
+// "City"); the lines after those are empty.
+std::vector<std::string> PRTLABR(const int fields[5], LABSTYLE style,
+                                 std::vector<std::string>* captions = nullptr);

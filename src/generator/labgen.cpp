@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/fatal.h"
 #include "console/keys.h"
@@ -96,7 +97,13 @@ void LABGEN(CFILE* file, const char* base, int n, const char* screen, const int 
   };
   f.block = [&](REPOUT& o) {
     if (SELREC(RFLDS, run.n) == 0) return;
-    for (const std::string& line : PRTLABR(list, style)) o.print(line.c_str());
+    std::vector<std::string> captions;
+    const std::vector<std::string> lines = PRTLABR(list, style, &captions);
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (i < captions.size())
+        o.value(lines[i].c_str(), captions[i].c_str());
+      else
+        o.print(lines[i].c_str());
   };
   REPRUN(f);
 }

@@ -14,6 +14,11 @@ void REPOUT::print(const char* text) {
   if (TABON) TABTEXT(text);
 }
 
+void REPOUT::value(const char* text, const char* caption) {
+  REPPRT(text, dest_);
+  if (TABON) TABVALUE(text, caption);
+}
+
 void REPOUT::line(const char* tmpl, FLDDESC* fields, int count) {
   PRTLINE(tmpl, fields, count, dest_);
   if (TABON) TABLINE(tmpl, fields, count, LINECOLS);

@@ -45,6 +45,9 @@ class REPOUT {
   void heading(HEADING h) { heading_ = std::move(h); }
 
   void print(const char* text);
+  // A line printed as it is that is one value of its record (a label's
+  // name, address): a table takes it as a text value named caption.
+  void value(const char* text, const char* caption);
   void line(const char* tmpl, FLDDESC* fields, int count);
   void wideline(const char* tmpl, FLDDESC* fields, int count);
   template <std::size_t N>

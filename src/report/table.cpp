@@ -631,6 +631,16 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
   put(t, cells);
 }
 
+void TABVALUE(const char* text, const char* caption) {
+  if (T == nullptr || T->inhead || text == nullptr) return;
+  const std::string v = trim(text);
+  if (v.empty()) return;
+  const std::string name = caption != nullptr && caption[0] != '\0' ? CP437TEXT(caption) : "Text";
+  std::vector<CELL> cells;
+  cells.push_back({name, SHEETTYPE::TEXT, SHEETCELL{false, CP437TEXT(v)}, name, 0});
+  put(*T, cells);
+}
+
 void TABRESET() {
   T.reset();
   TABON = false;

@@ -22,7 +22,9 @@
 // a single text value and nothing else is a section heading: it is no row,
 // its text goes into the column "Section" of the rows that follow.
 //
-// Columns. Each value of a template ('@') is a cell; its column is named
+// Columns. A line printed as one value (REPOUT::value: a label's name,
+// address) is a text cell named by its caption. Each value of a template
+// ('@') is a cell; its column is named
 //   - by the caption that stands before it on its line ("Rent:" names Rent),
 //     led by a heading printed above it in the same block ("DEBIT
 //     ACCOUNTS" over "Beginning Balance:")
@@ -67,6 +69,7 @@ void TABPART();                                    // a part of a block begins
 void TABHEAD(bool in);                             // the page heading begins / ends
 void TABTEXT(const char* text);                    // a line printed as it is
 void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols);  // a filled template
+void TABVALUE(const char* text, const char* caption);                    // a line that is one text value
 void TABTITLE(const char* title, const char* subtitle);  // the report's heading
 
 void TABRESET();  // tests: no table, nothing collected, TABPATH empty

@@ -292,6 +292,29 @@ TEST(Labels, EachStyle) {
   }
 }
 
+// Owner labels as a table: a row per label, its lines in columns (an
+// Address 2 only where the label has one).
+TEST(Labels, AsTable) {
+  zt::Term t;
+  t.setenv("ZULREP_TABLES", t.dir() + "/labels.csv");
+  enter_menu(t, "D");
+  t.type("K");
+  answer(t, {{SELQ, "N"}, {MULTIQ, "Y"}, {ALLQ, "N"}, {LISTQ, "10\r100\r\r"}});
+  run_to(t, "C");
+  EXPECT_EQ(t.read_file("printer.out"), golden("owner_labels.prn"));
+  end_report(t);
+  leave(t);
+  std::string fault;
+  const auto rows = zt::read_csv(t.read_file("labels.csv"), &fault);
+  ASSERT_EQ(fault, "");
+  ASSERT_GE(rows.size(), 4u);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(rows[0], (Row{"Property", "Name", "Address", "Address 2", "City"}));
+  EXPECT_EQ(Row(rows[1].begin() + 1, rows[1].end()), (Row{"Oakes, Ann", "5 Grove Lane", "", "Chatham, IL 62629"}));
+  EXPECT_EQ(Row(rows[3].begin() + 1, rows[3].end()),
+            (Row{"Maple Trust", "PO Box 100", "Suite 4", "Springfield, IL 62705"}));
+}
+
 // ---- Form letters ----------------------------------------------------------
 
 // Every marker kind: fields, '~' overlays that keep the text after them in
