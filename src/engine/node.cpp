@@ -1,5 +1,6 @@
 #include "engine/node.h"
 
+#include <bit>
 #include <cstring>
 
 using namespace fmt;
@@ -24,6 +25,22 @@ static int sign(int v) { return (v > 0) - (v < 0); }
 int KEYCMP(const uint8_t* e, const Probe& p) {
   const uint8_t* k = e + 1;
   int kl = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time while both have them: the entry's e[0] bytes
+    // follow its length byte, the probe's keylen. A probe's key holds no
+    // zero byte, so the first byte that differs decides as below (where the
+    // entry's key ends, its zero is below the probe's byte).
+    const int whole = (p.keylen < e[0] ? p.keylen : e[0]) & ~7;
+    for (; kl < whole; kl += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, k + kl, 8);
+      std::memcpy(&b, p.key + kl, 8);
+      if (a != b) {
+        const int j = kl + std::countr_zero(a ^ b) / 8;
+        return k[j] < p.key[j] ? -1 : 1;
+      }
+    }
+  }
   for (; kl < p.keylen; ++kl) {
     const uint8_t a = k[kl];
     if (a == 0) return -1;  // the entry's key is a prefix of the probe's

@@ -60,6 +60,17 @@ TEST(Keycmp, OrderingTable) {
       {2, "K", 0, 0x81, 2, "K", 0, 2, 1},              // ... and against a shorter record's last
       {2, "K", 0, 0x02, 2, "K", 0, 2, 0},
       {2, "K", INT32_MIN, 0x80, 2, "K", INT32_MAX, 0, 1},  // wrapping difference decides
+      // Keys longer than a machine word: the first byte that differs,
+      // wherever it lies, and a prefix that ends inside a word.
+      {2, "PROPERTY01ACCOUNT001", 3, 0x80, 2, "PROPERTY01ACCOUNT002", 0, 0, -1},
+      {2, "PROPERTY02ACCOUNT001", 0, 0x80, 2, "PROPERTY01ACCOUNT999", 0, 0, 1},
+      {2, "PROPERTYxx", 0, 0x80, 2, "PROPERTY\xC4x", 0, 0, -1},  // bytes above 0x7F
+      {2, "PROPERTY\xC4x", 0, 0x80, 2, "PROPERTYxx", 0, 0, 1},
+      {2, "PROPERTY01ACC", 0, 0x80, 2, "PROPERTY01ACCOUNT", 0, 0, -1},
+      {2, "PROPERTY01ACCOUNT", 0, 0x80, 2, "PROPERTY01ACC", 0, 0, 1},
+      {2, "PROPERTY01ACCOUNT", 4, 0x80, 2, "PROPERTY01ACCOUNT", 4, 0, 0},
+      {2, "PROPERTY01ACCOUNT", 5, 0x80, 2, "PROPERTY01ACCOUNT", 4, 0, 1},
+      {2, "APROPERTY01ACCOUNT", 0, 0x80, 2, "BPROPERTY01ACCOUNT", 0, 0, -1},
   };
   for (const Case& c : cases) {
     auto e = entry(c.etype, c.ekey, c.enumb, c.eseg);
