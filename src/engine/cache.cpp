@@ -235,6 +235,57 @@ int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
   return b;
 }
 
+// Read-ahead: a miss on the node after the last one a file missed on (a
+// walk through leaves that lie in order, as a load in key order writes
+// them) reads the nodes after it that are not cached along with it, up to
+// AHEAD in all, in one read. Not for caches of fewer than AHEADMIN blocks,
+// where the nodes read ahead would push out the ones in use.
+constexpr int AHEAD = 16;
+constexpr int AHEADMIN = 16 * AHEAD;
+int32_t LASTMISS[MAPFDS];  // per handle: the last node read on a miss, plus 1 (0 none)
+
+// Nodes after n to read with it: none unless the file's last miss was n - 1;
+// then those up to the first one cached or past the file's known end.
+int ahead_of(const CFILE* f, int16_t n) {
+  const int fd = f->handle;
+  if (BUILT < AHEADMIN || fd < 0 || fd >= MAPFDS || LASTMISS[fd] != n) return 0;
+  int k = 0;
+  while (k + 1 < AHEAD) {
+    const int m = n + k + 1;
+    if (m > MAXNODE || (f->nodes > 0 && m >= f->nodes) || find(fd, static_cast<int16_t>(m)) >= 0) break;
+    ++k;
+  }
+  return k;
+}
+
+// Reads node n of f into block b, and the k nodes after it into blocks of
+// their own as far as the file holds them.
+int16_t read_ahead(CFILE* f, int b, int16_t n, int k) {
+  static uint8_t buf[AHEAD * NODESIZE];
+  const int fd = f->handle;
+  const long want = static_cast<long>(k + 1) * NODESIZE;
+  const long r = plat::read_at(fd, buf, want, static_cast<long long>(NODESIZE) * (n + 1));
+  if (r < NODESIZE) return ERRCDE = CSHORTRD;
+  std::memcpy(data_of(b), buf, NODESIZE);
+  BCBS[b].dirty = false;
+  int last = n;
+  for (int i = 1; i <= k && static_cast<long>(i + 1) * NODESIZE <= r; ++i) {
+    bool hit;
+    int16_t err;
+    const int16_t m = static_cast<int16_t>(n + i);
+    const int c = lookup(fd, m, hit, err);
+    if (c < 0) break;  // the write of the block it would take failed: the rest is not read ahead
+    if (!hit) {
+      ++CACHEGEN;
+      std::memcpy(data_of(c), buf + static_cast<size_t>(i) * NODESIZE, NODESIZE);
+      BCBS[c].dirty = false;
+    }
+    last = m;
+  }
+  LASTMISS[fd] = last + 1;
+  return 0;
+}
+
 // Reads node n of f into a block: its number, or -1 with the error in err.
 int fetch(CFILE* f, int16_t n, int16_t& err) {
   err = 0;
@@ -247,7 +298,13 @@ int fetch(CFILE* f, int16_t n, int16_t& err) {
   if (b < 0) return -1;
   if (!hit) {
     ++CACHEGEN;
-    err = raw_read(f->handle, data_of(b), n);
+    const int k = ahead_of(f, n);
+    if (k > 0) {
+      err = read_ahead(f, b, n, k);
+    } else {
+      err = raw_read(f->handle, data_of(b), n);
+      if (err == 0 && f->handle >= 0 && f->handle < MAPFDS) LASTMISS[f->handle] = n + 1;
+    }
     if (err) {
       release(b);
       return -1;

@@ -116,6 +116,43 @@ TEST(Cache, HitOnAnOldBlockKeepsItFromTheNextEviction) {
   ASSERT_EQ(CCLOSE(&f), 0);
 }
 
+// Nodes read in order come in several at a time: each is the file's node,
+// up to the file's end (known or not), and a node changed in the cache and
+// not yet written is not read over from the file.
+TEST(Cache, NodesReadInOrderAreTheFilesNodes) {
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = 1024; }
+    ~Size() { BCBNUM = saved; }
+  } blocks;
+  zt::TempDir dir;
+  std::string name = dir.file("c.fle");
+  build(name, 60);
+  const std::vector<uint8_t> disk = read_all(name);
+  for (int known = 1; known >= 0; --known) {
+    CFILE f = fresh_block();
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    const int16_t last = static_cast<int16_t>(disk.size() / NODESIZE - 2);
+    if (!known) f.nodes = 0;
+    uint8_t buf[WORKSIZE];
+    ASSERT_EQ(NODEREAD(&f, buf, 7), 0);
+    buf[NODESIZE - 1] ^= 0x5A;
+    const uint8_t changed = buf[NODESIZE - 1];
+    ASSERT_EQ(NODEWRTE(&f, buf, 7, nullptr), 0);
+    for (int16_t n = 3; n <= last; ++n) {
+      ASSERT_EQ(NODEREAD(&f, buf, n), 0) << "node " << n;
+      if (n == 7) {
+        EXPECT_EQ(buf[NODESIZE - 1], changed) << "the cached change";
+        continue;
+      }
+      const size_t at = static_cast<size_t>(NODESIZE) * static_cast<size_t>(n + 1);
+      EXPECT_EQ(std::memcmp(buf, disk.data() + at, NODESIZE), 0) << "node " << n << " known end " << known;
+    }
+    CLRBCB(f.handle);  // the change is dropped unwritten
+    ASSERT_EQ(CCLOSE(&f), 0);
+  }
+}
+
 TEST(Cache, HeaderWrittenAtCloseWithNewCounter) {
   zt::TempDir dir;
   std::string name = dir.file("h.fle");
