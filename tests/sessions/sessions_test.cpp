@@ -235,17 +235,20 @@ pid_t shared_user(const std::string& path, int stop, int started, int stopwrite)
   close(stopwrite);
   CFILE f{};
   if (MOPEN(&f, path.c_str(), 'S') != COK || f.mode != 'S') _exit(1);
-  constexpr int TYPE = 19;
-  char buf[64];
+  // Between the tenants' own types: its records split the leaves the
+  // tenants' indexes and messages stand in.
+  constexpr int TYPE = 5;
+  char buf[512];
   int n = 0;
   for (;; ++n) {
     const std::string k = "ENTRY" + std::to_string(100000 + n);
-    if (CDUPADD(&f, TYPE, k.c_str(), 0, k.c_str(), static_cast<int>(k.size()) + 1) != COK) _exit(2);
+    const std::string data = k + std::string(300, 'x');
+    if (CDUPADD(&f, TYPE, k.c_str(), 0, data.c_str(), static_cast<int>(data.size()) + 1) != COK) _exit(2);
     if (n == 0) (void)!write(started, "x", 1);
-    if (CFIND(&f, TYPE, k.c_str(), 0, buf, sizeof buf) != COK || k != buf) _exit(3);
+    if (CFIND(&f, TYPE, k.c_str(), 0, buf, sizeof buf) != COK || data != buf) _exit(3);
     struct pollfd p {stop, POLLIN, 0};
     if (poll(&p, 1, 0) != 0) break;
-    usleep(500);
+    usleep(200);
   }
   for (int i = 0; i <= n; ++i) {
     const std::string k = "ENTRY" + std::to_string(100000 + i);
