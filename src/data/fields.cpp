@@ -76,3 +76,12 @@ const char* GETFIELD(const char* data, int n, int len) {
   }
   return pos < limit ? data + pos : "";
 }
+
+void field_offsets(const char* data, int len, int16_t* off, int count) {
+  if (count < 1) return;
+  int k = 1;
+  off[1] = static_cast<int16_t>(len > 0 ? 0 : -1);
+  for (int i = 0; i + 1 < len && k < count; ++i)
+    if (data[i] == '\0') off[++k] = static_cast<int16_t>(i + 1);
+  while (k < count) off[++k] = -1;
+}

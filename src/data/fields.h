@@ -43,3 +43,8 @@ int CRTDATA(char* buf, int count, int size = -1);
 // data itself. When len is given (>= 0) and field n does not start inside
 // data[0 .. len - 1], the result is an empty text.
 const char* GETFIELD(const char* data, int n, int len = -1);
+
+// Where fields 1 ... count of data (len bytes) start, in one pass: off[k]
+// is the offset of field k, -1 when it does not start inside data[0 .. len
+// - 1] (GETFIELD(data, k, len) is then the empty text); off[0] is not set.
+void field_offsets(const char* data, int len, int16_t* off, int count);

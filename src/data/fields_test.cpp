@@ -96,6 +96,29 @@ TEST_F(Fields, GetFieldCounts) {
   EXPECT_STREQ(GETFIELD(rec.data(), 40, n), "");
 }
 
+// The offsets of one pass point where GETFIELD with the length points: for
+// records with an empty field, cut short without the last terminator,
+// ending on a terminator, empty, and for more fields than the record has.
+TEST_F(Fields, FieldOffsetsAgreeWithGetField) {
+  const std::string cases[] = {
+      pack({"one", "", "three"}),
+      std::string("one\0two", 7),
+      std::string("one\0", 4),
+      std::string("\0\0x", 3),
+      std::string(),
+  };
+  for (const std::string& rec : cases) {
+    const int len = static_cast<int>(rec.size());
+    int16_t off[7];
+    field_offsets(rec.data(), len, off, 6);
+    for (int k = 1; k <= 6; ++k) {
+      const char* want = GETFIELD(rec.data(), k, len);
+      const bool inside = want >= rec.data() && want < rec.data() + len;
+      EXPECT_EQ(off[k], inside ? want - rec.data() : -1) << "field " << k << " of a record of " << len;
+    }
+  }
+}
+
 TEST_F(Fields, StrputOverlaysWithoutTerminator) {
   char line[] = "..........";
   STRPUT(line + 2, "abc");

@@ -180,10 +180,13 @@ struct Ledger {
     for (int rc = GETFTRAN(&TRANS, PROPERTY, acct, start, end, buf); rc == 0;
          rc = GETNTRAN(&TRANS, PROPERTY, acct, end, buf)) {
       o.need(0);
-      const int len = TRANS.datalen;
-      const char* journal = GETFIELD(buf, TRN_JOURNAL, len);
-      const int flag = TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
-      const char* amount = GETFIELD(buf, TRN_AMOUNT, len);
+      // The fields used, found in one pass over the record.
+      int16_t off[TRN_AMOUNT + 1];
+      field_offsets(buf, TRANS.datalen, off, TRN_AMOUNT);
+      auto field = [&](int n) { return off[n] < 0 ? "" : buf + off[n]; };
+      const char* journal = field(TRN_JOURNAL);
+      const int flag = TRANVAL(field(TRN_DRCR)[0]);
+      const char* amount = field(TRN_AMOUNT);
       const double value = ATOF(amount);
       char amt[FTOASIZE];
       MONEY(value, amt);
@@ -191,15 +194,15 @@ struct Ledger {
       if (wide()) {
         // A credit paid out of cash disbursements names its vendor.
         const bool vendor = flag < 0 && std::strncmp(journal, "CD", 2) == 0;
-        FLDDESC f[6] = {{'A', GETFIELD(buf, vendor ? TRN_VENDOR : TRN_DESC, len), 0, 0},
-                        {'D', GETFIELD(buf, TRN_DATE, len), 0, 0},
+        FLDDESC f[6] = {{'A', field(vendor ? TRN_VENDOR : TRN_DESC), 0, 0},
+                        {'D', field(TRN_DATE), 0, 0},
                         {'A', journal, 0, 0},
-                        {'A', GETFIELD(buf, TRN_REF, len), 0, 0},
+                        {'A', field(TRN_REF), 0, 0},
                         flag > 0 ? amtf : none,
                         flag > 0 ? none : amtf};
         o.wideline(lay->tran, f);
       } else {
-        FLDDESC f[3] = {{'D', GETFIELD(buf, TRN_DATE, len), 0, 0}, flag > 0 ? amtf : none,
+        FLDDESC f[3] = {{'D', field(TRN_DATE), 0, 0}, flag > 0 ? amtf : none,
                         flag > 0 ? none : amtf};
         o.line(lay->tran, f);
       }

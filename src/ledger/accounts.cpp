@@ -203,14 +203,7 @@ void PUTACDAT(CFILE* ledger, const char* property, const char* account, ACDAT& o
   static_assert(sizeof out.data >= 2 * ACTREADLEN + 1, "room for a zero byte after both records");
   out.data[out.len] = '\0';
   // Where each field starts, as GETFIELD would find it: past the end, none.
-  // One pass over the record: field k + 1 starts after the k-th zero byte.
-  const char* t = out.data + out.acclen;
-  const int limit = lasttot.len;
-  int k = 1;
-  out.toff[1] = static_cast<int16_t>(limit > 0 ? 0 : -1);
-  for (int i = 0; i + 1 < limit && k < ACTOTMAX; ++i)
-    if (t[i] == '\0') out.toff[++k] = static_cast<int16_t>(i + 1);
-  while (k < ACTOTMAX) out.toff[++k] = -1;
+  field_offsets(out.data + out.acclen, lasttot.len, out.toff, ACTOTMAX);
   out.toff[0] = -1;
   std::memcpy(lastout.data, out.data, static_cast<size_t>(out.len) + 1);
   lastout.acclen = out.acclen;
