@@ -107,6 +107,13 @@ void NODEAFORGET();
 int make_key(int t, const char* key, uint8_t* out, int cap);
 // Search from the root to a leaf; NODEA/LAYA hold the leaf. 0 or -30.
 int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos);
+// Insertions keep their way down to the last leaf for the next one (see
+// tree.cpp); this drops it, as any change of the tree but that leaf's does.
+void TAILFORGET();
+// 0 makes insertions descend from the root every time (for tests);
+// TAILUSED counts the insertions that went straight to the kept leaf.
+extern int TAILKEEP;
+extern long TAILUSED;
 // Step from (leaf, pos) in NODEA to the next entry, skipping empty leaves:
 // 0 moved, -1 no more entries, else an error.
 int16_t LEAFNEXT(CFILE* f, int16_t& leaf, int& pos);

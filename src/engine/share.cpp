@@ -19,6 +19,7 @@ int16_t UPDCHECK(CFILE* f) {
   if (u != f->updcount) {
     f->updcount = u;
     CLRBCB(f->handle);
+    TAILFORGET();
     f->nodes = file_nodes(f->handle);  // another user may have grown it
     std::memset(f->stale, 1, sizeof f->stale);  // positions in the old tree mean nothing now
   }
@@ -63,6 +64,7 @@ static void drop_flock(CFILE* f) {
 static void play_back(CFILE* f) {
   JRNLUNDO(f);
   CLRBCB(f->handle);
+  TAILFORGET();
   uint8_t hdr[HDRSIZE];
   if (HDRREAD(f, hdr) == 0) {
     HDRADOPT(f, hdr);

@@ -15,6 +15,7 @@
 
 #include "engine/cfile.h"
 #include "engine/check.h"
+#include "engine/internal.h"
 #include "engine/platform.h"
 #include "engine/testutil.h"
 
@@ -590,4 +591,60 @@ TEST(Sessions, ChecksBesideSharedWritersFindNoFault) {
   }
   for (pid_t k : kids) EXPECT_EQ(wait_for(k), 0);
   expect_sound(name);
+}
+
+// A program adding records in ascending order goes straight to the last
+// leaf it added to; when another program has added above them meanwhile
+// (splitting that leaf and those above it), its next additions find their
+// place from the root again. The file is the same, byte for byte, as when
+// every addition descends from the root.
+TEST(Sessions, AscendingAddsAfterAnotherProgramsAdds) {
+  std::vector<uint8_t> bytes[2];
+  long used[2];
+  for (int keep = 0; keep < 2; ++keep) {
+    zt::TempDir dir;
+    const std::string name = dir.file("t.fle");
+    TAILKEEP = keep;
+    const long before = TAILUSED;
+    CFILE f = fresh_block();
+    ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+    const std::string d = pattern(150, 1);
+    char key[16];
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(key, sizeof key, "A%04d", i);
+      ASSERT_EQ(CDUPADD(&f, 1, key, 0, d.data(), 150), 0);
+    }
+    ASSERT_EQ(CIDLE(), 0);
+    pid_t kid = spawn([&] {
+      CFILE g = fresh_block();
+      if (COPEN(&g, name.c_str()) != 0) return 1;
+      char k[16];
+      for (int i = 0; i < 300; ++i) {
+        std::snprintf(k, sizeof k, "B%04d", i);
+        if (CDUPADD(&g, 1, k, 0, d.data(), 150) != 0) return 2;
+      }
+      return CCLOSE(&g) == 0 ? 0 : 3;
+    });
+    ASSERT_EQ(wait_for(kid), 0);
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(key, sizeof key, "C%04d", i);
+      ASSERT_EQ(CDUPADD(&f, 1, key, 0, d.data(), 150), 0);
+    }
+    ASSERT_EQ(CCLOSE(&f), 0);
+    TAILKEEP = 1;
+    used[keep] = TAILUSED - before;
+    std::vector<CheckFault> faults;
+    ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
+    for (auto& x : faults) ADD_FAILURE() << "node " << x.node << ": " << x.message;
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    int n = 0;
+    char buf[200];
+    for (int r = CFIRST(&f, 1, buf, sizeof buf); r == 0; r = CNEXT(&f, 1, buf, sizeof buf)) ++n;
+    EXPECT_EQ(n, 900);
+    ASSERT_EQ(CCLOSE(&f), 0);
+    bytes[keep] = read_all(name);
+  }
+  EXPECT_EQ(used[0], 0);
+  EXPECT_GT(used[1], 400);
+  EXPECT_TRUE(bytes[0] == bytes[1]);
 }

@@ -258,9 +258,16 @@ int make_key(int t, const char* key, uint8_t* out, int cap) {
   return n;
 }
 
-int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
+namespace {
+
+// The descent of TREESRCH. `rightmost`, when given, is set when the probe
+// was past every entry of each index node it routed through (the final
+// node of each level, after any steps along the level): then every probe
+// above this one takes the same way down while those nodes are unchanged.
+int16_t descend(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos, bool* rightmost) {
   // Index nodes are routed in place in the cache; only the leaf is copied
   // into NODEA.
+  if (rightmost) *rightmost = true;
   int16_t n = f->root;
   const uint8_t* b;
   const node::Layout* lay;
@@ -279,6 +286,7 @@ int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
       PATH[lvl] = n;
       c = node::route(b, *lay, p, past);
     }
+    if (rightmost && !past && lay->n > 0) *rightmost = false;
     if (NODEPEEK(f, c, b, lay) || level(b) != lvl - 1) return CBADTREE;
     n = c;
     --lvl;
@@ -287,6 +295,82 @@ int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
   leaf = n;
   pos = node::lower_bound(NODEA, LAYA, p);
   return 0;
+}
+
+// The way down of the last insertion whose descent was rightmost (see
+// descend): its leaf and index nodes, and the probe it was made for, kept
+// as an entry without payload. While no node of the file changed but that
+// leaf (the cache generation as taken after the insertion's own write of
+// it), an insertion whose probe is above that probe goes straight to the
+// leaf: a load in ascending order descends from the root only after a split.
+// Any probe above the kept one meets, in every kept index node, only entries
+// below it, as that probe did, so it is routed the same way.
+struct Tail {
+  bool armed = false;
+  const CFILE* f = nullptr;
+  int fd = -1;
+  uint32_t gen = 0;
+  int16_t root = -1, height = 0, leaf = -1;
+  int16_t path[MAXLEVELS];
+  uint8_t bound[MAXENTRY + 1];
+};
+Tail TAIL;
+
+bool tail_holds(const CFILE* f, const node::Probe& p) {
+  return TAILKEEP && TAIL.armed && TAIL.f == f && TAIL.fd == f->handle && TAIL.gen == CACHEGEN && CACHING() &&
+         TAIL.root == f->root && TAIL.height == f->height && node::KEYCMP(TAIL.bound, p) < 0;
+}
+
+void tail_take(const CFILE* f, const node::Probe& p, int16_t leaf) {
+  TAIL.f = f;
+  TAIL.fd = f->handle;
+  TAIL.root = f->root;
+  TAIL.height = f->height;
+  TAIL.leaf = leaf;
+  const int h = f->height < MAXLEVELS ? f->height : MAXLEVELS;
+  for (int l = 1; l < h; ++l) TAIL.path[l] = PATH[l];
+  TAIL.bound[0] = static_cast<uint8_t>(p.keylen + 1 + 5);
+  std::memcpy(TAIL.bound + 1, p.key, static_cast<size_t>(p.keylen));
+  TAIL.bound[1 + p.keylen] = 0;
+  put32(TAIL.bound + 2 + p.keylen, p.number);
+  TAIL.bound[6 + p.keylen] = p.seg;
+}
+
+// TREESRCH for an insertion: through the kept way down when it holds for
+// the probe, else from the root. `kept` tells whether the way down is kept
+// for this probe's leaf (taken now or used).
+int16_t insert_search(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos, bool& kept) {
+  if (tail_holds(f, p)) {
+    const uint8_t* b;
+    const node::Layout* lay;
+    if (NODEPEEK(f, TAIL.leaf, b, lay) == 0 && level(b) == 0) {
+      for (int l = 1; l < TAIL.height && l < MAXLEVELS; ++l) PATH[l] = TAIL.path[l];
+      adopt(f, TAIL.leaf, b, *lay);
+      leaf = TAIL.leaf;
+      pos = node::lower_bound(NODEA, LAYA, p);
+      kept = true;
+      ++TAILUSED;
+      return 0;
+    }
+  }
+  TAIL.armed = false;
+  bool right = false;
+  int16_t r = descend(f, p, leaf, pos, &right);
+  if (r) return r;
+  kept = right;
+  if (right) tail_take(f, p, leaf);
+  return 0;
+}
+
+}  // namespace
+
+int TAILKEEP = 1;
+long TAILUSED = 0;
+
+void TAILFORGET() { TAIL.armed = false; }
+
+int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
+  return descend(f, p, leaf, pos, nullptr);
 }
 
 int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
@@ -449,7 +533,8 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   node::Probe pr{kb, kl, number, seg};
   int16_t leaf;
   int pos;
-  if (TREESRCH(f, pr, leaf, pos)) return CBADTREE;
+  bool kept = false;
+  if (insert_search(f, pr, leaf, pos, kept)) return CBADTREE;
 
   if ((seg & SEQMASK) == 0) {
     bool exists = pos < LAYA.n && node::KEYCMP(NODEA + LAYA.off[pos], pr) == 0;
@@ -457,6 +542,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     if (mode == 1 && !exists) return CNOTFOUND;
     if (mode == 4 && exists) return CNOTFOUND;
     if ((mode == 1 || mode == 2) && exists) {
+      kept = false;
       int16_t r = DELSEG(f, t, leaf, pos);
       if (r < 0) return CIOERR;
       if (r == 1 && read_checked(f, leaf)) return CIOERR;
@@ -467,6 +553,7 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     // A duplicate's continuation goes right after its own previous segment,
     // which a probe of that sequence finds ahead of the older record's.
     node::Probe pp{kb, kl, number, static_cast<uint8_t>((seg & SEQMASK) - 1)};
+    kept = false;
     if (TREESRCH(f, pp, leaf, pos)) return CBADTREE;
     if (pos >= LAYA.n) return CBADTREE;
     ++pos;
@@ -503,6 +590,11 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   // within the node), so the cache need not check it again.
   int16_t r = NODEWRTE(f, NODEA, x, laid && splits == 0 ? &LAYA : nullptr);
   if (r) return r;
+  // Only the kept leaf changed: the way down holds for the next insertion.
+  if (kept && splits == 0) {
+    TAIL.gen = CACHEGEN;
+    TAIL.armed = true;
+  }
   if (splits) f->hdrdirty = 1;
   f->deleted[t] = 0;
   return 0;

@@ -203,3 +203,93 @@ TEST_F(Tree, DeletingEverythingLeavesEmptyLeaves) {
   add(2, key4(50), 60);  // the empty tree still takes records
   EXPECT_EQ(CFIRST(&f, 2, buf, sizeof buf), 0);
 }
+
+// Insertions above the last one go straight to the leaf the last one went
+// to. Each load below is run twice, going there and descending from the
+// root every time, and must leave the same file, byte for byte.
+namespace {
+
+struct Load {
+  const char* what;
+  int policy;
+  int cache;  // node cache blocks
+  // The load's operations on an open file; false when one of them failed.
+  bool (*run)(CFILE* f);
+};
+
+std::string keyn(int i) {
+  char b[16];
+  std::snprintf(b, sizeof b, "K%05d", i);
+  return b;
+}
+
+template <int N>
+bool ascending(CFILE* f) {
+  for (int t = 1; t <= 3; ++t)
+    for (int i = 0; i < N; ++i) {
+      const int n = 10 + (i * 37) % 700;  // up to three segments
+      const std::string d = pattern(n, i);
+      if (CDUPADD(f, t, keyn(i).c_str(), i % 3, d.data(), n) != 0) return false;
+    }
+  return true;
+}
+
+// Ascending adds with other work between them: finds, deletions, a record
+// replaced, keys below the last one, the same key with a higher number.
+bool mixed(CFILE* f) {
+  char buf[1024];
+  for (int i = 0; i < 3000; ++i) {
+    const int n = 60 + (i * 53) % 400;
+    const std::string d = pattern(n, i);
+    const std::string k = keyn(i);
+    if (CDUPADD(f, 2, k.c_str(), 0, d.data(), n) != 0) return false;
+    if (i % 5 == 0 && CDUPADD(f, 2, k.c_str(), 1, d.data(), 30) != 0) return false;
+    if (i % 7 == 0 && CFIND(f, 2, keyn(i / 2).c_str(), 0, buf, sizeof buf) < 0) return false;
+    if (i % 11 == 0 && i > 0 && CDELETE(f, 2, keyn(i - 3).c_str(), 0) < 0) return false;
+    if (i % 13 == 0 && CSAVE(f, 2, k.c_str(), 0, d.data(), n / 2) != 0) return false;
+    if (i % 19 == 0 && CDUPADD(f, 1, k.c_str(), 0, d.data(), 50) != 0) return false;
+    if (i % 23 == 0 && CDUPADD(f, 2, (k + "a").c_str(), 0, d.data(), 60) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(TailInsert, SameFileAsDescendingFromTheRoot) {
+  const Load loads[] = {
+      {"ascending, records of one to three segments", 0, 32768, ascending<1500>},
+      {"ascending with finds, deletions, replacements between", 0, 32768, mixed},
+      {"ascending with the write policy that writes every node at once", 3, 32768, ascending<400>},
+      {"mixed, a cache of 8 blocks", 0, 8, mixed},
+  };
+  const int cache = BCBNUM;
+  for (const Load& l : loads) {
+    SCOPED_TRACE(l.what);
+    std::vector<uint8_t> bytes[2];
+    long used[2];
+    for (int keep = 0; keep < 2; ++keep) {
+      zt::TempDir dir;
+      const std::string name = dir.file("t.fle");
+      BCBNUM = l.cache;
+      TAILKEEP = keep;
+      const long before = TAILUSED;
+      CFILE f = fresh_block();
+      ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+      ASSERT_EQ(CSETFILE(&f, l.policy), 0);
+      const bool ok = l.run(&f);
+      ASSERT_EQ(CCLOSE(&f), 0);
+      TAILKEEP = 1;
+      BCBNUM = cache;
+      ASSERT_TRUE(ok);
+      used[keep] = TAILUSED - before;
+      std::vector<CheckFault> faults;
+      ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
+      for (auto& x : faults) ADD_FAILURE() << "node " << x.node << ": " << x.message;
+      bytes[keep] = read_all(name);
+    }
+    EXPECT_EQ(used[0], 0);
+    EXPECT_GT(used[1], 1000);  // most insertions went straight to the leaf
+    ASSERT_EQ(bytes[0].size(), bytes[1].size());
+    EXPECT_TRUE(bytes[0] == bytes[1]);
+  }
+}
