@@ -1,6 +1,5 @@
 #include "generator/catalog.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "console/found.h"
@@ -8,6 +7,7 @@
 #include "console/fatal.h"
 #include "console/messages.h"
 #include "data/captions.h"
+#include "data/convert.h"
 #include "data/files.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -53,10 +53,6 @@ void tenantfirst() {
   setcap(TENLAYOUT, 6, 'P', 14);
 }
 
-void bounded(char* dest, const char* text, std::size_t size) {
-  std::snprintf(dest, size, "%s", text);
-}
-
 }  // namespace
 
 void SET_FLDN() {
@@ -92,8 +88,8 @@ void INITRTOT(int n) {
 
 void RANGESET(int k, const char* begin, const char* end) {
   if (k < 1 || k >= RFLDMAX) return;
-  bounded(RFLDS[k].begin, begin != nullptr ? begin : "", sizeof RFLDS[k].begin);
-  bounded(RFLDS[k].end, end != nullptr ? end : "", sizeof RFLDS[k].end);
+  STRZCPY(RFLDS[k].begin, begin != nullptr ? begin : "", sizeof RFLDS[k].begin);
+  STRZCPY(RFLDS[k].end, end != nullptr ? end : "", sizeof RFLDS[k].end);
 }
 
 int READMLAB(char caps[MLABCNT][MLABLEN]) {
@@ -105,7 +101,7 @@ int READMLAB(char caps[MLABCNT][MLABLEN]) {
     char key[8];
     char cap[MLABLEN];
     if (LOOKUP(READMULT(&LEDFILE, i + 1, cap, sizeof cap, key), "reading ledger file", "Key", key))
-      std::snprintf(caps[i], MLABLEN, "%s", cap);
+      STRZCPY(caps[i], cap, MLABLEN);
   }
   CCLOSE(&LEDFILE);
   return 0;
@@ -125,7 +121,7 @@ int GETMLAB() {
 void INITTENR() {
   SET_FLDN();
   for (int i = 0; i < 5; ++i)
-    std::snprintf(SECCAPS[i], SECCAPLEN, "%s", FIELDCAP(TENLAYOUT, TEN_2NAME + i, PROPTYPE));
+    STRZCPY(SECCAPS[i], FIELDCAP(TENLAYOUT, TEN_2NAME + i, PROPTYPE), SECCAPLEN);
   tenantfirst();
   setcap(TENLAYOUT, 7, 'A', 25);
   setcap(TENLAYOUT, 8, 'A', 15);
