@@ -36,6 +36,7 @@
 #include "engine/check.h"
 #include "tools/zuldata/commands.h"
 #include "tools/zuldata/common.h"
+#include "tools/zuldata/recline.h"
 #include "tools/export/export.h"
 
 namespace {
@@ -360,7 +361,7 @@ class EXPORTER {
         if (badval) {
           BADVALUES& b = bad_[std::string(t.name) + "." + TCOLNAME(t, c)];
           if (b.count++ == 0)
-            b.first = "\"" + escape_text(stored) + "\" in " + x.shown + ", key \"" + escape_text(r.key) +
+            b.first = "\"" + escape_bytes(stored) + "\" in " + x.shown + ", key \"" + escape_bytes(r.key) +
                       "\" " + std::to_string(r.number);
         }
       } else if (type == TCOLTEXT) {
@@ -376,20 +377,6 @@ class EXPORTER {
   void step(const TABLEDEF& t) {
     ++done_;
     if ((done_ & 1023) == 0) bar_.show(total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 1, t.name);
-  }
-
-  static std::string escape_text(const std::string& s) {
-    std::string o;
-    for (unsigned char c : s) {
-      if (c >= 0x20 && c < 0x7f && c != '\\') {
-        o += static_cast<char>(c);
-      } else {
-        char b[8];
-        std::snprintf(b, sizeof b, c == '\\' ? "\\\\" : "\\x%02x", c);
-        o += b;
-      }
-    }
-    return o;
   }
 
   EXPORTSINK* sink_;
