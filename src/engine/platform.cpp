@@ -167,13 +167,16 @@ int lock_wait(int fd, long long off) {
   }
 }
 
-int lock_try(int fd, long long off) {
-  struct flock l = region(F_WRLCK, off);
+static int lock_kind_try(short type, int fd, long long off) {
+  struct flock l = region(type, off);
   int r;
   do r = ::fcntl(fd, F_OFD_SETLK, &l);
   while (r != 0 && errno == EINTR);
-  return r == 0 ? 0 : -1;
+  if (r == 0) return 0;
+  return errno == EAGAIN || errno == EACCES ? -1 : -2;
 }
+
+int lock_try(int fd, long long off) { return lock_kind_try(F_WRLCK, fd, off) == 0 ? 0 : -1; }
 
 int unlock(int fd, long long off) {
   struct flock l = region(F_UNLCK, off);
@@ -192,15 +195,6 @@ bool held_elsewhere(int fd, long long off) {
   while (r != 0 && errno == EINTR);
   if (r != 0) return true;
   return l.l_type != F_UNLCK;
-}
-
-static int lock_kind_try(short type, int fd, long long off) {
-  struct flock l = region(type, off);
-  int r;
-  do r = ::fcntl(fd, F_OFD_SETLK, &l);
-  while (r != 0 && errno == EINTR);
-  if (r == 0) return 0;
-  return errno == EAGAIN || errno == EACCES ? -1 : -2;
 }
 
 int lock_read_try(int fd, long long off) { return lock_kind_try(F_RDLCK, fd, off); }
