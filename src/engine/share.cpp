@@ -154,7 +154,7 @@ constexpr int TELLMS = 200;  // a wait is told once it lasts this long
 // program is let go of first, so nobody ever waits for a program that
 // waits. 0, or -102 when CWAITING gave up.
 int16_t wait_for(CFILE* f, char want) {
-  while (!HOLDERS.empty()) let_go(HOLDERS.back());
+  CIDLE();
   const long long start = plat::now_ms();
   long long told = -1;
   int nap = 1;
