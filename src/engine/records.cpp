@@ -524,7 +524,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   if (SINGLE && is_open(f)) return CNOTOPEN;
   if (SINGLE || MTSTOS() || mode != 'S') mode = 'E';
   // Opened again without a close: the old handle lets go of its lock.
-  if (is_open(f) && (f->slock == 'R' || f->slock == 'W')) SESSRELEASE(f);
+  if (is_open(f)) SESSRELEASE(f);
   SETPSP(f, 'C');
   f->error = 0;
   f->mode = mode;
