@@ -69,7 +69,11 @@ struct Checker {
   // Entries ascend; a duplicate record (add mode 3) may restart the
   // segment sequence under the same key and number.
   static bool in_order(const uint8_t* a, const uint8_t* b) {
-    if (node::entry_order(a, b) <= 0) return true;
+    return node::entry_order(a, b) <= 0 || restarts(a, b);
+  }
+
+  // Entry b starts a record again under the key and number of entry a.
+  static bool restarts(const uint8_t* a, const uint8_t* b) {
     return node::same_record(a, b) && (node::seg(b) & SEQMASK) == 0;
   }
 
@@ -82,7 +86,7 @@ struct Checker {
   // and follow the looser order of in_order.
   void order_fault(long n, const uint8_t* a, const uint8_t* b, int pos) {
     const bool leafnode = level(at(n)) == 0;
-    if (leafnode && node::same_record(a, b) && (node::seg(b) & SEQMASK) == 0) {
+    if (leafnode && restarts(a, b)) {
       fault(static_cast<int>(n), describe(b) + ": a second record of this key and number", true);
       return;
     }
