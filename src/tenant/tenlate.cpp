@@ -158,13 +158,6 @@ void INITFRFL() {
   }
 }
 
-void amount(REPOUT& o, const char* tmpl, double value) {
-  char text[MONEYLEN];
-  MONEY(value, text);
-  FLDDESC f[1] = {{'$', text, 10, 2}};
-  o.line(tmpl, f);
-}
-
 // One run of the report: its answers, the form and the walk.
 struct Late {
   REPFRAME frame;
@@ -232,21 +225,21 @@ struct Late {
     o.line("Unit @        @                       Phone @                 Days Late: @", head);
     o.print("");
     double total = ATOF(FLD[TEN_BALANCE]);
-    amount(o, "                     Amount Past Due: @", total);
+    AMTLINE(o, "                     Amount Past Due: @", total);
     if (FLD[TEN_FLAGS][0] == 'N') {
       const double rent = MONTHDUE();
-      amount(o,
+      AMTLINE(o,
              TENWORD("                     Current Rent:    @", "                     Current Fees:    @"),
              rent);
       total += rent;
     }
     if (OPTS.latefees) {
       const double late = ATOF(FLD[TEN_LATEDUE]);
-      amount(o, "                     Late Fee(s):     @", late);
+      AMTLINE(o, "                     Late Fee(s):     @", late);
       total += late;
     }
     o.print("                                      ----------");
-    amount(o, "                     Total Due:       @", total);
+    AMTLINE(o, "                     Total Due:       @", total);
     o.print(DASHES);
   }
 
