@@ -187,6 +187,12 @@ std::string unspaced(const std::string& title) {
   return out;
 }
 
+// A date MMDDYY as an ISO date; "" unless six characters.
+std::string isodate(const char* date) {
+  if (std::strlen(date) != 6) return "";
+  return std::string("19") + std::string(date + 4, 2) + "-" + std::string(date, 2) + "-" + std::string(date + 2, 2);
+}
+
 // A printed number as a table's number: sign, integer digits, the decimals
 // printed (further digits dropped, as printing drops them). false when the
 // text is no number.
@@ -349,10 +355,7 @@ bool write(TABLE& t, std::string* why) {
   m.title = CP437TEXT(unspaced(t.title));
   m.name = m.title;
   m.subtitle = CP437TEXT(trim(t.subtitle));
-  char iso[11] = "";
-  if (std::strlen(SYSDATE) == 6)
-    std::snprintf(iso, sizeof iso, "19%.2s-%.2s-%.2s", SYSDATE + 4, SYSDATE, SYSDATE + 2);
-  m.date = iso;
+  m.date = isodate(SYSDATE);
   m.properties = t.props;
   const bool kinds = t.anytotal && t.anydetail;
   if (t.covered) m.cols.push_back({"Property", SHEETTYPE::TEXT});
@@ -553,8 +556,8 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
         break;
       case 'D':
         type = SHEETTYPE::DATE;
-        if (std::strlen(v) != 6) continue;
-        cell.text = std::string("19") + std::string(v + 4, 2) + "-" + std::string(v, 2) + "-" + std::string(v + 2, 2);
+        cell.text = isodate(v);
+        if (cell.text.empty()) continue;
         break;
       case 'P': {
         char phone[LONGSIZE + 1];
