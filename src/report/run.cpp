@@ -19,10 +19,12 @@
 namespace {
 
 void heading(const REPFRAME& r, REPOUT& o) {
-  if (!r.heading) TABTITLE(r.title, r.subtitle);
   if (r.heading) {
     r.heading(o);
-  } else if (r.wide) {
+    return;
+  }
+  TABTITLE(r.title, r.subtitle);
+  if (r.wide) {
     REPLHEAD(r.title, r.subtitle, o.page(), o.dest());
   } else {
     REPHEAD(r.title, r.subtitle, o.page(), o.dest());
