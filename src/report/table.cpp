@@ -561,7 +561,7 @@ void TABLINE(const char* tmpl, const FLDDESC* fields, int count, int cols) {
         break;
       case 'P': {
         char phone[LONGSIZE + 1];
-        const int n = PUTPHONE(phone, v, cols - col);
+        const int n = PUTPHONE(phone, v, std::min(cols - col, LONGSIZE));
         last = col + n - 1;
         after = last + 1;
         cell.text = trim(std::string(phone, static_cast<size_t>(n)));
