@@ -200,7 +200,10 @@ class XLSX final : public SHEETWRITER {
     opt.constant_memory = LXW_TRUE;  // rows go to a temporary file beside the path, not memory
     opt.tmpdir = tmpdir_.data();
     wb_ = workbook_new_opt(p_.part.c_str(), &opt);
-    if (wb_ == nullptr) return fail(why, "cannot create the workbook " + p_.part);
+    if (wb_ == nullptr) {
+      std::remove(p_.part.c_str());  // abandon() drops only a workbook that was made
+      return fail(why, "cannot create the workbook " + p_.part);
+    }
     ws_ = workbook_add_worksheet(wb_, SHEETNAME(meta.name).c_str());
     if (ws_ == nullptr) return fail(why, "cannot add a sheet to the workbook " + p_.part);
     money_ = workbook_add_format(wb_);
