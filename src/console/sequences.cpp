@@ -28,6 +28,10 @@ void ITOASCII(int n, char* buffer) {
   buffer[i] = '\0';
 }
 
+// The longest address: the whole lead-in, two numbers of two digits and
+// their two end bytes.
+static_assert(CURADDRMAX >= SETLEN + 2 + 1 + 2 + 1, "room for any address");
+
 int CURADDR(char* buffer, int column, int row) {
   int n = 0;
   for (int i = 0; i < SETLEN && CUR_LDN[i] != '\0'; ++i) buffer[n++] = CUR_LDN[i];
