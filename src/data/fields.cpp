@@ -1,5 +1,7 @@
 #include "data/fields.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 char FLDVAL[FLDMAX][FLDLEN];
@@ -81,7 +83,23 @@ void field_offsets(const char* data, int len, int16_t* off, int count) {
   if (count < 1) return;
   int k = 1;
   off[1] = static_cast<int16_t>(len > 0 ? 0 : -1);
-  for (int i = 0; i + 1 < len && k < count; ++i)
+  // A terminator at i (i + 1 < len) starts the next field at i + 1. Eight
+  // bytes at a time where the byte order allows: each zero byte of a word
+  // marked exactly by its high bit (no borrow between bytes), then taken
+  // from the lowest address up.
+  const int end = len - 1;  // terminators before end count
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
+    for (; i + 8 <= end && k < count; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, data + i, sizeof w);
+      uint64_t zeros = ~(((w & LOW7) + LOW7) | w | LOW7);
+      for (; zeros != 0 && k < count; zeros &= zeros - 1)
+        off[++k] = static_cast<int16_t>(i + std::countr_zero(zeros) / 8 + 1);
+    }
+  }
+  for (; i < end && k < count; ++i)
     if (data[i] == '\0') off[++k] = static_cast<int16_t>(i + 1);
   while (k < count) off[++k] = -1;
 }

@@ -106,15 +106,26 @@ TEST_F(Fields, FieldOffsetsAgreeWithGetField) {
       std::string("one\0", 4),
       std::string("\0\0x", 3),
       std::string(),
+      // Longer than a word: terminators at word edges, as the last byte,
+      // beside bytes 0x01, 0x7f, 0x80 and 0xff, runs of them.
+      std::string("1234567\0abcdefg\0", 16),
+      std::string("\x01\0\x01\0\x80\0\xff\0\x7f\0\0\0\x01\x01\0z", 16),
+      std::string("\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 18),
+      pack({"0.00", "1,234.56", "", "-17.25", "x", "", "", "99999999.99", "7"}),
+      std::string(40, 'a') + std::string(1, '\0') + "b",
   };
   for (const std::string& rec : cases) {
     const int len = static_cast<int>(rec.size());
-    int16_t off[7];
-    field_offsets(rec.data(), len, off, 6);
-    for (int k = 1; k <= 6; ++k) {
-      const char* want = GETFIELD(rec.data(), k, len);
-      const bool inside = want >= rec.data() && want < rec.data() + len;
-      EXPECT_EQ(off[k], inside ? want - rec.data() : -1) << "field " << k << " of a record of " << len;
+    for (const int count : {3, 20}) {  // fewer fields asked than the record has, and more
+      int16_t off[22];
+      off[count + 1] = 77;
+      field_offsets(rec.data(), len, off, count);
+      for (int k = 1; k <= count; ++k) {
+        const char* want = GETFIELD(rec.data(), k, len);
+        const bool inside = want >= rec.data() && want < rec.data() + len;
+        EXPECT_EQ(off[k], inside ? want - rec.data() : -1) << "field " << k << " of a record of " << len;
+      }
+      EXPECT_EQ(off[count + 1], 77) << "written past field " << count;
     }
   }
 }
