@@ -1,5 +1,6 @@
 #include "data/convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -91,11 +92,64 @@ void LTOA(int32_t value, char* dest) {
   std::snprintf(dest, LTOASIZE, "%ld", static_cast<long>(value));
 }
 
+namespace {
+
+// value in fixed point with d (0 to 3) decimals into out, as printf's
+// "%.*f" writes it but a rounded-away negative as plain zero; false (out
+// untouched) when |value| is 2^53 or more or not finite. Below 2^53 a
+// double is m * 2^-s with m < 2^53, so value * 10^d is m * 10^d (below 2^63)
+// shifted right by s: the bits shifted out say exactly whether it lies
+// below, above or on the half, which rounds to even as printf does.
+bool fixed_small(double value, int d, char* out) {
+  static constexpr uint64_t POW10[4] = {1, 10, 100, 1000};
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased > 1075) return false;  // 2^53 or more, infinite or NaN
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  int shift = 1074;  // subnormal: m * 2^-1074
+  if (biased != 0) {
+    m |= uint64_t{1} << 52;
+    shift = 1075 - biased;
+  }
+  const uint64_t n = m * POW10[d];
+  uint64_t q = 0;  // value * 10^d rounded
+  if (shift == 0) {
+    q = n;
+  } else if (shift < 64) {
+    q = n >> shift;
+    const uint64_t rest = n & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }  // else n < 2^63 <= the half: zero
+  const bool negative = (bits >> 63) != 0 && q != 0;
+  char digits[24];  // q < 2^63: 19 digits, the point and the sign
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  for (int k = 0; k < d; ++k, q /= 10) *--p = static_cast<char>('0' + q % 10);
+  if (d > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  if (negative) *--p = '-';
+  std::memcpy(out, p, static_cast<std::size_t>(end - p));
+  out[end - p] = '\0';
+  return true;
+}
+
+}  // namespace
+
 void FTOA(double value, char* dest, int d, std::size_t size) {
   if (dest == nullptr || size == 0) return;
   if (d < 0) d = 0;
   if (d > 9) d = 9;
   char buf[400];  // room for any double in fixed point with 9 decimals
+  if (d <= 3 && fixed_small(value, d, buf)) {
+    const std::size_t len = std::min(std::strlen(buf), size - 1);
+    std::memcpy(dest, buf, len);
+    dest[len] = '\0';
+    return;
+  }
   // to_chars writes what printf's "%.*f" writes in the C locale, several
   // times as fast; infinities and NaNs keep printf's spelling.
   const std::to_chars_result r = std::isfinite(value)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -92,13 +93,23 @@ TEST(Convert, FtoaWritesWhatPrintfWrites) {
                                 std::numeric_limits<double>::infinity(),
                                 -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN(),
-                                std::numeric_limits<double>::denorm_min()};
+                                std::numeric_limits<double>::denorm_min(),
+                                -std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                // around 2^53, where the exact conversion gives way to the general one
+                                9007199254740991.0, 9007199254740992.0, 9007199254740994.0,
+                                4503599627370495.5, -4503599627370495.5, 0.0, -0.0, 0.5, -0.5,
+                                1.5, 2.5, 0.0625, -0.0625, 0.1875, 1e-20, -4e-3, 4e-4, -5e-4};
   uint64_t x = 88172645463325252u;
   for (int k = 0; k < 2000; ++k) {
     x ^= x << 13, x ^= x >> 7, x ^= x << 17;
     const double cents = static_cast<double>(static_cast<int64_t>(x % 2000000001) - 1000000000);
     values.push_back(cents / 100.0);
     values.push_back(cents / 1000.0 * static_cast<double>(1 + k % 7));
+    // Exact halves and quarters of every decimal place: the ties.
+    values.push_back(std::ldexp(static_cast<double>(static_cast<int64_t>(x % 200001) - 100000), -(1 + k % 12)));
+    // Sums of cents with their binary remainders, as a running balance has.
+    values.push_back(cents / 100.0 + 0.1 + 0.2);
   }
   char b[FTOASIZE], ref[400];
   for (double v : values) {
