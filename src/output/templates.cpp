@@ -1,5 +1,7 @@
 #include "output/templates.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "data/convert.h"
@@ -9,6 +11,23 @@ namespace {
 constexpr int DATEWIDTH = 8;  // MM/DD/YY
 
 const char* orempty(const char* s) { return s ? s : ""; }
+
+// How many blanks line[from ...] starts with, up to column end; eight
+// columns at a time where the byte order allows (a wide line's fields are
+// measured by the blanks after their '@').
+int blanks(const char* line, int from, int end) {
+  int i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t BLANKS = 0x2020202020202020ull;
+    for (; i + 8 <= end; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, line + i, sizeof w);
+      if (w != BLANKS) return i + std::countr_zero(w ^ BLANKS) / 8 - from;
+    }
+  }
+  while (i < end && line[i] == ' ') ++i;
+  return i > from ? i - from : 0;
+}
 
 // The one filler behind MAKELINE and MAKLONLI: cols usable columns.
 void fill(const char* tmpl, char* out, FLDDESC* fields, int count, int cols) {
@@ -51,9 +70,7 @@ void PUTFIELD(char* line, int col, int cols, const FLDDESC& f) {
     case 'A': {
       // The blanks after the '@', up to the next non-blank or the last
       // column; the last column itself stays blank.
-      int w = 0;
-      while (col + 1 + w < cols && line[col + 1 + w] == ' ') ++w;
-      PUTALPHA(line + col, f.value, w);
+      PUTALPHA(line + col, f.value, blanks(line, col + 1, cols));
       break;
     }
     case 'N':

@@ -67,6 +67,28 @@ TEST(Templates, FieldsByType) {
   }
 }
 
+TEST(Templates, TextFieldTakesTheBlanksAfterItsAt) {
+  // Gaps of every length up to past a few words, starting at every
+  // alignment; the column before the next non-blank stays blank.
+  const std::string text(60, 'x');
+  for (int start = 0; start < 9; ++start)
+    for (int gap = 0; gap <= 40; ++gap) {
+      const std::string tmpl = std::string(static_cast<std::size_t>(start), '-') + "@" +
+                               std::string(static_cast<std::size_t>(gap), ' ') + "|";
+      std::string got = line(tmpl.c_str(), {{'A', text.c_str(), 0, 0}}, true);
+      got.erase(got.find_last_not_of(' ') + 1);
+      const std::string want = gap == 0 ? tmpl
+                                        : std::string(static_cast<std::size_t>(start), '-') +
+                                              text.substr(0, static_cast<std::size_t>(gap)) + " |";
+      EXPECT_EQ(got, want) << "start " << start << " gap " << gap;
+    }
+  // A number wider than its gap runs into the next field's: the text takes
+  // the blanks left on the line, not those of the template.
+  std::string got = line("@   @          |", {{'$', "123", 10, 2}, {'A', "abcdefgh", 0, 0}});
+  got.erase(got.find_last_not_of(' ') + 1);
+  EXPECT_EQ(got, "   $123.00     |");  // no blank after the text's column: nothing written
+}
+
 TEST(Templates, LastTextFieldStopsBeforeTheLastColumn) {
   std::string tmpl = std::string(70, '-') + "@";
   std::string got = line(tmpl.c_str(), {{'A', "ABCDEFGHIJ", 0, 0}});
