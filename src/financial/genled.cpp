@@ -11,6 +11,7 @@
 // ending date must lie in the fiscal year that holds today (GETFYEND).
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "data/convert.h"
 #include "console/entry.h"
@@ -26,6 +27,7 @@
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/fiscal.h"
+#include "ledger/tranread.h"
 #include "ledger/transactions.h"
 #include "data/dates.h"
 #include "output/heading.h"
@@ -102,6 +104,7 @@ struct Ledger {
   bool inwalk = false, totals = false;
   double beginning = 0;
   Sums debit, credit;  // accounts of sign +1 and -1
+  std::optional<TRANHOLD> hold;  // the period's records, over every property
 
   bool wide() const { return lay == &WIDE; }
 
@@ -122,6 +125,8 @@ struct Ledger {
     }
     ASKPROPL();
     PERSTART(start, type, end);
+    // A ledger of every property reads nearly every record of the period.
+    hold.emplace(PROPCOUN == -1, start, end);
     char tmpl[LONGSIZE];
     std::snprintf(tmpl, sizeof tmpl, "%s", lay->subtitle);
     std::memcpy(std::strstr(tmpl, "MTD"), type == 'B' ? "QTD" : type == 'C' ? "YTD" : "MTD", 3);

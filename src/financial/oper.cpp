@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "data/convert.h"
 #include "console/entry.h"
@@ -24,6 +25,7 @@
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
+#include "ledger/tranread.h"
 #include "report/headings.h"
 #include "report/proplist.h"
 #include "console/found.h"
@@ -67,6 +69,7 @@ struct Oper {
   int cursection = -1;
   char oskey[CMAXKEY + 1] = {};
   bool cashdone = false;
+  std::optional<TRANHOLD> hold;  // the month's records, as of a past date over every property
 
   bool two() const { return type != 'L'; }
   Period col1() const { return type == 'C' ? QTD : (type == 'L' ? YTD : MTD); }
@@ -150,6 +153,12 @@ struct Oper {
     cursection = -1;
     cashdone = false;
     oskey[0] = '\0';
+    // As of a past date each amount sums the date's month of transactions
+    // up to the date (ledger/amounts.h); over every property nearly every
+    // record of that month is read.
+    char first[DATESIZE];
+    MTDSTART(first, date);
+    hold.emplace(PROPCOUN == -1 && std::strncmp(date, SYSDATE, 6) != 0, first, date);
     if (two()) {
       // Both columns' income in one walk of the chart per property, each
       // summed over the properties in the order a walk of its own sums it.

@@ -76,12 +76,16 @@ double YTMAMOUN(CFILE* ledger, const char* property, const char* account, const 
   return sum;
 }
 
+void MTDSTART(char* out, const char* date) {
+  STRZCPY(out, date, DATESIZE);  // at most MMDDYY
+  if (std::strlen(out) >= 4) out[2] = '0', out[3] = '1';
+}
+
 double MTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* date) {
   if (is_today(date)) return CURMAMOU(ledger, property, account);
   char first[DATESIZE];
-  STRZCPY(first, date, sizeof first);  // at most MMDDYY
-  if (std::strlen(first) >= 4) first[2] = '0', first[3] = '1';
+  MTDSTART(first, date);
   return GETTRANS(ledger, trans, property, account, first, date);
 }
 

@@ -30,6 +30,9 @@ void MAKQMTH(char* out, const char* date);
 // Amount up to the start of month: the balance brought forward for asset,
 // liability and capital accounts, else the fiscal months before month.
 double YTMAMOUN(CFILE* ledger, const char* property, const char* account, const char* month);
+// out (DATESIZE bytes) = the first day of date's month (MMDDYY): where the
+// month's transactions of an amount as of date begin.
+void MTDSTART(char* out, const char* date);
 double MTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);
 double YTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);
 double QTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);

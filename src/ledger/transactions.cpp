@@ -12,6 +12,7 @@
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/kept.h"
+#include "ledger/tranread.h"
 #include "console/found.h"
 #include "data/dates.h"
 
@@ -37,9 +38,7 @@ int take(CFILE* trans, const char* property, const char* account, const char* to
   char end[DATESIZE];
   REALDATE(end, to);
   if (!in_walk(trans->keyp, property, account, end)) return -1;
-  const int32_t number = trans->number;
-  std::memset(buffer, 0, TRANBUFLEN);
-  int rc = CFIND(trans, TRNREC, "", number, buffer, TRANREADLEN);
+  const int rc = READTRAN(trans, trans->number, buffer);
   if (rc != COK) {
     DSPCERR("finding tran data", "Account", account, rc);
     return -1;

@@ -1,0 +1,161 @@
+#include "ledger/tranread.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "data/dates.h"
+#include "data/fields.h"
+#include "data/records.h"
+#include "engine/cfile.h"
+#include "ledger/kept.h"
+#include "ledger/transactions.h"
+
+namespace {
+
+// Held records: each number's record in a store of 1 MB blocks (its length,
+// two bytes, then its bytes), found by an open-addressing table of numbers.
+class Held {
+ public:
+  void clear() {
+    slots_.clear();
+    blocks_.clear();
+    used_ = BLOCK;
+    count_ = 0;
+  }
+  // The stored record of number, or nullptr.
+  const unsigned char* find(int32_t number) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = hash(number);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[i];
+      if (s.at == EMPTY) return nullptr;
+      if (s.number == number) return blocks_[s.at / BLOCK].get() + s.at % BLOCK;
+    }
+  }
+  // Keeps number's record (len bytes), unless the store is full: false then.
+  bool put(int32_t number, const char* data, int len) {
+    const size_t need = sizeof(int16_t) + static_cast<size_t>(len);
+    if (len < 0 || need > BLOCK) return false;
+    if (used_ + need > BLOCK) {
+      if (blocks_.size() >= MAXBLOCKS) return false;
+      blocks_.emplace_back(new unsigned char[BLOCK]);  // not zeroed: only written bytes are read
+      used_ = 0;
+    }
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    size_t i = hash(number);
+    while (slots_[i].at != EMPTY) {
+      if (slots_[i].number == number) return true;  // the first one read stays
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = Slot{number, static_cast<uint32_t>((blocks_.size() - 1) * BLOCK + used_)};
+    unsigned char* at = blocks_.back().get() + used_;
+    const int16_t l = static_cast<int16_t>(len);
+    std::memcpy(at, &l, sizeof l);
+    std::memcpy(at + sizeof l, data, static_cast<size_t>(len));
+    used_ += need;
+    ++count_;
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t EMPTY = UINT32_MAX;
+  static constexpr size_t BLOCK = size_t{1} << 20;  // bytes of one block of the store
+  static constexpr size_t MAXBLOCKS = 128;           // blocks held at most
+  struct Slot {
+    int32_t number = 0;
+    uint32_t at = EMPTY;
+  };
+  size_t hash(int32_t number) const {
+    return (static_cast<uint32_t>(number) * 2654435761u) & (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (const Slot& s : old) {
+      if (s.at == EMPTY) continue;
+      size_t i = hash(s.number);
+      while (slots_[i].at != EMPTY) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  size_t used_ = BLOCK;  // bytes used of the last block
+  size_t count_ = 0;
+};
+
+struct Hold {
+  bool on = false;
+  char from[DATESIZE] = {}, to[DATESIZE] = {};  // YYMMDD
+  KEPTFROM file;
+  Held held;
+  long read = 0;
+} hold;
+
+// The record's date field as YYMMDD lies within the hold's dates.
+bool in_dates(const char* buffer, int len) {
+  char d[DATESIZE];
+  REALDATE(d, GETFIELD(buffer, TRN_DATE, len));
+  return std::strcmp(d, hold.from) >= 0 && std::strcmp(d, hold.to) <= 0;
+}
+
+// The records after the one the type-1 cursor stands on, in number order,
+// into the held ones.
+void read_on(CFILE* trans) {
+  char buf[TRANBUFLEN];
+  for (int k = 0; k < RUNLEN; ++k) {
+    std::memset(buf, 0, sizeof buf);
+    if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
+    // A number already held ends the walk: the records read on from an
+    // earlier miss, or a second record of the number (a find gives the first).
+    const int32_t n = trans->number;
+    if (hold.held.find(n) != nullptr || !in_dates(buf, trans->datalen)) return;
+    if (!hold.held.put(n, buf, trans->datalen)) return;
+    ++hold.read;
+  }
+}
+
+}  // namespace
+
+TRANHOLD::TRANHOLD(bool on, const char* from, const char* to) {
+  hold.held.clear();
+  hold.file = KEPTFROM{};
+  hold.on = on;
+  REALDATE(hold.from, from);
+  REALDATE(hold.to, to);
+}
+
+TRANHOLD::~TRANHOLD() {
+  hold.on = false;
+  hold.held.clear();
+  hold.file = KEPTFROM{};
+}
+
+int READTRAN(CFILE* trans, int32_t number, char* buffer) {
+  std::memset(buffer, 0, TRANBUFLEN);
+  if (hold.on) {
+    if (!hold.file.is(trans)) {
+      hold.held.clear();
+      hold.file.take(trans);
+    }
+    if (const unsigned char* r = hold.held.find(number)) {
+      int16_t len;
+      std::memcpy(&len, r, sizeof len);
+      std::memcpy(buffer, r + sizeof len, static_cast<size_t>(len));
+      trans->datalen = len;
+      return COK;
+    }
+  }
+  const int rc = CFIND(trans, TRNREC, "", number, buffer, TRANREADLEN);
+  if (rc != COK || !hold.on) return rc;
+  if (!hold.held.put(number, buffer, trans->datalen)) return rc;
+  ++hold.read;
+  const int16_t len = trans->datalen;
+  read_on(trans);
+  // The walk read on with the same block: the length is the found record's.
+  trans->datalen = len;
+  return rc;
+}
+
+long TRANHELD() { return hold.read; }

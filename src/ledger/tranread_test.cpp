@@ -1,0 +1,140 @@
+#include "ledger/tranread.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/files.h"
+#include "data/keys.h"
+#include "data/records.h"
+#include "ledger/testfiles.h"
+#include "ledger/transactions.h"
+
+namespace {
+
+using ledtest::Files;
+
+// What a read of number gives: its result, the length left in the block
+// and every byte of the buffer.
+struct Answer {
+  int rc = 0, len = 0;
+  std::string bytes;
+  bool operator==(const Answer&) const = default;
+};
+
+// The record as a find of it gives it: the per-record path.
+Answer found(int32_t number) {
+  char buf[TRANBUFLEN];
+  std::memset(buf, 0, sizeof buf);
+  Answer a;
+  a.rc = CFIND(&TRANS, TRNREC, "", number, buf, TRANREADLEN);
+  a.len = TRANS.datalen;
+  a.bytes.assign(buf, sizeof buf);
+  return a;
+}
+
+Answer read(int32_t number) {
+  char buf[TRANBUFLEN];
+  std::memset(buf, 'x', sizeof buf);  // READTRAN clears it itself
+  Answer a;
+  a.rc = READTRAN(&TRANS, number, buf);
+  a.len = TRANS.datalen;
+  a.bytes.assign(buf, sizeof buf);
+  return a;
+}
+
+std::string data(int32_t number, const char* date, const char* desc = "test") {
+  return ledtest::rec({"4000", "GJ", "", "C", desc, date, "", "ref", std::to_string(number) + ".00", ""});
+}
+
+void save(int32_t number, const std::string& d) {
+  ASSERT_EQ(CSAVE(&TRANS, TRNREC, "", number, d.data(), static_cast<int>(d.size())), 0);
+}
+
+// Records 1-300 of June (every 40th of July, outside the hold's dates)
+// beside the ones a walk in number order must not take for another's: a
+// second record under number 150 (a find gives the first), a keyed record
+// of the type, a record longer than a read takes, a negative number and
+// gaps in the numbers.
+struct Held : ::testing::Test {
+  Files f;
+  void SetUp() override {
+    for (int32_t n = 1; n <= 300; ++n) save(n, data(n, n % 40 == 0 ? "070188" : "061588"));
+    const std::string second = data(150, "061588", "second of 150");
+    ASSERT_EQ(CADD(&TRANS, TRNREC, "", 150, second.data(), static_cast<int>(second.size()), 3), 0);
+    const std::string keyed = data(5, "061588", "keyed");
+    ASSERT_EQ(CSAVE(&TRANS, TRNREC, "K", 5, keyed.data(), static_cast<int>(keyed.size())), 0);
+    save(400, data(400, "061588", std::string(600, 'd').c_str()));
+    save(-3, data(-3, "061588"));
+    save(500, data(500, "061588"));
+    save(510, data(510, "061588"));
+  }
+};
+
+TEST_F(Held, RecordsAreWhatAFindOfEachGives) {
+  std::vector<int32_t> numbers = {510, 5, 1, 2, 150, 151, 40, 41, 400, 401, 500, 505, 511, -3, 0, 300, 301};
+  std::vector<int32_t> shuffled;
+  for (int32_t n = 300; n >= 1; --n) shuffled.push_back(n);
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(28));
+  numbers.insert(numbers.end(), shuffled.begin(), shuffled.end());
+
+  TRANHOLD hold(true, "060188", "063088");
+  const long before = TRANHELD();
+  for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "number " << n;
+  const long held = TRANHELD() - before;
+  EXPECT_GT(held, 300) << "records read on after the ones found";
+  // Asked again, every record comes from memory, and is the same.
+  for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "again, number " << n;
+  EXPECT_EQ(TRANHELD() - before, held);
+}
+
+TEST_F(Held, WithoutAHoldEachRecordIsFound) {
+  const long before = TRANHELD();
+  for (int32_t n : {1, 2, 150, 400, 401, 7}) EXPECT_EQ(read(n), found(n)) << "number " << n;
+  TRANHOLD off(false, "060188", "063088");
+  for (int32_t n : {1, 2, 150, 400, 401, 7}) EXPECT_EQ(read(n), found(n)) << "number " << n;
+  EXPECT_EQ(TRANHELD(), before);
+}
+
+// A record changed after it was read into memory is read again: changed
+// through the same block, or by another program while this one waited (its
+// next operation on the file, the walk's read of an index entry, sees the
+// update counter raised).
+TEST_F(Held, ChangedRecordsAreReadAgain) {
+  TRANHOLD hold(true, "060188", "063088");
+  for (int32_t n = 1; n <= 20; ++n) ASSERT_EQ(read(n), found(n));
+  save(7, data(7, "061588", "changed here"));
+  EXPECT_EQ(read(7), found(7));
+  EXPECT_NE(read(7).bytes.find("changed here"), std::string::npos);
+  for (int32_t n = 1; n <= 20; ++n) ASSERT_EQ(read(n), found(n));
+
+  ASSERT_EQ(CIDLE(), 0);
+  const std::string path = f.dir() + "/trans.fle";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    CFILE other{};
+    if (COPEN(&other, path.c_str()) != 0) _exit(1);
+    const std::string d = data(8, "061588", "changed by another");
+    if (CSAVE(&other, TRNREC, "", 8, d.data(), static_cast<int>(d.size())) != 0) _exit(2);
+    _exit(CCLOSE(&other) == 0 ? 0 : 3);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  char key[TRNKLEN + 1];
+  MAKTRNKE(key, "A1", "4000", "060188");
+  CFIND(&TRANS, TRNINDEX, key, 0, nullptr, 0);
+  const Answer a = read(8);
+  EXPECT_NE(a.bytes.find("changed by another"), std::string::npos);
+  EXPECT_EQ(a, found(8));
+}
+
+}  // namespace
