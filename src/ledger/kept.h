@@ -3,7 +3,8 @@
 // total record, the last transaction sum) holds while the same block stays
 // open on the same file with the same update counter (a write by another
 // program raises it in the header, and an open reads it) and the same
-// write count (writes through the block itself).
+// write count (writes through the block itself). The counter in the block
+// is the one its last operation saw: see KEPTTOUCH.
 #pragma once
 
 #include <cstdio>
@@ -29,3 +30,10 @@ struct KEPTFROM {
     if (std::strcmp(path, f->fpath) != 0) std::snprintf(path, sizeof path, "%s", f->fpath);
   }
 };
+
+// An operation on f that reads nothing (a look at the cursor of the last
+// record type, which no file of the system uses, so it is never placed):
+// after it f's update counter is current, and a change by another program
+// since the last wait (CIDLE) is seen by KEPTFROM::is. For a routine that
+// answers from what it kept without reading the file.
+inline void KEPTTOUCH(CFILE* f) { CGETCUR(f, CMAXTYPE, nullptr, 0); }

@@ -8,81 +8,55 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "ledger/flatmap.h"
 #include "ledger/kept.h"
 #include "ledger/transactions.h"
 
 namespace {
 
 // Held records: each number's record in a store of 1 MB blocks (its length,
-// two bytes, then its bytes), found by an open-addressing table of numbers.
+// two bytes, then its bytes), found by a table of numbers.
 class Held {
  public:
   void clear() {
-    slots_.clear();
+    where_.clear();
     blocks_.clear();
     used_ = BLOCK;
-    count_ = 0;
   }
   // The stored record of number, or nullptr.
-  const unsigned char* find(int32_t number) const {
-    if (slots_.empty()) return nullptr;
-    for (size_t i = hash(number);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& s = slots_[i];
-      if (s.at == EMPTY) return nullptr;
-      if (s.number == number) return blocks_[s.at / BLOCK].get() + s.at % BLOCK;
-    }
+  const unsigned char* find(int32_t number) {
+    const uint32_t* at = where_.find(number);
+    return at != nullptr ? blocks_[*at / BLOCK].get() + *at % BLOCK : nullptr;
   }
-  // Keeps number's record (len bytes), unless the store is full: false then.
+  // Keeps number's record (len bytes) unless one is kept already (the first
+  // one read stays); false when the store is full.
   bool put(int32_t number, const char* data, int len) {
     const size_t need = sizeof(int16_t) + static_cast<size_t>(len);
     if (len < 0 || need > BLOCK) return false;
+    if (where_.find(number) != nullptr) return true;
     if (used_ + need > BLOCK) {
       if (blocks_.size() >= MAXBLOCKS) return false;
       blocks_.emplace_back(new unsigned char[BLOCK]);  // not zeroed: only written bytes are read
       used_ = 0;
     }
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    size_t i = hash(number);
-    while (slots_[i].at != EMPTY) {
-      if (slots_[i].number == number) return true;  // the first one read stays
-      i = (i + 1) & (slots_.size() - 1);
-    }
-    slots_[i] = Slot{number, static_cast<uint32_t>((blocks_.size() - 1) * BLOCK + used_)};
+    where_.put(number, static_cast<uint32_t>((blocks_.size() - 1) * BLOCK + used_));
     unsigned char* at = blocks_.back().get() + used_;
     const int16_t l = static_cast<int16_t>(len);
     std::memcpy(at, &l, sizeof l);
     std::memcpy(at + sizeof l, data, static_cast<size_t>(len));
     used_ += need;
-    ++count_;
     return true;
   }
 
  private:
-  static constexpr uint32_t EMPTY = UINT32_MAX;
   static constexpr size_t BLOCK = size_t{1} << 20;  // bytes of one block of the store
   static constexpr size_t MAXBLOCKS = 128;           // blocks held at most
-  struct Slot {
-    int32_t number = 0;
-    uint32_t at = EMPTY;
+  struct Hash {
+    size_t operator()(int32_t n) const { return static_cast<uint32_t>(n) * 2654435761u; }
   };
-  size_t hash(int32_t number) const {
-    return (static_cast<uint32_t>(number) * 2654435761u) & (slots_.size() - 1);
-  }
-  void grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
-    for (const Slot& s : old) {
-      if (s.at == EMPTY) continue;
-      size_t i = hash(s.number);
-      while (slots_[i].at != EMPTY) i = (i + 1) & (slots_.size() - 1);
-      slots_[i] = s;
-    }
-  }
-  std::vector<Slot> slots_;
+  FLATMAP<int32_t, uint32_t, Hash> where_;  // number -> place in the store
   std::vector<std::unique_ptr<unsigned char[]>> blocks_;
   size_t used_ = BLOCK;  // bytes used of the last block
-  size_t count_ = 0;
 };
 
 struct Hold {

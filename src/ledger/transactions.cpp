@@ -11,6 +11,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/flatmap.h"
 #include "ledger/kept.h"
 #include "ledger/tranread.h"
 #include "console/found.h"
@@ -89,6 +90,7 @@ struct Sum {
   char property[CMAXKEY + 1] = {}, account[CMAXKEY + 1] = {};
   char from[DATESIZE] = {}, to[DATESIZE] = {};
   double sum = 0;
+  int sign = 0;        // of the account's class
   uint32_t epoch = 0;  // LEDEPOCH when it was made
 
   bool same(const CFILE* l, const CFILE* t, const char* p, const char* a, const char* f,
@@ -100,20 +102,66 @@ struct Sum {
 
 void keep(const char* src, char* dst, size_t size) { STRZCPY(dst, src, size); }
 
-}  // namespace
-
-double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
-                const char* from, const char* to) {
-  if (lastsum.same(ledger, trans, property, account, from, to)) return lastsum.sum;
-  char buf[TRANBUFLEN];
-  double sum = 0;
-  const int sign = ACTVAL(TYPEACT(ledger, account[0]));
-  for (int rc = GETFTRAN(trans, property, account, from, to, buf); rc == 0;
-       rc = GETNTRAN(trans, property, account, to, buf)) {
-    const int len = trans->datalen;
-    sum += ATOF(GETFIELD(buf, TRN_AMOUNT, len)) * sign * TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
+// Every sum of a run: a statement asks for an account's sum of each
+// property twice (the income base of the percentages, then the account's
+// line). Each holds while the transaction file is unchanged since it was
+// made, with the same sign of the account's class.
+struct SumKey {
+  // Property, account, from and to, each ended by a zero byte; zero bytes
+  // after them.
+  char text[(PRPKLEN + ACCTLEN + 2 * DATESIZE + 2 + 7) / 8 * 8] = {};  // whole words
+  bool operator==(const SumKey& o) const { return std::memcmp(text, o.text, sizeof text) == 0; }
+  // False when the texts do not fit (keys and dates always do).
+  bool make(const char* property, const char* account, const char* from, const char* to) {
+    size_t at = 0;
+    for (const char* t : {property, account, from, to}) {
+      const size_t n = strnlen(t, sizeof text);
+      if (at + n + 1 > sizeof text) return false;
+      std::memcpy(text + at, t, n);
+      at += n + 1;
+    }
+    return true;
   }
-  // Kept only when the texts fit whole (they always do: keys and dates).
+};
+struct SumHash {
+  size_t operator()(const SumKey& k) const {
+    // Eight bytes at a time.
+    uint64_t h = 0;
+    for (size_t at = 0; at < sizeof k.text; at += 8) {
+      uint64_t w;
+      std::memcpy(&w, k.text + at, sizeof w);
+      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    }
+    // Every bit of h into the low ones, which pick the slot.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+  }
+};
+struct SumValue {
+  double sum = 0;
+  int sign = 0;
+};
+struct Sums {
+  static constexpr size_t MAXSUMS = size_t{1} << 20;
+  KEPTFROM trans;
+  uint32_t epoch = 0;
+  FLATMAP<SumKey, SumValue, SumHash> map;
+
+  bool valid(const CFILE* t) const { return epoch == LEDEPOCH() && trans.is(t); }
+  void renew(const CFILE* t) {
+    if (valid(t) && map.size() < MAXSUMS) return;
+    map.clear();
+    trans.take(t);
+    epoch = LEDEPOCH();
+  }
+} sums;
+
+// The sum into lastsum, when the texts fit whole (they always do: keys and
+// dates).
+void remember(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* from,
+              const char* to, double sum, int sign) {
   if (std::strlen(property) < sizeof lastsum.property && std::strlen(account) < sizeof lastsum.account &&
       strnlen(from, DATESIZE) < DATESIZE && strnlen(to, DATESIZE) < DATESIZE) {
     lastsum.ledger.take(ledger);
@@ -123,9 +171,45 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
     keep(from, lastsum.from, sizeof lastsum.from);
     keep(to, lastsum.to, sizeof lastsum.to);
     lastsum.sum = sum;
+    lastsum.sign = sign;
     lastsum.epoch = LEDEPOCH();
   } else {
     lastsum = Sum{};
   }
+}
+
+}  // namespace
+
+double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
+                const char* from, const char* to) {
+  // A change by another program since the last wait must be seen before a
+  // kept sum is given.
+  KEPTTOUCH(trans);
+  const int sign = ACTVAL(TYPEACT(ledger, account[0]));
+  if (lastsum.same(ledger, trans, property, account, from, to) && lastsum.sign == sign) return lastsum.sum;
+  SumKey key;
+  const bool keyed = key.make(property, account, from, to);
+  if (const SumValue* v = keyed ? sums.map.find(key) : nullptr;
+      v != nullptr && v->sign == sign && sums.valid(trans)) {
+    const double sum = v->sum;
+    remember(ledger, trans, property, account, from, to, sum, sign);
+    return sum;
+  }
+  const uint32_t updcount = trans->updcount, writes = trans->writes;
+  char buf[TRANBUFLEN];
+  double sum = 0;
+  for (int rc = GETFTRAN(trans, property, account, from, to, buf); rc == 0;
+       rc = GETNTRAN(trans, property, account, to, buf)) {
+    const int len = trans->datalen;
+    sum += ATOF(GETFIELD(buf, TRN_AMOUNT, len)) * sign * TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
+  }
+  // Kept for the run only when the file did not change before or during
+  // the walk (the counter read before it may be older than the walk's
+  // first operation).
+  if (keyed && trans->updcount == updcount && trans->writes == writes) {
+    sums.renew(trans);
+    sums.map.put(key, SumValue{}) = SumValue{sum, sign};
+  }
+  remember(ledger, trans, property, account, from, to, sum, sign);
   return sum;
 }

@@ -28,7 +28,10 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
 // Sum of amount x class sign x debit/credit sign over the transactions dated
 // from .. to (both included): positive in the account's normal direction.
 // The last sum is kept for the same open, unchanged files (ledger/kept.h):
-// asked again, the range is not walked again (nor the cursor moved). LEDOPEN
-// and LEDRESET drop it (ledger/accounts.h: LEDEPOCH).
+// asked again, the range is not walked again (nor the cursor moved). Every
+// other sum of the run is kept too while the transaction file is unchanged.
+// A kept sum is given only after an operation on the file that reads
+// nothing (KEPTTOUCH), so that a change by another program since the last
+// wait is seen. LEDOPEN and LEDRESET drop them (ledger/accounts.h: LEDEPOCH).
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to);

@@ -1,0 +1,74 @@
+#include "ledger/transactions.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "data/files.h"
+#include "data/keys.h"
+#include "data/records.h"
+#include "ledger/testfiles.h"
+
+namespace {
+
+using ledtest::Files;
+
+double sum(const char* prop) { return GETTRANS(&LEDFILE, &TRANS, prop, "4000", "060188", "063088"); }
+
+// Adds a transaction of A1's account 4000 to the file at path as another
+// program would: its own open, while this one waits (after CIDLE).
+void added_by_another(const std::string& path, int32_t number, const char* amount) {
+  ASSERT_EQ(CIDLE(), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    CFILE other{};
+    if (COPEN(&other, path.c_str()) != 0) _exit(1);
+    const std::string d = ledtest::rec({"4000", "GJ", "", "C", "late", "062588", "", "ref", amount, ""});
+    char key[TRNKLEN + 1];
+    MAKTRNKE(key, "A1", "4000", "062588");
+    if (CSAVE(&other, TRNREC, "", number, d.data(), static_cast<int>(d.size())) != 0 ||
+        CSAVE(&other, TRNINDEX, key, number, nullptr, 0) != 0)
+      _exit(2);
+    _exit(CCLOSE(&other) == 0 ? 0 : 3);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The sums of a run are kept: asked again, each is what a walk of its range
+// gives, also after a transaction was added through the block or by another
+// program while this one waited, whether it was the last sum made or an
+// earlier one.
+TEST(KeptSums, AreMadeAgainAfterAChange) {
+  Files f;
+  f.tran("A1", "4000", "061588", "C", "10.00");
+  f.tran("A2", "4000", "061588", "C", "20.00");
+  EXPECT_DOUBLE_EQ(sum("A1"), 10.00);
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+  EXPECT_DOUBLE_EQ(sum("A1"), 10.00);
+  f.tran("A1", "4000", "062088", "C", "1.00");
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+  EXPECT_DOUBLE_EQ(sum("A1"), 11.00) << "added through the block";
+
+  const std::string path = f.dir() + "/trans.fle";
+  added_by_another(path, 1000, "100.00");
+  EXPECT_DOUBLE_EQ(sum("A1"), 111.00) << "added by another program, the last sum made";
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+  added_by_another(path, 1001, "1000.00");
+  EXPECT_DOUBLE_EQ(sum("A1"), 1111.00) << "added by another program, an earlier sum";
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+
+  // Account 4000 an expense account now (the earlier range of the two
+  // holding it is the expenses'): its credits count against it.
+  const std::string def = ledtest::rec({"1", "1", "2", "2", "3", "3", "5", "5", "4", "9", "4"});
+  ASSERT_EQ(CSAVE(&LEDFILE, LEDDEF, "", LEDDEFNO, def.data(), static_cast<int>(def.size())), 0);
+  EXPECT_DOUBLE_EQ(sum("A1"), -1111.00);
+  EXPECT_DOUBLE_EQ(sum("A2"), -20.00) << "an earlier sum, of the class it had";
+}
+
+}  // namespace
