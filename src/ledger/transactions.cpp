@@ -51,25 +51,49 @@ int take(CFILE* trans, const char* property, const char* account, const char* to
 
 namespace {
 
+// Where the last seek landed: a walk that starts where ANYTRAN just looked
+// (the general ledger asks whether an account has transactions, then walks
+// them) takes the entry under the cursor again instead of a find, while the
+// cursor still stands on it and the file is unchanged.
+struct Landed {
+  KEPTFROM trans;
+  char key[TRNKLEN + 1] = {};    // the key sought
+  char entry[CMAXKEY + 1] = {};  // the key of the entry it landed on, and its number
+  int32_t number = 0;
+} landed;
+
 // Places the cursor of type 3 on the first index entry not below (property,
 // account, from); false when there is none (or the find failed, told).
-bool seek(CFILE* trans, const char* property, const char* account, const char* from) {
+// keep: where it landed is kept for the next seek.
+bool seek(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
-  return LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account);
+  if (landed.trans.file == trans && std::strcmp(landed.key, key) == 0 &&
+      CGETCUR(trans, TRNINDEX, nullptr, 0) == COK && landed.trans.is(trans) &&
+      trans->number == landed.number && std::strcmp(trans->keyp, landed.entry) == 0)
+    return true;
+  landed.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
+  if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account)) return false;
+  if (keep && std::strlen(trans->keyp) < sizeof landed.entry) {
+    landed.trans.take(trans);
+    STRZCPY(landed.key, key, sizeof landed.key);
+    STRZCPY(landed.entry, trans->keyp, sizeof landed.entry);
+    landed.number = trans->number;
+  }
+  return true;
 }
 
 }  // namespace
 
 int GETFTRAN(CFILE* trans, const char* property, const char* account, const char* from,
              const char* to, char* buffer) {
-  if (!seek(trans, property, account, from)) return -1;
+  if (!seek(trans, property, account, from, false)) return -1;
   return take(trans, property, account, to, buffer);
 }
 
 bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char* from,
              const char* to) {
-  if (!seek(trans, property, account, from)) return false;
+  if (!seek(trans, property, account, from, true)) return false;
   char end[DATESIZE];
   REALDATE(end, to);
   return in_walk(trans->keyp, property, account, end);

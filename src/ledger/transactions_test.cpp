@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "data/fields.h"
 #include "data/files.h"
 #include "data/keys.h"
 #include "data/records.h"
@@ -19,16 +21,17 @@ double sum(const char* prop) { return GETTRANS(&LEDFILE, &TRANS, prop, "4000", "
 
 // Adds a transaction of A1's account 4000 to the file at path as another
 // program would: its own open, while this one waits (after CIDLE).
-void added_by_another(const std::string& path, int32_t number, const char* amount) {
+void added_by_another(const std::string& path, int32_t number, const char* amount,
+                      const char* date = "062588") {
   ASSERT_EQ(CIDLE(), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(20);
     CFILE other{};
     if (COPEN(&other, path.c_str()) != 0) _exit(1);
-    const std::string d = ledtest::rec({"4000", "GJ", "", "C", "late", "062588", "", "ref", amount, ""});
+    const std::string d = ledtest::rec({"4000", "GJ", "", "C", "late", date, "", "ref", amount, ""});
     char key[TRNKLEN + 1];
-    MAKTRNKE(key, "A1", "4000", "062588");
+    MAKTRNKE(key, "A1", "4000", date);
     if (CSAVE(&other, TRNREC, "", number, d.data(), static_cast<int>(d.size())) != 0 ||
         CSAVE(&other, TRNINDEX, key, number, nullptr, 0) != 0)
       _exit(2);
@@ -69,6 +72,40 @@ TEST(KeptSums, AreMadeAgainAfterAChange) {
   ASSERT_EQ(CSAVE(&LEDFILE, LEDDEF, "", LEDDEFNO, def.data(), static_cast<int>(def.size())), 0);
   EXPECT_DOUBLE_EQ(sum("A1"), -1111.00);
   EXPECT_DOUBLE_EQ(sum("A2"), -20.00) << "an earlier sum, of the class it had";
+}
+
+// The amounts of a walk of account 4000 of A1 in June.
+std::vector<std::string> walk(const char* acct = "4000") {
+  std::vector<std::string> amounts;
+  char buf[TRANBUFLEN];
+  for (int rc = GETFTRAN(&TRANS, "A1", acct, "060188", "063088", buf); rc == 0;
+       rc = GETNTRAN(&TRANS, "A1", acct, "063088", buf))
+    amounts.push_back(GETFIELD(buf, TRN_AMOUNT, TRANS.datalen));
+  return amounts;
+}
+
+bool any() { return ANYTRAN(&TRANS, "A1", "4000", "060188", "063088"); }
+
+// A walk right after ANYTRAN looked at the same range starts on the entry
+// it left the cursor on; it is found again when the cursor was moved since,
+// or the file changed through the block or by another program.
+TEST(Walks, AfterALookAreTheWalksAfterAFind) {
+  using V = std::vector<std::string>;
+  Files f;
+  f.tran("A1", "4000", "061588", "C", "10.00");
+  f.tran("A1", "4000", "062088", "C", "20.00");
+  f.tran("A1", "5000", "061088", "D", "5.00");
+  ASSERT_TRUE(any());
+  EXPECT_EQ(walk(), (V{"10.00", "20.00"}));
+  ASSERT_TRUE(any());
+  EXPECT_EQ(walk("5000"), (V{"5.00"}));
+  EXPECT_EQ(walk(), (V{"10.00", "20.00"})) << "the cursor moved by another walk";
+  ASSERT_TRUE(any());
+  f.tran("A1", "4000", "061088", "C", "1.00");
+  EXPECT_EQ(walk(), (V{"1.00", "10.00", "20.00"})) << "added through the block";
+  ASSERT_TRUE(any());
+  added_by_another(f.dir() + "/trans.fle", 1000, "100.00", "060588");
+  EXPECT_EQ(walk(), (V{"100.00", "1.00", "10.00", "20.00"})) << "added by another program";
 }
 
 }  // namespace
