@@ -67,6 +67,8 @@ struct Hold {
   long read = 0;
 } hold;
 
+constexpr int DATESTEP = 8;  // of the records read on, those whose date is looked at
+
 // The record's date field as YYMMDD lies within the hold's dates.
 bool in_dates(const char* buffer, int len) {
   char d[DATESIZE];
@@ -83,8 +85,10 @@ void read_on(CFILE* trans) {
     if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
     // A number already held ends the walk: the records read on from an
     // earlier miss, or a second record of the number (a find gives the first).
+    // So does a record outside the dates; every DATESTEP-th is looked at.
     const int32_t n = trans->number;
-    if (hold.held.find(n) != nullptr || !in_dates(buf, trans->datalen)) return;
+    if (hold.held.find(n) != nullptr) return;
+    if (k % DATESTEP == DATESTEP - 1 && !in_dates(buf, trans->datalen)) return;
     if (!hold.held.put(n, buf, trans->datalen)) return;
     ++hold.read;
   }

@@ -6,7 +6,8 @@
 // transaction of its period, which are numbered in the order they were
 // posted: while a TRANHOLD is alive, a record not yet held is found as
 // before and the records after it in number order are read on with it (up
-// to RUNLEN, until one outside the hold's dates or one already held) and
+// to RUNLEN, until one already held or one outside the hold's dates, of
+// which every eighth record read on is looked at) and
 // kept, so that later reads of those numbers are answered from memory.
 //
 // Contract:
@@ -36,7 +37,7 @@ class TRANHOLD {
  public:
   // Holds the records read through READTRAN while alive when on; from and
   // to (MMDDYY, both included) are the dates the run reads: a walk after a
-  // record not held stops at the first record dated outside them.
+  // record not held stops at a record dated outside them.
   TRANHOLD(bool on, const char* from, const char* to);
   ~TRANHOLD();
   TRANHOLD(const TRANHOLD&) = delete;

@@ -119,8 +119,8 @@ struct Sum {
 
   bool same(const CFILE* l, const CFILE* t, const char* p, const char* a, const char* f,
             const char* e) const {
-    return epoch == LEDEPOCH() && ledger.is(l) && trans.is(t) && std::strcmp(property, p) == 0 && std::strcmp(account, a) == 0 &&
-           std::strncmp(from, f, DATESIZE) == 0 && std::strncmp(to, e, DATESIZE) == 0;
+    return std::strcmp(account, a) == 0 && std::strcmp(property, p) == 0 && std::strncmp(from, f, DATESIZE) == 0 &&
+           std::strncmp(to, e, DATESIZE) == 0 && epoch == LEDEPOCH() && ledger.is(l) && trans.is(t);
   }
 } lastsum;
 
