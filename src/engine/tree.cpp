@@ -1,5 +1,6 @@
 #include "engine/tree.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/platform.h"
@@ -14,7 +15,7 @@ node::Layout LAYA;
 namespace {
 
 uint8_t NODEC[WORKSIZE];  // right neighbour of a split
-node::Layout LAYB;
+node::Layout LAYB, LAYC;  // layouts of NODEB and NODEC
 
 // The node NODEA holds as read, unchanged since: file, node, and the cache
 // generation it was read in. Walks step inside one leaf many times; while
@@ -148,10 +149,21 @@ int split_point(const uint8_t* x, const node::Layout& lay) {
   return c;
 }
 
-// Splits the overflowing node x held in NODEA: its upper entries go to a
-// newly allocated right node Y, the separator goes into the parent (a new
-// root when x was the root). Afterwards NODEA holds the parent and x is its
-// number, for the caller's next overflow test. The parent is not yet written.
+// A layout made from another one instead of by node::check: in a debug
+// build it is checked against what node::check gives for the buffer.
+[[maybe_unused]] bool same_layout(const uint8_t* buf, int limit, const node::Layout& lay) {
+  node::Layout c;
+  if (!node::check(buf, limit, c) || c.n != lay.n || c.used != lay.used) return false;
+  return std::memcmp(c.off, lay.off, sizeof(int16_t) * static_cast<size_t>(c.n + 1)) == 0;
+}
+
+// Splits the overflowing node x held in NODEA, whose layout LAYA holds: its
+// upper entries go to a newly allocated right node Y, the separator goes into
+// the parent (a new root when x was the root). Afterwards NODEA holds the
+// parent with the separator in it and LAYA its layout, and x is its number,
+// for the caller's next overflow test. The parent is not yet written. The
+// layouts of Y, of what x keeps and of the parent are made from the ones at
+// hand, not by parsing the nodes again, and go with the nodes to the cache.
 // `first_split` is true for the first split of an insertion, whose
 // pre-extension error stops the insertion; later splits of the cascade
 // ignore it.
@@ -161,8 +173,9 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
   int16_t y;
   if ((r = alloc(f, y))) return r;
 
-  node::Layout lay;
-  if (!node::check(NODEA, WORKSIZE, lay) || lay.n < 2) return CBADTREE;
+  node::Layout& lay = LAYA;
+  if (lay.n != count(NODEA) || lay.n < 2) return CBADTREE;
+  assert(same_layout(NODEA, WORKSIZE, lay));
   int c = split_point(NODEA, lay);
   const uint8_t* m = NODEA + lay.off[c - 1];
   bool index = level(NODEA) != 0;
@@ -175,6 +188,10 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
   std::memcpy(NODEB + NODEHDR, NODEA + lay.off[c], static_cast<size_t>(moved));
   put16(NODEB + N_COUNT, static_cast<int16_t>(lay.n - c));
   put16(NODEB + N_FREE, static_cast<int16_t>(AREASIZE - moved));
+  LAYB.n = lay.n - c;
+  LAYB.used = moved;
+  const int shift = lay.off[c] - NODEHDR;
+  for (int i = 0; i <= LAYB.n; ++i) LAYB.off[i] = static_cast<int16_t>(lay.off[c + i] - shift);
 
   // The separator: M's key, number and segment byte, child y.
   uint8_t sep[MAXENTRY + 3];
@@ -191,6 +208,8 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
   put16(WORKA + N_COUNT, static_cast<int16_t>(c));
   put16(WORKA + N_FREE, static_cast<int16_t>(AREASIZE - kept));
   put16(WORKA + N_NEXT, y);
+  lay.n = c;
+  lay.used = kept;
 
   if (!index)
     for (int u = 1; u < CTYPES; ++u)
@@ -199,14 +218,19 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
         f->lpos[u] = static_cast<int16_t>(f->lpos[u] - c);
       }
 
-  if ((r = NODEWRTE(f, NODEB, y))) return r;
-  if ((r = NODEWRTE(f, NODEA, x))) return r;
+  // Both halves lie within a node: their layouts are those a read would check.
+  if ((r = NODEWRTE(f, NODEB, y, moved <= AREASIZE ? &LAYB : nullptr))) return r;
+  if ((r = NODEWRTE(f, NODEA, x, kept <= AREASIZE ? &LAYA : nullptr))) return r;
+  assert(moved > AREASIZE || same_layout(NODEB, NODESIZE, LAYB));
+  assert(kept > AREASIZE || same_layout(NODEA, NODESIZE, LAYA));
 
   int16_t right = next(NODEB);
   if (right != -1) {
-    if ((r = NODEREAD(f, NODEC, right))) return r;
+    // Only its header changes: its layout stays as read.
+    bool ok;
+    if ((r = NODELOAD(f, NODEC, right, LAYC, ok))) return r;
     put16(NODEC + N_PREV, y);
-    if ((r = NODEWRTE(f, NODEC, right))) return r;
+    if ((r = NODEWRTE(f, NODEC, right, ok ? &LAYC : nullptr))) return r;
   }
 
   if (lvl == f->height - 1) {
@@ -216,18 +240,21 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
     node::init(WORKA, f->height, f->root, -1, -1);
     NODEAFORGET();
     std::memset(WORKA + NODESIZE, 0, WORKSIZE - NODESIZE);
+    LAYA.n = 0;
+    LAYA.used = 0;
+    LAYA.off[0] = NODEHDR;
     f->height = static_cast<int16_t>(f->height + 1);
     f->root = root;
-    if ((r = NODEWRTE(f, NODEA, root))) return r;
+    if ((r = NODEWRTE(f, NODEA, root, &LAYA))) return r;
     bool now = SINGLE ? f->policy >= 3 : f->policy >= 1;
     if (now && HDRUPDTE(f)) return CIOERR;
     x = root;
   } else {
     if (lvl + 1 >= MAXLEVELS) return CBADTREE;
     x = PATH[lvl + 1];
+    // Read with its layout (the cache's, or checked on the way in).
     if (read_checked(f, x) || level(NODEA) != lvl + 1) return CBADTREE;
   }
-  node::check(NODEA, NODESIZE, LAYA);
   int at = -1;
   int16_t xs = static_cast<int16_t>(get16(NODEB + N_PREV));  // the node that split
   if (first(NODEA) == xs) {
@@ -242,7 +269,8 @@ int16_t split(CFILE* f, int16_t& x, bool first_split) {
   if (at < 0) return CBADTREE;
   node::insert_at(WORKA, LAYA, at, sep, SL + 1);
   NODEAFORGET();
-  node::check(NODEA, WORKSIZE, LAYA);
+  if (!node::inserted(LAYA, at, SL + 1) && !node::check(NODEA, WORKSIZE, LAYA)) return CBADTREE;
+  assert(same_layout(NODEA, WORKSIZE, LAYA));
   return 0;
 }
 
@@ -586,9 +614,10 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
     if (r) return r;
     ++splits;
   }
-  // Unsplit, the leaf keeps the layout just checked (its entries all lie
-  // within the node), so the cache need not check it again.
-  int16_t r = NODEWRTE(f, NODEA, x, laid && splits == 0 ? &LAYA : nullptr);
+  // The node written last keeps the layout made for it (its entries all lie
+  // within the node once it no longer overflows), so the cache need not
+  // check it again.
+  int16_t r = NODEWRTE(f, NODEA, x, laid || splits > 0 ? &LAYA : nullptr);
   if (r) return r;
   // Only the kept leaf changed: the way down holds for the next insertion.
   if (kept && splits == 0) {
