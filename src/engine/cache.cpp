@@ -1,10 +1,13 @@
 #include "engine/internal.h"
 #include "engine/cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 
 #include "engine/platform.h"
@@ -316,8 +319,100 @@ int fetch(CFILE* f, int16_t n, int16_t& err) {
 
 }  // namespace
 
+namespace {
+
+// Pre-extension's zero-filled nodes that an exclusive policy-0 open has not
+// written yet, per handle (below MAPFDS): the nodes lo ... hi - 1. Such an
+// open writes its nodes at a flush anyway; its zeros go out before the
+// file's next write of any kind (node or header) and at the latest with the
+// nodes of the next flush, so that the file holds what it would have held
+// with the zeros written at once, whenever it is written to or read by
+// another.
+struct Owed {
+  int32_t lo = 0, hi = 0;
+};
+Owed OWED[MAPFDS];
+
+Owed* owed_of(int fd) { return fd >= 0 && fd < MAPFDS && OWED[fd].lo < OWED[fd].hi ? &OWED[fd] : nullptr; }
+
+// Writes nodes first ... first + count - 1 of fd from `bytes` (count nodes
+// back to back) in one write, each node saved to the journal first. 0, or
+// the error of the journal or of a write that failed or fell short.
+int16_t run_write(int fd, const uint8_t* bytes, int32_t first, int count) {
+  for (int i = 0; i < count; ++i)
+    if (int16_t j = JRNLSAVE(fd, static_cast<int16_t>(first + i))) return ERRCDE = j;
+  const long want = static_cast<long>(count) * NODESIZE;
+  long r = plat::write_at(fd, bytes, want, static_cast<long long>(NODESIZE) * (first + 1));
+  if (r == -1) return ERRCDE = CIOERR;
+  if (r != want) return ERRCDE = CWRITEERR;
+  return 0;
+}
+
+constexpr int RUNMAX = 128;  // nodes written in one write at most
+uint8_t RUNBUF[RUNMAX * NODESIZE];
+
+// Node n of fd waits in the cache to be written.
+bool dirty_block(int fd, int32_t n) {
+  if (BUILT <= 0 || n < 0 || n > MAXNODE) return false;
+  const int b = find(fd, static_cast<int16_t>(n));
+  return b >= 0 && BCBS[b].dirty;
+}
+
+// Writes the zeros owed on fd, in runs: 0, or the error of a write that
+// failed (the zeros it should have written stay owed). A node that waits in
+// the cache is left out: it is written over them anyway, at the latest by
+// the next flush.
+int16_t pay_owed(int fd) {
+  Owed* o = owed_of(fd);
+  if (!o) return 0;
+  const int32_t hi = o->hi;
+  std::memset(RUNBUF, 0, sizeof RUNBUF);
+  for (int32_t n = o->lo; n < hi;) {
+    if (dirty_block(fd, n)) {
+      ++n;
+      continue;
+    }
+    int32_t e = n + 1;
+    while (e < hi && e - n < RUNMAX && !dirty_block(fd, e)) ++e;
+    if (int16_t r = run_write(fd, RUNBUF, n, static_cast<int>(e - n))) {
+      o->lo = n;
+      return r;
+    }
+    n = e;
+  }
+  o->lo = o->hi = 0;
+  return 0;
+}
+
+}  // namespace
+
+int WRITERUNS = 1;
+
+int16_t ZEROWRTE(CFILE* f, const uint8_t* zeros, int16_t n) {
+  const int fd = f->handle;
+  if (WRITERUNS && f->policy == 0 && !shared(f) && cache_size() > 0 && fd >= 0 && fd < MAPFDS && n >= 0) {
+    Owed& o = OWED[fd];
+    if (o.lo == o.hi) {
+      o.lo = n;
+      o.hi = n + 1;
+      return 0;
+    }
+    if (n == o.hi) {
+      o.hi = n + 1;
+      return 0;
+    }
+  }
+  return RAWWRITE(fd, zeros, n);
+}
+
+bool ZEROOWED(int fd, int16_t n) {
+  const Owed* o = owed_of(fd);
+  return o && n >= o->lo && n < o->hi;
+}
+
 int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n) {
   if (fd < 0 || n < 0) return ERRCDE = CWRITEERR;
+  if (int16_t z = pay_owed(fd)) return z;
   if (int16_t j = JRNLSAVE(fd, n)) return ERRCDE = j;
   long r = plat::write_at(fd, buf, NODESIZE, static_cast<long long>(NODESIZE) * (n + 1));
   if (r == -1) return ERRCDE = CIOERR;
@@ -465,17 +560,52 @@ bool HOLDS(const CFILE* f) { return !SINGLE && !shared(f) && f->policy >= 3 && (
 int16_t BFLUSH(int handle, CFILE*) {
   int16_t first_err = KEEPDIRTY(handle);
   if (first_err) return first_err;
-  // Walk the dirty list: write this file's blocks, keep the others' dirty
-  // blocks on it, drop blocks that are clean by now.
+  // The file's dirty nodes, and the zeros it owes, in the order of their
+  // numbers: each run of consecutive nodes goes out in one write (up to
+  // RUNMAX nodes), node by node only when that write fails.
+  static std::vector<std::pair<int16_t, int>> nodes;  // node, block (-1: owed zeros)
+  nodes.clear();
+  for (int b = DIRTY; b >= 0; b = BCBS[b].dnext)
+    if (BCBS[b].dirty && BCBS[b].owner == handle) nodes.emplace_back(BCBS[b].node, b);
+  std::sort(nodes.begin(), nodes.end());
+  if (Owed* o = owed_of(handle)) {
+    for (int32_t n = o->lo; n < o->hi; ++n) {
+      if (int16_t j = JRNLKEEP(handle, static_cast<int16_t>(n))) return ERRCDE = j;
+      if (!dirty_block(handle, n)) nodes.emplace_back(static_cast<int16_t>(n), -1);
+    }
+    o->lo = o->hi = 0;
+    std::sort(nodes.begin(), nodes.end());
+  }
+  static const uint8_t zeros[NODESIZE] = {};
+  const size_t most = WRITERUNS ? RUNMAX : 1;
+  for (size_t i = 0; i < nodes.size();) {
+    size_t j = i + 1;
+    while (j < nodes.size() && j - i < most && nodes[j].first == nodes[j - 1].first + 1) ++j;
+    for (size_t k = i; k < j; ++k) {
+      uint8_t* to = RUNBUF + (k - i) * NODESIZE;
+      if (nodes[k].second >= 0)
+        std::memcpy(to, data_of(nodes[k].second), NODESIZE);
+      else
+        std::memset(to, 0, NODESIZE);
+    }
+    int16_t r = run_write(handle, RUNBUF, nodes[i].first, static_cast<int>(j - i));
+    for (size_t k = i; k < j; ++k) {
+      const int b = nodes[k].second;
+      if (r) {
+        int16_t e = RAWWRITE(handle, b >= 0 ? data_of(b) : zeros, nodes[k].first);
+        if (e) {
+          if (!first_err) first_err = e;
+          continue;
+        }
+      }
+      if (b >= 0) BCBS[b].dirty = false;
+    }
+    i = j;
+  }
+  // Drop the blocks that are clean by now from the dirty list.
   int* p = &DIRTY;
   while (*p >= 0) {
-    int b = *p;
-    BCB& k = BCBS[b];
-    if (k.dirty && k.owner == handle) {
-      int16_t r = RAWWRITE(handle, data_of(b), k.node);
-      if (r && !first_err) first_err = r;
-      if (!r) k.dirty = false;
-    }
+    BCB& k = BCBS[*p];
     if (!k.dirty) {
       *p = k.dnext;
       k.dnext = -1;
@@ -489,6 +619,7 @@ int16_t BFLUSH(int handle, CFILE*) {
 }
 
 bool DIRTYNODES(int handle) {
+  if (owed_of(handle)) return true;
   if (BUILT <= 0) return false;
   // Blocks written since they were listed leave the list on the way, so
   // the walk stays as short as the dirty blocks are few.
@@ -515,6 +646,7 @@ int16_t CLSBCB(int handle, CFILE* f) {
 }
 
 void CLRBCB(int handle) {
+  if (Owed* o = owed_of(handle)) o->lo = o->hi = 0;
   if (BUILT <= 0) return;
   for (int b = HEAD; b >= 0 && BCBS[b].owner != -1;) {
     int nx = BCBS[b].older;
@@ -555,6 +687,7 @@ int16_t HDRWRTE(CFILE* f) {
   uint8_t hdr[HDRSIZE];
   HDRBUILD(f, hdr);
   if (f->handle < 0) return ERRCDE = CIOERR;
+  if (int16_t z = pay_owed(f->handle)) return z;
   if (int16_t j = JRNLSAVE(f->handle, -1)) return ERRCDE = j;
   long r = plat::write_at(f->handle, hdr, HDRSIZE, 0);
   if (r == -1) return ERRCDE = CIOERR;

@@ -44,7 +44,18 @@ void NODEHINT(const CFILE* f, int16_t n);                    // node n is likely
 // of buf (the writer's own), kept with the block so the next read of the
 // node need not check it again.
 int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n, const node::Layout* lay = nullptr);
-int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);     // write node n straight to the file
+// Write node n straight to the file (after the zeros it owes, see ZEROWRTE).
+int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n);
+// Pre-extension's zero-filled node n of f (zeros: its bytes): written at
+// once, or, for an exclusive open with policy 0 and a cache (whose nodes wait
+// for a flush anyway), owed: written before the next write to the file and
+// at the latest with the nodes of the next flush.
+int16_t ZEROWRTE(CFILE* f, const uint8_t* zeros, int16_t n);
+bool ZEROOWED(int fd, int16_t n);                            // node n of the file on fd is owed zeros
+// 0 makes pre-extension write its zeros at once and a flush write its nodes
+// one by one (for tests); 1 lets the zeros wait as above and writes each run
+// of consecutive nodes in one write.
+extern int WRITERUNS;
 int16_t BFLUSH(int handle, CFILE* f);                        // write the file's dirty nodes
 int16_t KEEPDIRTY(int handle);                               // journal the file's dirty nodes before a flush
 // An exclusive open with policy 3 inside a write section or a batch: its

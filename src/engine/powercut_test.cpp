@@ -76,6 +76,19 @@ const Case CASES[] = {
        ASSERT_EQ(CCLOSE(&f), COK);
        done("all");
      }},
+    {"a load with the write policy that writes the nodes at the close, in runs",
+     [](const char* name, const auto& done) {
+       CFILE f = fresh_block();
+       ASSERT_EQ(COPEN(&f, name), COK);
+       ASSERT_EQ(CSETFILE(&f, 0), COK);
+       for (int i = 0; i < 150; ++i) {
+         const std::string key = "L" + std::to_string(1000 + (i * 37) % 150);
+         const std::string d = data(100 + (i * 53) % 300, 400 + i);
+         ASSERT_EQ(CDUPADD(&f, 3, key.c_str(), 0, d.data(), static_cast<int>(d.size())), COK);
+       }
+       ASSERT_EQ(CCLOSE(&f), COK);
+       done("all");
+     }},
     {"a walk that changes every record, committed once",
      [](const char* name, const auto& done) {
        CFILE f = fresh_block();

@@ -16,6 +16,7 @@
 #include "engine/cfile.h"
 #include "engine/check.h"
 #include "engine/format.h"
+#include "engine/internal.h"
 #include "engine/platform.h"
 #include "engine/testutil.h"
 
@@ -302,4 +303,56 @@ TEST(Robust, SharedOpenThatWaitedForAReplacedFileOpensTheNewOne) {
   ASSERT_EQ(waitpid(pid, &st, 0), pid);
   ASSERT_TRUE(WIFEXITED(st));
   EXPECT_EQ(WEXITSTATUS(st), 0) << "the open worked on the replaced file";
+}
+
+// The disk fills while a policy-0 open of a scratch copy (no journal, as
+// zuldata load makes) adds many records to a file whose pre-extension
+// reaches far beyond its nodes, so that no add writes to the file. Its nodes
+// go to the file at the close in runs of consecutive nodes; the run that the
+// full disk cuts short is written again node by node. The close fails, and
+// the file holds the same bytes as when every node is written by itself:
+// each node that found room. Several limits put the failure at different
+// points.
+TEST(Robust, DiskFullAtAPolicy0CloseWritesWhatFits) {
+  zt::TempDir dir;
+  std::string base = filled(dir, "base.fle", 200);
+  auto orig = read_all(base);
+  const int16_t used = get16(orig.data() + H_NEXTNODE);
+  put16(orig.data() + H_EXTENT, 2000);
+  orig.resize(static_cast<size_t>(NODESIZE) * 2001, 0);
+  for (int extra : {3, 40, 150}) {
+    SCOPED_TRACE(extra);
+    std::vector<uint8_t> left[2];
+    for (int runs = 0; runs < 2; ++runs) {
+      std::string name = dir.file("full" + std::to_string(runs) + ".fle");
+      write_all(name, orig);
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        alarm(60);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl;
+        rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(NODESIZE) * static_cast<rlim_t>(used + 1 + extra);
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(90);
+        WRITERUNS = runs;
+        CFILE f = fresh_block();
+        if (COPEN(&f, name.c_str()) != 0 || CSETFILE(&f, 0) != 0) _exit(91);
+        f.nojournal = 1;
+        int16_t r = 0;
+        for (int i = 0; i < 3000 && r == 0; ++i) {
+          const std::string d = pattern(60, i);
+          r = CDUPADD(&f, 1, ("L" + std::to_string(100000 + i)).c_str(), 0, d.data(), 60);
+        }
+        const int16_t c = CCLOSE(&f);
+        _exit(r != 0 ? 92 : c != 0 ? 8 : 0);
+      }
+      int st = 0;
+      ASSERT_EQ(waitpid(pid, &st, 0), pid);
+      ASSERT_TRUE(WIFEXITED(st));
+      ASSERT_EQ(WEXITSTATUS(st), 8);
+      left[runs] = read_all(name);
+    }
+    EXPECT_TRUE(left[0] != orig);
+    EXPECT_TRUE(left[0] == left[1]);
+  }
 }

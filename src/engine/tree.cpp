@@ -493,7 +493,7 @@ int16_t EXTEND(CFILE* f) {
     // node 0 holds the root); the split rewrites those it touches, so only
     // nodes beyond the allocated ones are zero-filled on disk.
     if (f->extent >= f->nextnode) {
-      int16_t r = RAWWRITE(f->handle, EBUFFER, f->extent);
+      int16_t r = ZEROWRTE(f, EBUFFER, f->extent);
       if (r) return r;
       if (f->nodes > 0 && f->extent >= f->nodes) f->nodes = f->extent + 1;
     }

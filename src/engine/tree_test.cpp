@@ -293,3 +293,94 @@ TEST(TailInsert, SameFileAsDescendingFromTheRoot) {
     EXPECT_TRUE(bytes[0] == bytes[1]);
   }
 }
+
+// Pre-extension's zeros left for the flush of a policy-0 open, and a flush
+// that writes each run of consecutive nodes in one write: each load below
+// is run that way and with every zero node and every node written by
+// itself at once, and must leave the same file, byte for byte.
+namespace {
+
+// Adds in an order that jumps about the key range, so that splits cut
+// nodes in the middle of their levels.
+bool scattered(CFILE* f) {
+  for (int i = 0; i < 2000; ++i) {
+    const int k = (i * 7919) % 2000;
+    const int n = 40 + (k * 31) % 300;
+    const std::string d = pattern(n, k);
+    if (CDUPADD(f, 1 + k % 2, keyn(k).c_str(), 0, d.data(), n) != 0) return false;
+  }
+  return true;
+}
+
+// Ascending adds that let go of the file now and then: each time what was
+// written goes to the file (the zeros owed with it) before the next add.
+bool idling(CFILE* f) {
+  for (int i = 0; i < 1500; ++i) {
+    const std::string d = pattern(120, i);
+    if (CDUPADD(f, 2, keyn(i).c_str(), 0, d.data(), 120) != 0) return false;
+    if (i % 97 == 0 && CIDLE() != 0) return false;
+  }
+  return true;
+}
+
+// A few records, then a file whose node numbers are all but used up: the
+// next split takes the last one for its new leaf (its zeros owed by the
+// pre-extension just made) and then finds none for the new root, so the
+// add fails and is undone; adds that need no split still go in.
+bool nodes_run_out(CFILE* f) {
+  for (int i = 0; i < 10; ++i) {
+    const std::string d = pattern(60, i);
+    if (CDUPADD(f, 2, keyn(i).c_str(), 0, d.data(), 60) != 0) return false;
+  }
+  const std::string name = f->fpath;
+  if (CCLOSE(f) != 0) return false;
+  std::vector<uint8_t> b = read_all(name);
+  put16(b.data() + H_NEXTNODE, MAXNODE);
+  put16(b.data() + H_EXTENT, MAXNODE);
+  write_all(name, b);
+  *f = fresh_block();
+  if (COPEN(f, name.c_str()) != 0 || CSETFILE(f, 0) != 0) return false;
+  const std::string big = pattern(CMAXDATA, 3);
+  if (CDUPADD(f, 3, "BIG", 0, big.data(), CMAXDATA) != CNONODE) return false;
+  const std::string d = pattern(20, 1);
+  return CDUPADD(f, 2, keyn(99).c_str(), 0, d.data(), 20) == 0;
+}
+
+}  // namespace
+
+TEST(WriteRuns, SameFileAsWritingEachNodeByItself) {
+  const Load loads[] = {
+      {"ascending, policy 0", 0, 32768, ascending<1500>},
+      {"adds all over the key range, policy 0", 0, 32768, scattered},
+      {"mixed, policy 0, a cache of 8 blocks: evictions write between", 0, 8, mixed},
+      {"ascending, policy 0, the file let go of now and then", 0, 32768, idling},
+      {"ascending, the write policy that writes every node at once", 3, 32768, ascending<400>},
+      {"policy 0, node numbers run out in a split", 0, 32768, nodes_run_out},
+  };
+  const int cache = BCBNUM;
+  for (const Load& l : loads) {
+    SCOPED_TRACE(l.what);
+    std::vector<uint8_t> bytes[2];
+    for (int runs = 0; runs < 2; ++runs) {
+      zt::TempDir dir;
+      const std::string name = dir.file("t.fle");
+      BCBNUM = l.cache;
+      WRITERUNS = runs;
+      CFILE f = fresh_block();
+      ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+      ASSERT_EQ(CSETFILE(&f, l.policy), 0);
+      const bool ok = l.run(&f);
+      const int16_t closed = CCLOSE(&f);
+      WRITERUNS = 1;
+      BCBNUM = cache;
+      ASSERT_TRUE(ok);
+      ASSERT_EQ(closed, 0);
+      std::vector<CheckFault> faults;
+      ASSERT_EQ(CHKFILE(name.c_str(), faults), 0);
+      for (auto& x : faults) ADD_FAILURE() << "node " << x.node << ": " << x.message;
+      bytes[runs] = read_all(name);
+    }
+    ASSERT_EQ(bytes[0].size(), bytes[1].size());
+    EXPECT_TRUE(bytes[0] == bytes[1]);
+  }
+}

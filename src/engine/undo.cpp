@@ -17,7 +17,7 @@ struct Op {
   const CFILE* file = nullptr;
   bool restoring = false;
   std::vector<int16_t> nodes;   // kept nodes, in the order first written
-  std::vector<uint8_t> images;  // their contents, NODESIZE bytes each
+  std::vector<uint8_t> images;  // their contents, NODESIZE bytes each, in that order
   std::vector<char> kept;       // per node number: already kept
   // Block fields the operation may change.
   int16_t root = 0, height = 0, nextnode = 0;
@@ -33,7 +33,6 @@ Op OP;
 void forget() {
   for (int16_t n : OP.nodes) OP.kept[static_cast<size_t>(n)] = 0;
   OP.nodes.clear();
-  OP.images.clear();
   OP.file = nullptr;
 }
 
@@ -60,13 +59,17 @@ void UNDOBEGIN(CFILE* f) {
 void UNDONOTE(CFILE* f, int16_t n) {
   if (OP.depth == 0 || OP.restoring || OP.file != f || n < 0 || n > MAXNODE) return;
   if (OP.kept[static_cast<size_t>(n)]) return;
-  uint8_t img[NODESIZE];
+  // Room for one more image; the buffer only grows (images of earlier
+  // operations are not cleared, only overwritten).
+  const size_t at = OP.nodes.size() * NODESIZE;
+  if (OP.images.size() < at + NODESIZE) OP.images.resize(2 * (at + NODESIZE));
+  uint8_t* img = OP.images.data() + at;
   // A node beyond the end of the file holds nothing yet: it goes back to
-  // zeros, as pre-extension would have written it.
-  if (NODEREAD(f, img, n) != 0) std::memset(img, 0, sizeof img);
+  // zeros, as pre-extension would have written it; so does one whose zeros
+  // pre-extension has yet to write.
+  if (ZEROOWED(f->handle, n) || NODEREAD(f, img, n) != 0) std::memset(img, 0, NODESIZE);
   OP.kept[static_cast<size_t>(n)] = 1;
   OP.nodes.push_back(n);
-  OP.images.insert(OP.images.end(), img, img + NODESIZE);
 }
 
 int16_t UNDOEND(CFILE* f, bool failed) {
