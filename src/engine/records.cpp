@@ -450,8 +450,23 @@ int16_t CCHGCUR(CFILE* f, int type, const void* data, int len) {
   return run(f, type, len, Sec::Write, false, [&] { return CHGCUR(f, type, data, len); });
 }
 
+namespace {
+
+// The caller's key and the first bytes of its record data are read further
+// on; asking for them now lets those memory reads overlap with each other
+// and with the start of the write section instead of waiting in turn.
+void prefetch_args(const char* key, const void* data, int len) {
+  __builtin_prefetch(key);
+  const char* d = static_cast<const char*>(data);
+  if (d != nullptr)
+    for (int i = 0; i < len && i < 256; i += 64) __builtin_prefetch(d + i);
+}
+
+}  // namespace
+
 int16_t CADD(CFILE* f, int type, const char* key, int32_t number, const void* data, int len,
              int addmode) {
+  prefetch_args(key, data, len);
   return run(f, type, len, Sec::Write, true,
              [&] { return ADDREC(f, type, key ? key : "", number, data, len, addmode); });
 }

@@ -280,10 +280,10 @@ void NODEAFORGET() { HELDNODE = -1; }
 
 int make_key(int t, const char* key, uint8_t* out, int cap) {
   out[0] = static_cast<uint8_t>(t);
-  int n = 1;
-  if (key)
-    for (; key[n - 1] != 0 && n < cap; ++n) out[n] = static_cast<uint8_t>(key[n - 1]);
-  return n;
+  if (!key || cap <= 1) return 1;
+  const size_t l = strnlen(key, static_cast<size_t>(cap - 1));
+  std::memcpy(out + 1, key, l);
+  return 1 + static_cast<int>(l);
 }
 
 namespace {
