@@ -23,27 +23,62 @@ void FLDRESET() {
 
 void STRPUT(char* dest, const char* text) { std::memcpy(dest, text, std::strlen(text)); }
 
+namespace {
+
+// Copies the field at s (at most room bytes, ended by its terminator or by
+// the room) to d, cut to FLDLEN - 1 characters and terminated; returns the
+// field's length. Eight bytes at a time while both the field and the slot
+// have them: a word is stored whole, so up to seven bytes after the copy's
+// terminator change too (they held a longer earlier value's tail before).
+size_t copy_field(const char* s, size_t room, char* d) {
+  size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+    while (n + 8 <= room && n + 8 <= FLDLEN) {
+      uint64_t w;
+      std::memcpy(&w, s + n, 8);
+      std::memcpy(d + n, &w, 8);
+      // The lowest flagged byte is the first zero byte of the word.
+      const uint64_t z = (w - ONES) & ~w & HIGHS;
+      if (z != 0) {
+        n += static_cast<size_t>(std::countr_zero(z)) >> 3;
+        d[n] = '\0';
+        return n;
+      }
+      n += 8;
+    }
+  }
+  for (; n < room && s[n] != '\0'; ++n)
+    if (n < FLDLEN - 1) d[n] = s[n];
+  d[n < FLDLEN - 1 ? n : FLDLEN - 1] = '\0';
+  return n;
+}
+
+}  // namespace
+
 void PUTNDATA(const char* data, int first, int count, int len) {
   if (data == nullptr) return;
+  char sink[FLDLEN];  // the copy of a field that has no slot
   size_t pos = 0;
-  const bool bounded = len >= 0;
-  const size_t limit = bounded ? static_cast<size_t>(len) : 0;
+  if (len < 0) {
+    for (int k = 0; k < count; k++) {
+      const int slot = first + k;
+      const size_t n = std::strlen(data + pos);
+      if (slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr) {
+        const size_t c = n < FLDLEN - 1 ? n : FLDLEN - 1;
+        std::memcpy(FLD[slot], data + pos, c);
+        FLD[slot][c] = '\0';
+      }
+      pos += n + 1;  // the terminator
+    }
+    return;
+  }
+  const size_t limit = static_cast<size_t>(len);
   for (int k = 0; k < count; k++) {
     const int slot = first + k;
-    // Length of this field: up to its terminator, or to the end of the data.
-    size_t n = 0;
-    if (bounded) {
-      while (pos + n < limit && data[pos + n] != '\0') n++;
-    } else {
-      n = std::strlen(data + pos);
-    }
-    if (slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr) {
-      const size_t c = n < FLDLEN - 1 ? n : FLDLEN - 1;
-      std::memcpy(FLD[slot], data + pos, c);
-      FLD[slot][c] = '\0';
-    }
-    pos += n;
-    if (!bounded || pos < limit) pos++;  // skip the terminator
+    char* d = slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr ? FLD[slot] : sink;
+    pos += copy_field(data + pos, limit - pos, d);
+    if (pos < limit) pos++;  // the terminator
   }
 }
 

@@ -23,7 +23,8 @@ void STRPUT(char* dest, const char* text);
 
 // Unpacks fields 1 ... count of data, in order, into FLD[first] ...
 // FLD[first + count - 1]; each copy is cut to 79 characters. Entries past
-// FLD[59] are not touched. When len is given (>= 0) no byte at or beyond
+// FLD[59] are not touched. Each entry must point at FLDLEN bytes: the bytes
+// after a copy's terminator may change. When len is given (>= 0) no byte at or beyond
 // data[len] is read and fields missing there come out empty; with len -1
 // the data must hold count terminators.
 void PUTNDATA(const char* data, int first, int count, int len = -1);
