@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
+#include <dlfcn.h>
 #include <nlohmann/json.hpp>
 #include <xlsxwriter.h>
 
@@ -174,6 +176,62 @@ class JSON final : public SHEETWRITER {
   nlohmann::ordered_json doc_;
 };
 
+// ---- The workbook library -----------------------------------------------------------
+
+// Its functions, loaded when the first workbook is made rather than linked:
+// most runs write none (a report to the printer or the screen), and loading
+// the library with those it needs (zip, zlib, crypto) at every start was a
+// measurable part of a short run.
+struct LXWLIB {
+  decltype(&::workbook_new_opt) workbook_new_opt;
+  decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+  decltype(&::workbook_add_format) workbook_add_format;
+  decltype(&::workbook_close) workbook_close;
+  decltype(&::format_set_num_format) format_set_num_format;
+  decltype(&::format_set_bold) format_set_bold;
+  decltype(&::worksheet_write_string) worksheet_write_string;
+  decltype(&::worksheet_write_number) worksheet_write_number;
+  decltype(&::worksheet_write_datetime) worksheet_write_datetime;
+  decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
+  decltype(&::worksheet_autofilter) worksheet_autofilter;
+  decltype(&::lxw_strerror) lxw_strerror;
+};
+
+// The loaded library, or nullptr with the reason in why.
+const LXWLIB* lxwlib(std::string* why) {
+  static LXWLIB lib;
+  static bool loaded = false;
+  if (loaded) return &lib;
+  const char* name = "libxlsxwriter.so." LXW_SOVERSION;
+  void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  bool ok = h != nullptr;
+  auto get = [&](auto& fn, const char* sym) {
+    void* p = ok ? dlsym(h, sym) : nullptr;
+    ok = p != nullptr;
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+  };
+  get(lib.workbook_new_opt, "workbook_new_opt");
+  get(lib.workbook_add_worksheet, "workbook_add_worksheet");
+  get(lib.workbook_add_format, "workbook_add_format");
+  get(lib.workbook_close, "workbook_close");
+  get(lib.format_set_num_format, "format_set_num_format");
+  get(lib.format_set_bold, "format_set_bold");
+  get(lib.worksheet_write_string, "worksheet_write_string");
+  get(lib.worksheet_write_number, "worksheet_write_number");
+  get(lib.worksheet_write_datetime, "worksheet_write_datetime");
+  get(lib.worksheet_freeze_panes, "worksheet_freeze_panes");
+  get(lib.worksheet_autofilter, "worksheet_autofilter");
+  get(lib.lxw_strerror, "lxw_strerror");
+  if (!ok) {
+    const char* e = dlerror();
+    if (why != nullptr) *why = std::string("cannot load the workbook library: ") + (e != nullptr ? e : name);
+    if (h != nullptr) dlclose(h);
+    return nullptr;
+  }
+  loaded = true;
+  return &lib;
+}
+
 // ---- Workbook -------------------------------------------------------------------------
 
 constexpr lxw_row_t SHEETROWS = 1048576;  // rows a sheet holds, the header's included
@@ -185,6 +243,8 @@ class XLSX final : public SHEETWRITER {
 
   bool open(const SHEETMETA& meta, std::string* why) override {
     cols_ = meta.cols;
+    lib_ = lxwlib(why);
+    if (lib_ == nullptr) return false;
     // The library would tell a file it cannot create on standard error, over
     // the screen: the part file is made here first, so that is told as a
     // reason instead.
@@ -199,24 +259,24 @@ class XLSX final : public SHEETWRITER {
     lxw_workbook_options opt{};
     opt.constant_memory = LXW_TRUE;  // rows go to a temporary file beside the path, not memory
     opt.tmpdir = tmpdir_.data();
-    wb_ = workbook_new_opt(p_.part.c_str(), &opt);
+    wb_ = lib_->workbook_new_opt(p_.part.c_str(), &opt);
     if (wb_ == nullptr) {
       std::remove(p_.part.c_str());  // abandon() drops only a workbook that was made
       return fail(why, "cannot create the workbook " + p_.part);
     }
-    ws_ = workbook_add_worksheet(wb_, SHEETNAME(meta.name).c_str());
+    ws_ = lib_->workbook_add_worksheet(wb_, SHEETNAME(meta.name).c_str());
     if (ws_ == nullptr) return fail(why, "cannot add a sheet to the workbook " + p_.part);
-    money_ = workbook_add_format(wb_);
-    format_set_num_format(money_, "#,##0.00");
-    date_ = workbook_add_format(wb_);
-    format_set_num_format(date_, "yyyy-mm-dd");
-    lxw_format* bold = workbook_add_format(wb_);
-    format_set_bold(bold);
+    money_ = lib_->workbook_add_format(wb_);
+    lib_->format_set_num_format(money_, "#,##0.00");
+    date_ = lib_->workbook_add_format(wb_);
+    lib_->format_set_num_format(date_, "yyyy-mm-dd");
+    lxw_format* bold = lib_->workbook_add_format(wb_);
+    lib_->format_set_bold(bold);
     for (size_t c = 0; c < cols_.size(); ++c) {
-      const lxw_error e = worksheet_write_string(ws_, 0, static_cast<lxw_col_t>(c), cols_[c].name.c_str(), bold);
+      const lxw_error e = lib_->worksheet_write_string(ws_, 0, static_cast<lxw_col_t>(c), cols_[c].name.c_str(), bold);
       if (e != LXW_NO_ERROR) return error(why, e);
     }
-    worksheet_freeze_panes(ws_, 1, 0);
+    lib_->worksheet_freeze_panes(ws_, 1, 0);
     row_ = 1;
     return true;
   }
@@ -230,10 +290,10 @@ class XLSX final : public SHEETWRITER {
       lxw_error e = LXW_NO_ERROR;
       switch (cols_[c].type) {
         case SHEETTYPE::NUMBER:
-          e = worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), nullptr);
+          e = lib_->worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), nullptr);
           break;
         case SHEETTYPE::MONEY:
-          e = worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), money_);
+          e = lib_->worksheet_write_number(ws_, row_, col, std::strtod(v.text.c_str(), nullptr), money_);
           break;
         case SHEETTYPE::DATE: {
           lxw_datetime d{};
@@ -241,13 +301,13 @@ class XLSX final : public SHEETWRITER {
             d.year = std::atoi(v.text.substr(0, 4).c_str());
             d.month = std::atoi(v.text.substr(5, 2).c_str());
             d.day = std::atoi(v.text.substr(8, 2).c_str());
-            e = worksheet_write_datetime(ws_, row_, col, &d, date_);
+            e = lib_->worksheet_write_datetime(ws_, row_, col, &d, date_);
           } else {
-            e = worksheet_write_string(ws_, row_, col, v.text.c_str(), nullptr);
+            e = lib_->worksheet_write_string(ws_, row_, col, v.text.c_str(), nullptr);
           }
           break;
         }
-        default: e = worksheet_write_string(ws_, row_, col, v.text.c_str(), nullptr); break;
+        default: e = lib_->worksheet_write_string(ws_, row_, col, v.text.c_str(), nullptr); break;
       }
       if (e != LXW_NO_ERROR) return error(why, e);
     }
@@ -256,9 +316,9 @@ class XLSX final : public SHEETWRITER {
   }
 
   bool close(std::string* why) override {
-    if (!cols_.empty()) worksheet_autofilter(ws_, 0, 0, row_ - 1, static_cast<lxw_col_t>(cols_.size() - 1));
+    if (!cols_.empty()) lib_->worksheet_autofilter(ws_, 0, 0, row_ - 1, static_cast<lxw_col_t>(cols_.size() - 1));
     errno = 0;
-    const lxw_error e = workbook_close(wb_);
+    const lxw_error e = lib_->workbook_close(wb_);
     const int cause = errno;
     wb_ = nullptr;
     if (e != LXW_NO_ERROR) {
@@ -270,7 +330,7 @@ class XLSX final : public SHEETWRITER {
 
   void abandon() override {
     if (wb_ == nullptr) return;
-    workbook_close(wb_);
+    lib_->workbook_close(wb_);
     wb_ = nullptr;
     std::remove(p_.part.c_str());
   }
@@ -286,6 +346,7 @@ class XLSX final : public SHEETWRITER {
   }
 
   PART p_;
+  const LXWLIB* lib_ = nullptr;  // set by open(), before any workbook is made
   std::string tmpdir_;
   std::vector<SHEETCOL> cols_;
   lxw_workbook* wb_ = nullptr;
@@ -299,7 +360,8 @@ class XLSX final : public SHEETWRITER {
 
 std::string SHEETWBERROR(int code, int cause) {
   const lxw_error e = static_cast<lxw_error>(code);
-  std::string text = lxw_strerror(e);
+  const LXWLIB* lib = lxwlib(nullptr);
+  std::string text = lib != nullptr ? lib->lxw_strerror(e) : "error " + std::to_string(code);
   const bool file = e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_CREATING_XLSX_FILE ||
                     e == LXW_ERROR_CREATING_TMPFILE || e == LXW_ERROR_READING_TMPFILE;
   if (file && cause != 0) {
