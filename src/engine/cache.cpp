@@ -59,25 +59,37 @@ struct BCB {
 
 // All blocks in use come before all free blocks on the recency list, so a
 // victim is taken from the tail and a file's blocks are found by walking
-// from the head until the first free block.
-std::unique_ptr<BCB[]> BCBS;
+// from the head until the first free block. Blocks FRESH ... BUILT - 1 were
+// never used: their records are set up, and they join the list, as the
+// cache grows into them (a short run touches only the memory it uses).
 struct FreeMem {
   void operator()(void* p) const { std::free(p); }
 };
+std::unique_ptr<BCB[], FreeMem> BCBS;
 std::unique_ptr<uint8_t[], FreeMem> DATA;  // NODESIZE bytes per block
 // Raw memory (an array of an aggregate), so its pages are only taken as
 // blocks fill, like DATA's.
 std::unique_ptr<node::Layout[], FreeMem> LAYS;  // checked layout per block
-std::unique_ptr<int[]> BUCKET;            // hash of (owner, node) -> first block
-int NBUCKET = 0;                          // power of two
-// Per file handle (below MAPFDS), node number -> block + 1 (0: not cached),
-// kept exactly with the hash: lets a walk's hint find the next leaf's block
-// without touching the hash chain, so all of the hint's loads are prefetches.
+// Per file handle below MAPFDS, node number -> block + 1 (0: not cached):
+// a lookup is one load. The handles beyond have their blocks in a hash,
+// made when the first of them is cached.
 constexpr int MAPFDS = 256;
 std::unique_ptr<int[], FreeMem> MAPS[MAPFDS];
+std::unique_ptr<int[]> BUCKET;            // hash of (owner, node) -> first block
+int NBUCKET = 0;                          // power of two
+// Per handle below MAPFDS, a bit per node pushed out of the cache to make
+// room since the file's blocks were last cleared: a miss on such a node
+// grows the cache, a miss on a node never pushed out reuses the least
+// recently used block once GROWFROM blocks are in use (see victim()).
+constexpr int GHOSTWORDS = (MAXNODE + 1 + 63) / 64;
+std::unique_ptr<uint64_t[]> GHOSTS[MAPFDS];
 int HEAD = -1, TAIL = -1;
 int DIRTY = -1;                           // dirty list of blocks (some may since be clean)
 int BUILT = -1;                           // BCBNUM the cache was built for
+int FRESH = 0;                            // blocks below it have been used
+long PUSHED = 0;                          // blocks in use reused for another node
+long RETURNED = 0;                        // misses on a node pushed out before
+bool GROWALL = false;                     // the run reads again what it pushes out: grow
 int INUSE = 0;
 // Blocks put at the head of the recency list so far (wrapping): a block put
 // there fewer than MOVES - moved puts ago has at most that many blocks ahead
@@ -85,6 +97,8 @@ int INUSE = 0;
 uint32_t MOVES = 0;
 
 uint8_t* data_of(int b) { return DATA.get() + static_cast<size_t>(b) * NODESIZE; }
+
+bool mapped(int fd) { return fd >= 0 && fd < MAPFDS; }
 
 unsigned hash(int fd, int16_t n) {
   unsigned h = static_cast<unsigned>(fd) * 0x9E3779B1u ^ static_cast<uint16_t>(n) * 0x85EBCA77u;
@@ -131,7 +145,10 @@ void map_set(int fd, int16_t n, int v) {
 
 void unhash(int b) {
   BCB& k = BCBS[b];
-  map_set(k.owner, k.node, 0);
+  if (mapped(k.owner)) {
+    map_set(k.owner, k.node, 0);
+    return;
+  }
   int* p = &BUCKET[hash(k.owner, k.node)];
   while (*p != b) p = &BCBS[*p].hnext;
   *p = k.hnext;
@@ -166,33 +183,98 @@ int cache_size() {
   BUCKET.reset();
   HEAD = TAIL = DIRTY = -1;
   NBUCKET = 0;
+  FRESH = 0;
+  PUSHED = RETURNED = 0;
+  GROWALL = false;
   for (auto& m : MAPS) m.reset();
+  for (auto& g : GHOSTS) g.reset();
   BUILT = want;
   if (want == 0) return 0;
-  BCBS.reset(new BCB[static_cast<size_t>(want)]);
+  // Raw memory, like DATA's and LAYS': a record is set up when its block
+  // is first used.
+  BCBS.reset(static_cast<BCB*>(std::malloc(sizeof(BCB) * static_cast<size_t>(want))));
+  if (!BCBS) throw std::bad_alloc();
   DATA.reset(static_cast<uint8_t*>(plat::big_alloc(static_cast<size_t>(want) * NODESIZE)));
   if (!DATA) throw std::bad_alloc();
   LAYS.reset(static_cast<node::Layout*>(std::malloc(sizeof(node::Layout) * static_cast<size_t>(want))));
   if (!LAYS) throw std::bad_alloc();
-  NBUCKET = 1;
-  while (NBUCKET < 2 * want) NBUCKET <<= 1;
-  BUCKET.reset(new int[static_cast<size_t>(NBUCKET)]);
-  for (int i = 0; i < NBUCKET; ++i) BUCKET[i] = -1;
-  for (int i = 0; i < want; ++i) {
-    BCBS[i] = BCB{-1, -1, false, false, false, 0, -1, -1, -1, -1};
-    push_tail(i);
-  }
   return want;
+}
+
+// The head of the hash chain of (fd, n), a handle beyond the node maps;
+// the hash is made on first use.
+int& bucket(int fd, int16_t n) {
+  if (NBUCKET == 0) {
+    int nb = 1;
+    while (nb < 2 * BUILT) nb <<= 1;
+    BUCKET.reset(new int[static_cast<size_t>(nb)]);
+    for (int i = 0; i < nb; ++i) BUCKET[i] = -1;
+    NBUCKET = nb;
+  }
+  return BUCKET[hash(fd, n)];
 }
 
 int find(int fd, int16_t n) {
   // The file's node map answers with one load; the hash serves the handles
   // beyond it.
-  if (n >= 0 && n <= MAXNODE)
-    if (const int* m = map_of(fd, false)) return m[n] - 1;
+  if (mapped(fd)) {
+    const int* m = map_of(fd, false);
+    return m != nullptr && n >= 0 && n <= MAXNODE ? m[n] - 1 : -1;
+  }
+  if (NBUCKET == 0) return -1;
   for (int b = BUCKET[hash(fd, n)]; b >= 0; b = BCBS[b].hnext)
     if (BCBS[b].owner == fd && BCBS[b].node == n) return b;
   return -1;
+}
+
+bool ghost(int fd, int16_t n) {
+  if (!mapped(fd) || n < 0) return true;
+  const uint64_t* g = GHOSTS[fd].get();
+  return g != nullptr && (g[n >> 6] >> (n & 63) & 1) != 0;
+}
+
+void haunt(int fd, int16_t n) {
+  if (!mapped(fd) || n < 0) return;
+  if (!GHOSTS[fd]) GHOSTS[fd].reset(new uint64_t[GHOSTWORDS]());
+  GHOSTS[fd][n >> 6] |= uint64_t{1} << (n & 63);
+}
+
+// A cache of the default size grows only as far as the nodes in use need:
+// a walk that reads each node once (a report through a file) would
+// otherwise fill fresh memory for the whole file, and the first touch of
+// fresh memory costs more than a read of the node from the system's file
+// cache. Once GROWFROM blocks are in use, a miss on a node that was never
+// pushed out reuses the least recently used block when that one is clean;
+// a miss on a node pushed out before (the run reads it again) takes a
+// block never used, so the cache grows towards what the run rereads. A
+// cache of at most GROWFROM blocks (internal.h) fills before it reuses, as
+// always. A run that reads again at least half of the nodes it pushed out
+// (finds all over a file) gains little from reusing and pays a second read
+// for most nodes: from then on its misses grow the cache, as they did
+// before (PUSHED, RETURNED and GROWALL count that).
+
+// Block for a miss on node n of fd: a free block, else a block never used,
+// else the least recently used one; it is at the tail of the list.
+int victim(int fd, int16_t n) {
+  if (TAIL >= 0 && BCBS[TAIL].owner == -1) return TAIL;
+  if (FRESH < BUILT) {
+    const bool again = ghost(fd, n);
+    RETURNED += again;
+    if (!GROWALL && PUSHED >= GROWFROM && 2 * RETURNED >= PUSHED) GROWALL = true;
+    if (INUSE >= GROWFROM && !again && !GROWALL) {
+      if (!BCBS[TAIL].dirty) return TAIL;
+      // A changed block stays until the cache is full, as it always did
+      // (its node is written when the file is flushed): it goes to the
+      // head, so that the next miss looks at another one.
+      const int t = TAIL;
+      unlink_list(t);
+      push_head(t);
+    }
+    BCBS[FRESH] = BCB{-1, -1, false, false, false, 0, -1, -1, -1, -1};
+    push_tail(FRESH);
+    return FRESH++;
+  }
+  return TAIL;
 }
 
 int16_t raw_read(int fd, uint8_t* buf, int16_t n) {
@@ -210,28 +292,35 @@ int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
   int b = find(fd, n);
   hit = b >= 0;
   if (!hit) {
-    b = TAIL;
+    b = victim(fd, n);
     BCB& k = BCBS[b];
     if (k.owner != -1 && k.dirty) {
       err = RAWWRITE(k.owner, data_of(b), k.node);
       if (err) return -1;
       k.dirty = false;
     }
+    if (k.owner != -1) {
+      haunt(k.owner, k.node);
+      ++PUSHED;
+    }
     release(b);
     k.owner = fd;
     k.node = n;
     k.laid = false;
-    int& head = BUCKET[hash(fd, n)];
-    k.hnext = head;
-    head = b;
-    map_set(fd, n, b + 1);
+    if (mapped(fd)) {
+      map_set(fd, n, b + 1);
+    } else {
+      int& head = bucket(fd, n);
+      k.hnext = head;
+      head = b;
+    }
     ++INUSE;
   }
   // A hit on a block that was put at the head only a few puts ago stays
-  // where it is: it lies within the first eighth of the list, far from the
-  // tail the victims come from, and the hit costs no list update. A cache of
-  // fewer than 8 blocks keeps the exact order.
-  if (b != HEAD && (!hit || MOVES - BCBS[b].moved >= static_cast<uint32_t>(BUILT / 8))) {
+  // where it is: it lies within the first eighth of the blocks in use, far
+  // from the tail the victims come from, and the hit costs no list update.
+  // Fewer than 8 blocks in use keep the exact order.
+  if (b != HEAD && (!hit || MOVES - BCBS[b].moved >= static_cast<uint32_t>(INUSE / 8))) {
     unlink_list(b);
     push_head(b);
   }
@@ -485,15 +574,16 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 
 bool CACHING() { return BUILT > 0; }
 
+int CACHEUSED() { return BUILT > 0 ? FRESH : 0; }
+
 void NODEHINT(const CFILE* f, int16_t n) {
   if (BUILT <= 0 || n < 0 || n > MAXNODE) return;
   int b;
   if (const int* m = map_of(f->handle, false)) {
     b = m[n] - 1;
     if (b < 0 || b >= BUILT) return;
-    // The read that follows looks the node up in the hash: its bucket and
-    // block record are fetched along with the node.
-    __builtin_prefetch(&BUCKET[hash(f->handle, n)]);
+    // The read that follows looks at the block's record: it is fetched
+    // along with the node.
     __builtin_prefetch(&BCBS[b]);
   } else {
     b = find(f->handle, n);
@@ -648,6 +738,7 @@ int16_t CLSBCB(int handle, CFILE* f) {
 void CLRBCB(int handle) {
   if (Owed* o = owed_of(handle)) o->lo = o->hi = 0;
   if (BUILT <= 0) return;
+  if (mapped(handle)) GHOSTS[handle].reset();
   for (int b = HEAD; b >= 0 && BCBS[b].owner != -1;) {
     int nx = BCBS[b].older;
     if (BCBS[b].owner == handle) release(b);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -208,4 +209,128 @@ TEST(Cache, WalkReadsOnWhenItsLeafBlockGoesToAnotherFile) {
   EXPECT_GE(seen, 20);
   ASSERT_EQ(CCLOSE(&fb), 0);
   ASSERT_EQ(CCLOSE(&fa), 0);
+}
+
+// A cache far larger than a run's nodes grows only for the nodes read
+// again: a walk reading each node once reuses blocks once GROWFROM are in
+// use; its second walk takes new blocks for the nodes that were pushed
+// out, and its third finds every node cached. What each read gives is the
+// file's node, and a changed node is kept, not reused, until it is written.
+TEST(Cache, GrowsOnlyForNodesReadAgain) {
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = MAXNODE + 1; }
+    ~Size() { BCBNUM = saved; }
+  } blocks;
+  zt::TempDir dir;
+  std::string name = dir.file("c.fle");
+  const int nodes = GROWFROM * 3 / 2;
+  build(name, nodes);
+  const std::vector<uint8_t> disk = read_all(name);
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  ASSERT_EQ(CSETFILE(&f, 0), 0);  // changed nodes reach the file when it is flushed
+  uint8_t buf[WORKSIZE];
+  const int16_t changed = 5;
+  ASSERT_EQ(NODEREAD(&f, buf, changed), 0);
+  buf[NODESIZE - 1] ^= 0x5A;
+  const uint8_t mark = buf[NODESIZE - 1];
+  ASSERT_EQ(NODEWRTE(&f, buf, changed, nullptr), 0);
+  auto walk = [&](int pass) {
+    for (int16_t n = 0; n < nodes; ++n) {
+      ASSERT_EQ(NODEREAD(&f, buf, n), 0) << "node " << n << " pass " << pass;
+      if (n == changed) {
+        EXPECT_EQ(buf[NODESIZE - 1], mark) << "the change, pass " << pass;
+        continue;
+      }
+      const size_t at = static_cast<size_t>(NODESIZE) * static_cast<size_t>(n + 1);
+      ASSERT_EQ(std::memcmp(buf, disk.data() + at, NODESIZE), 0) << "node " << n << " pass " << pass;
+    }
+  };
+  walk(1);
+  EXPECT_GE(CACHEUSED(), GROWFROM);
+  EXPECT_LT(CACHEUSED(), GROWFROM + 16);
+  EXPECT_NE(read_all(name)[static_cast<size_t>(NODESIZE) * (changed + 2) - 1], mark) << "not written yet";
+  walk(2);
+  EXPECT_GE(CACHEUSED(), nodes);
+  const int used = CACHEUSED();
+  // Every node is cached now: a change behind the engine's back stays hidden.
+  int fd = plat::open_rw(name.c_str());
+  const uint8_t other[2] = {0x77, 0x77};
+  for (int16_t n : {0, 300, nodes - 1}) ASSERT_EQ(plat::write_at(fd, other, 2, 1024L * (n + 1) + 6), 2);
+  plat::close(fd);
+  walk(3);
+  EXPECT_EQ(CACHEUSED(), used);
+  ASSERT_EQ(BFLUSH(f.handle, &f), 0);
+  const std::vector<uint8_t> after = read_all(name);
+  EXPECT_EQ(after[static_cast<size_t>(NODESIZE) * (changed + 2) - 1], mark) << "the change written at the flush";
+  CLRBCB(f.handle);
+  ASSERT_EQ(CCLOSE(&f), 0);
+}
+
+// A handle beyond the node maps has its blocks found through the hash: its
+// nodes are cached (a change behind the engine's back stays hidden) until
+// its blocks are cleared, beside a mapped file's blocks of the same nodes.
+TEST(Cache, HandleBeyondTheNodeMapsIsCachedToo) {
+  zt::TempDir dir;
+  std::string a = dir.file("a.fle"), b = dir.file("b.fle");
+  build(a, 8);
+  build(b, 8);
+  CFILE fa = fresh_block(), fb = fresh_block();
+  ASSERT_EQ(COPEN(&fa, a.c_str()), 0);
+  ASSERT_EQ(COPEN(&fb, b.c_str()), 0);
+  const int high = 700;  // above every handle with a node map
+  ASSERT_EQ(::dup2(fb.handle, high), high);
+  CLRBCB(fb.handle);  // what the open read under the old handle
+  ::close(fb.handle);
+  fb.handle = high;
+  const std::vector<uint8_t> da = read_all(a), db = read_all(b);
+  uint8_t buf[WORKSIZE];
+  for (int16_t n = 0; n < 8; ++n) {
+    ASSERT_EQ(NODEREAD(&fb, buf, n), 0);
+    EXPECT_EQ(std::memcmp(buf, db.data() + NODESIZE * (n + 1), NODESIZE), 0) << "node " << n;
+    ASSERT_EQ(NODEREAD(&fa, buf, n), 0);
+    EXPECT_EQ(std::memcmp(buf, da.data() + NODESIZE * (n + 1), NODESIZE), 0) << "node " << n;
+  }
+  const uint8_t mark[2] = {0x77, 0x77};
+  ASSERT_EQ(plat::write_at(high, mark, 2, 1024L * 4 + 6), 2);
+  ASSERT_EQ(NODEREAD(&fb, buf, 3), 0);
+  EXPECT_NE(buf[6], 0x77) << "cached";
+  CLRBCB(high);
+  ASSERT_EQ(NODEREAD(&fb, buf, 3), 0);
+  EXPECT_EQ(buf[6], 0x77) << "read again after the clear";
+  ASSERT_EQ(NODEREAD(&fa, buf, 3), 0);
+  EXPECT_EQ(std::memcmp(buf, da.data() + NODESIZE * 4, NODESIZE), 0) << "the other file's block stays";
+  CLRBCB(high);
+  CLRBCB(fa.handle);
+  ASSERT_EQ(CCLOSE(&fb), 0);
+  ASSERT_EQ(CCLOSE(&fa), 0);
+}
+
+// A run that reads again (at least half of) what it pushed out grows the
+// cache from then on even for nodes it never read before.
+TEST(Cache, GrowsForEveryNodeOnceTheRunRereadsWhatItPushedOut) {
+  struct Size {
+    int saved = BCBNUM;
+    Size() { BCBNUM = 0; }  // a new cache, with its counts from zero, at the next size
+    ~Size() { BCBNUM = saved; }
+  } blocks;
+  zt::TempDir dir;
+  std::string name = dir.file("c.fle");
+  build(name, 3 * GROWFROM + 200);
+  CFILE f = fresh_block();
+  ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+  BCBNUM = MAXNODE + 1;
+  uint8_t buf[WORKSIZE];
+  auto read = [&](int from, int to) {
+    for (int n = from; n < to; ++n) ASSERT_EQ(NODEREAD(&f, buf, static_cast<int16_t>(n)), 0) << "node " << n;
+  };
+  read(0, 2 * GROWFROM + 1);  // pushes out the first GROWFROM and more
+  EXPECT_LT(CACHEUSED(), GROWFROM + 16);
+  read(0, GROWFROM);          // reads those again
+  const int used = CACHEUSED();
+  read(3 * GROWFROM, 3 * GROWFROM + 100);  // nodes never read
+  EXPECT_GE(CACHEUSED(), used + 100);
+  CLRBCB(f.handle);
+  ASSERT_EQ(CCLOSE(&f), 0);
 }
