@@ -1,8 +1,8 @@
 #include "output/propaddr.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "data/convert.h"
 #include "data/fields.h"
 #include "data/records.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr int PRPREADLEN = 256;  // the part of a property record read for a heading
 
-void copy(char* dest, const char* text) { std::snprintf(dest, PRPADLEN, "%s", text); }
+void copy(char* dest, const char* text) { STRZCPY(dest, text, PRPADLEN); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void GETPRPAD(CFILE* propf, const char* code, char* name, char* street, char* ci
   int32_t curnum = 0;
   bool positioned = CGETCUR(propf, PROPREC, nullptr, 0) == COK && propf->keyp != nullptr;
   if (positioned) {
-    std::snprintf(curkey, sizeof curkey, "%s", propf->keyp);
+    STRZCPY(curkey, propf->keyp, sizeof curkey);
     curnum = propf->number;
   }
 
@@ -34,8 +34,12 @@ void GETPRPAD(CFILE* propf, const char* code, char* name, char* street, char* ci
     rec[len] = '\0';
     copy(name, GETFIELD(rec, PRP_NAME, len));
     copy(street, GETFIELD(rec, PRP_ADDR1, len));
-    std::snprintf(cityline, PRPADLEN, "%s %s", GETFIELD(rec, PRP_CITYST, len),
-                  GETFIELD(rec, PRP_ZIP, len));
+    // "city zip", cut as snprintf cuts it.
+    const size_t k = STRZCPY(cityline, GETFIELD(rec, PRP_CITYST, len), PRPADLEN);
+    if (k + 1 < PRPADLEN) {
+      cityline[k] = ' ';
+      STRZCPY(cityline + k + 1, GETFIELD(rec, PRP_ZIP, len), PRPADLEN - k - 1);
+    }
   }
 
   if (positioned) CFIND(propf, PROPREC, curkey, curnum, nullptr, 0);
