@@ -92,8 +92,10 @@ void PUTFIELD(char* line, int col, int cols, const FLDDESC& f) {
 
 void PUTALPHA(char* dest, const char* text, int width) {
   if (dest == nullptr || width <= 0) return;
-  int n = STRN0CPY(dest, orempty(text), width);
-  CLEAR(dest + n, width - n, ' ');
+  text = orempty(text);
+  const std::size_t n = strnlen(text, static_cast<std::size_t>(width));
+  std::memmove(dest, text, n);
+  std::memset(dest + n, ' ', static_cast<std::size_t>(width) - n);
 }
 
 void PUTNUMBE(char* dest, const char* text, int width, int decimals) {
@@ -107,7 +109,7 @@ void PUTDOLLA(char* dest, const char* text, int width, int decimals) {
 void PUTDATE(char* dest, const char* date) {
   if (dest == nullptr) return;
   date = orempty(date);
-  if (std::strlen(date) != 6) {
+  if (strnlen(date, 7) != 6) {
     CLEAR(dest, DATEWIDTH, ' ');
     return;
   }
