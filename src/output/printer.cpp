@@ -43,6 +43,11 @@ void flush() {
 
 void put(const char* bytes, std::size_t n) {
   if (PRINTFD < 0 || werr != 0) return;
+  if (n <= sizeof obuf - olen) {  // the usual line: room left
+    std::memcpy(obuf + olen, bytes, n);
+    olen += n;
+    return;
+  }
   while (n > 0) {
     if (olen == sizeof obuf) flush();
     if (werr != 0) return;
@@ -145,7 +150,15 @@ int PRNCLOSE() {
 }
 
 void LPRINT(const char* line) {
-  if (line != nullptr) put(line, std::strlen(line));
+  const std::size_t n = line != nullptr ? std::strlen(line) : 0;
+  if (PRINTFD >= 0 && werr == 0 && n + 2 <= sizeof obuf - olen) {  // the line and its end at once
+    if (n > 0) std::memcpy(obuf + olen, line, n);
+    obuf[olen + n] = '\r';
+    obuf[olen + n + 1] = '\n';
+    olen += n + 2;
+    return;
+  }
+  if (line != nullptr) put(line, n);
   put("\r\n", 2);
 }
 

@@ -48,12 +48,19 @@ TEST_F(Printer, UnsetMeansTheFilePrnHere) {
 }
 
 TEST_F(Printer, LongOutputIsWrittenWhole) {
+  // Megabytes: lines and their ends fall across the sink's buffer at
+  // every point, some written as bytes (LWRITE).
   ASSERT_EQ(PRNOPEN(), 0);
   std::string want;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 45000; ++i) {
     std::string line(i % 131, static_cast<char>('a' + i % 26));
-    LPRINT(line.c_str());
-    want += line + "\r\n";
+    if (i % 7 == 0) {
+      LWRITE(line.data(), line.size());
+      want += line;
+    } else {
+      LPRINT(line.c_str());
+      want += line + "\r\n";
+    }
   }
   ASSERT_EQ(PRNCLOSE(), 0);
   EXPECT_EQ(printed(), want);
