@@ -68,9 +68,18 @@ void PUTFIELD(char* line, int col, int cols, const FLDDESC& f) {
   int width = f.width < room ? f.width : room;
   switch (f.type) {
     case 'A': {
-      // The blanks after the '@', up to the next non-blank or the last
-      // column; the last column itself stays blank.
-      PUTALPHA(line + col, f.value, blanks(line, col + 1, cols));
+      // The text over the '@' and the blanks after it, up to the next
+      // non-blank or the last column; the last column itself stays blank.
+      // Those columns are blank already, so only the text is written (a
+      // blank over the '@' for an empty text), and the blanks are counted
+      // only as far as the text reaches.
+      const char* text = orempty(f.value);
+      const int len = static_cast<int>(strnlen(text, static_cast<std::size_t>(cols - col - 1)));
+      const int n = blanks(line, col + 1, col + 1 + len);
+      if (n > 0)
+        std::memmove(line + col, text, static_cast<std::size_t>(n));
+      else if (col + 1 < cols && line[col + 1] == ' ')
+        line[col] = ' ';
       break;
     }
     case 'N':

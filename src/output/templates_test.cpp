@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,19 +70,31 @@ TEST(Templates, FieldsByType) {
 
 TEST(Templates, TextFieldTakesTheBlanksAfterItsAt) {
   // Gaps of every length up to past a few words, starting at every
-  // alignment; the column before the next non-blank stays blank.
-  const std::string text(60, 'x');
+  // alignment, texts shorter, as long as and longer than the gap, empty;
+  // the column before the next non-blank stays blank.
+  const std::string x(60, 'x');
   for (int start = 0; start < 9; ++start)
-    for (int gap = 0; gap <= 40; ++gap) {
-      const std::string tmpl = std::string(static_cast<std::size_t>(start), '-') + "@" +
-                               std::string(static_cast<std::size_t>(gap), ' ') + "|";
-      std::string got = line(tmpl.c_str(), {{'A', text.c_str(), 0, 0}}, true);
-      got.erase(got.find_last_not_of(' ') + 1);
-      const std::string want = gap == 0 ? tmpl
-                                        : std::string(static_cast<std::size_t>(start), '-') +
-                                              text.substr(0, static_cast<std::size_t>(gap)) + " |";
-      EXPECT_EQ(got, want) << "start " << start << " gap " << gap;
-    }
+    for (int gap = 0; gap <= 40; ++gap)
+      for (const int len : {0, 1, gap - 1, gap, gap + 1, 60}) {
+        if (len < 0) continue;
+        const std::string text = x.substr(0, static_cast<std::size_t>(len));
+        const std::string lead(static_cast<std::size_t>(start), '-');
+        const std::string tmpl = lead + "@" + std::string(static_cast<std::size_t>(gap), ' ') + "|";
+        std::string got = line(tmpl.c_str(), {{'A', text.c_str(), 0, 0}}, true);
+        const std::size_t shown = static_cast<std::size_t>(std::min(len, gap));
+        const std::string want =
+            gap == 0 ? tmpl : lead + text.substr(0, shown) + std::string(static_cast<std::size_t>(gap) + 1 - shown, ' ') + "|";
+        got.erase(got.find_last_not_of(' ') + 1);
+        EXPECT_EQ(got, want) << "start " << start << " gap " << gap << " text " << len;
+      }
+  // A text at the end of the line stops before its last column.
+  for (const int len : {0, 5, 200}) {
+    const std::string text(static_cast<std::size_t>(len), 'y');
+    const std::string got = line((std::string(125, '-') + "@").c_str(), {{'A', text.c_str(), 0, 0}}, true);
+    EXPECT_EQ(at(got, 125), text.substr(0, std::min<std::size_t>(text.size(), 5)) +
+                                std::string(6 - std::min<std::size_t>(text.size(), 5), ' '))
+        << len;
+  }
   // A number wider than its gap runs into the next field's: the text takes
   // the blanks left on the line, not those of the template.
   std::string got = line("@   @          |", {{'$', "123", 10, 2}, {'A', "abcdefgh", 0, 0}});
