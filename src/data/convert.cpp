@@ -209,10 +209,50 @@ int CHRINDEX(const char* text, char c, int start) {
   return -1;
 }
 
+namespace {
+
+// ATONUM of the usual text, an optional '-' and at least one digit up to a
+// '.' or the end, when all of it fits the width: written left to right at
+// once. False (nothing written) for any other text, or when the number would
+// not fit whole, where the general way decides what is dropped.
+bool atonum_plain(char* dest, const char* text, int width, int decimals, char flag) {
+  const bool neg = text[0] == '-';
+  const char* digits = text + (neg ? 1 : 0);
+  int nd = 0;
+  while (isdigit0(digits[nd])) ++nd;
+  if (nd == 0 || (digits[nd] != '\0' && digits[nd] != '.')) return false;
+  const int commas = (nd - 1) / 3;
+  const int total = (neg ? 1 : 0) + (flag == '$' ? 1 : 0) + nd + commas + (decimals > 0 ? decimals + 1 : 0);
+  if (total > width) return false;
+  char* p = dest;
+  std::memset(p, ' ', static_cast<std::size_t>(width - total));
+  p += width - total;
+  if (neg) *p++ = '-';
+  if (flag == '$') *p++ = '$';
+  // The first group of one to three digits, then a ',' before each three.
+  int k = nd - 3 * commas;
+  std::memcpy(p, digits, static_cast<std::size_t>(k));
+  p += k;
+  for (; k < nd; k += 3) {
+    *p++ = ',';
+    std::memcpy(p, digits + k, 3);
+    p += 3;
+  }
+  if (decimals > 0) {
+    *p++ = '.';
+    const char* src = digits[nd] == '.' ? digits + nd + 1 : digits + nd;
+    for (int d = 0; d < decimals; ++d) *p++ = *src != '\0' ? *src++ : '0';
+  }
+  return true;
+}
+
+}  // namespace
+
 void ATONUM(char* dest, const char* text, int width, int decimals, char flag) {
   if (dest == nullptr || width <= 0) return;
   if (text == nullptr) text = "";
   if (decimals < 0) decimals = 0;
+  if (atonum_plain(dest, text, width, decimals, flag)) return;
   auto put = [&](int pos, char c) {
     if (pos >= 0 && pos < width) dest[pos] = c;
   };

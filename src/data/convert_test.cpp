@@ -195,10 +195,48 @@ TEST(Convert, AtonumFormatsNumbers) {
       {"", 5, 2, ' ', "  .00"},                    // no integer part: only decimals
       {"1", 1, 3, ' ', "0"},                       // width too small for the decimals
       {"1", 2, 2, ' ', "00"},
+      // Exactly as wide as the width, and one column too wide.
+      {"-1234.5", 10, 2, '$', "-$1,234.50"},
+      {"-1234.5", 9, 2, '$', "-1,234.50"},         // no room for the '$'
+      {"-1234.5", 8, 2, ' ', "1,234.50"},          // nor for the '-'
+      {"1000", 5, 0, ' ', "1,000"},
+      {"1000", 4, 0, ' ', " 000"},
+      {"999", 3, 0, ' ', "999"},
+      {"-0.50", 6, 2, '$', "-$0.50"},
+      {"12.3x", 6, 2, ' ', " 12.3x"},              // the decimals as they are
+      {"1-2", 5, 0, ' ', "  1-2"},
+      {"0012", 6, 0, '$', "$0,012"},               // leading zeros kept
   };
   for (const auto& c : cases)
     EXPECT_EQ(num(c.text, c.width, c.decimals, c.flag), c.want)
         << c.text << " w=" << c.width << " d=" << c.decimals << " " << c.flag;
+}
+
+TEST(Convert, AtonumGroupsEveryAmountThatFits) {
+  // Amounts as FTOA writes them, against commas put in by hand, right
+  // aligned, wherever the whole number fits the width.
+  uint64_t x = 2463534242u;
+  for (int k = 0; k < 3000; ++k) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const int64_t cents = static_cast<int64_t>(x % 2000000000001ull) - 1000000000000ll;
+    const int scale = k % 4;  // also amounts of few digits
+    const int64_t v = scale == 0 ? cents : cents % (scale == 1 ? 100 : scale == 2 ? 100000 : 10000000);
+    char text[FTOASIZE];
+    FTOA(static_cast<double>(v) / 100.0, text, 2);
+    std::string digits = std::to_string(v < 0 ? -v : v);
+    while (digits.size() < 3) digits.insert(0, "0");
+    std::string whole = digits.substr(0, digits.size() - 2);
+    const std::string cent = digits.substr(digits.size() - 2);
+    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<std::size_t>(at), ",");
+    for (const char flag : {'$', 'N'}) {
+      const std::string want = (v < 0 ? "-" : "") + std::string(flag == '$' ? "$" : "") + whole + "." + cent;
+      for (int width = 4; width <= 20; ++width) {
+        if (static_cast<int>(want.size()) > width) continue;
+        EXPECT_EQ(num(text, width, 2, flag), std::string(static_cast<std::size_t>(width) - want.size(), ' ') + want)
+            << text << " w=" << width << " " << flag;
+      }
+    }
+  }
 }
 
 TEST(Convert, AtonumWithNothingToDo) {
