@@ -40,6 +40,10 @@ void GETPRPAD(CFILE* propf, const char* code, char* name, char* street, char* ci
       cityline[k] = ' ';
       STRZCPY(cityline + k + 1, GETFIELD(rec, PRP_ZIP, len), PRPADLEN - k - 1);
     }
+    // A heading of the property the walk stands on (every page of a report
+    // by property) found the walk's own record: it stands there still.
+    if (positioned && propf->number == curnum && propf->keyp != nullptr && std::strcmp(propf->keyp, curkey) == 0)
+      positioned = false;
   }
 
   if (positioned) CFIND(propf, PROPREC, curkey, curnum, nullptr, 0);
