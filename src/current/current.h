@@ -23,9 +23,9 @@ int PRPEXIST(CFILE* f, const char* id);  // 1 when the property file of f holds 
 // The building square footage of property id in PROP; 0 without its record.
 // An engine failure goes to DSPCERR.
 double PRPSQFT(const char* id);
-// The record of property id in PROP into buf (size bytes, cleared first; at
-// most size - 1 bytes are read, so the buffer always ends in a zero byte): the
-// bytes delivered, 0 when id has no record or PROP is not open. An engine
+// The record of property id in PROP into buf (size bytes; at most size - 1
+// bytes are read, and a zero byte follows them): the bytes delivered, 0 with
+// the whole buffer cleared when id has no record or PROP is not open. An engine
 // failure goes to DSPCERR with what, and keyname = id when keyname is not "".
 int PRPREAD(const char* id, char* buf, int size, const char* what, const char* keyname);
 

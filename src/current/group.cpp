@@ -61,10 +61,15 @@ int PRPEXIST(CFILE* f, const char* id) {
 
 int PRPREAD(const char* id, char* buf, int size, const char* what, const char* keyname) {
   if (size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  if (!LOOKUP(CFIND(&PROP, PROPREC, id, 0, buf, size - 1), what, keyname, id)) return 0;
-  const int n = PROP.datalen;
-  return n < 0 ? 0 : n > size - 1 ? size - 1 : n;
+  // Only a miss clears the whole buffer: a record is followed by one zero
+  // byte (the buffer is most often far longer than the record).
+  if (!LOOKUP(CFIND(&PROP, PROPREC, id, 0, buf, size - 1), what, keyname, id)) {
+    std::memset(buf, 0, static_cast<size_t>(size));
+    return 0;
+  }
+  const int n = PROP.datalen < 0 ? 0 : PROP.datalen > size - 1 ? size - 1 : PROP.datalen;
+  buf[n] = '\0';
+  return n;
 }
 
 double PRPSQFT(const char* id) {
