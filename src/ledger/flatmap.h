@@ -1,5 +1,5 @@
 // A hash table of small fixed-size keys and values in one array: open
-// addressing with linear probing, grown to twice its size when half full,
+// addressing with linear probing, grown to twice its size when 3/4 full,
 // so that an entry costs no allocation of its own. For what a run keeps of
 // its files by the ten thousand (held transaction records, sums).
 //
@@ -25,7 +25,7 @@ class FLATMAP {
   // The value of key, put in as value when key was not there yet (an entry
   // already there keeps its value).
   V& put(const K& key, const V& value) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     size_t i = H()(key) & mask();
     while (slots_[i].used) {
       if (slots_[i].key == key) return slots_[i].value;
