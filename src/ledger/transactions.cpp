@@ -107,29 +107,7 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
 
 namespace {
 
-// The last sum GETTRANS made: the month, quarter and year to date of an
-// account as of one date all take the same range, so it is walked once.
-struct Sum {
-  KEPTFROM ledger, trans;
-  char property[CMAXKEY + 1] = {}, account[CMAXKEY + 1] = {};
-  char from[DATESIZE] = {}, to[DATESIZE] = {};
-  double sum = 0;
-  int sign = 0;        // of the account's class
-  uint32_t epoch = 0;  // LEDEPOCH when it was made
-
-  bool same(const CFILE* l, const CFILE* t, const char* p, const char* a, const char* f,
-            const char* e) const {
-    return std::strcmp(account, a) == 0 && std::strcmp(property, p) == 0 && std::strncmp(from, f, DATESIZE) == 0 &&
-           std::strncmp(to, e, DATESIZE) == 0 && epoch == LEDEPOCH() && ledger.is(l) && trans.is(t);
-  }
-} lastsum;
-
-void keep(const char* src, char* dst, size_t size) { STRZCPY(dst, src, size); }
-
-// Every sum of a run: a statement asks for an account's sum of each
-// property twice (the income base of the percentages, then the account's
-// line). Each holds while the transaction file is unchanged since it was
-// made, with the same sign of the account's class.
+// What a sum is of: property, account and dates.
 struct SumKey {
   // Property, account, from and to, each ended by a zero byte; zero bytes
   // after them.
@@ -167,6 +145,10 @@ struct SumValue {
   double sum = 0;
   int sign = 0;
 };
+// Every sum of a run: a statement asks for an account's sum of each
+// property twice (the income base of the percentages, then the account's
+// line). Each holds while the transaction file is unchanged since it was
+// made, with the same sign of the account's class.
 struct Sums {
   static constexpr size_t MAXSUMS = size_t{1} << 20;
   KEPTFROM trans;
@@ -182,24 +164,29 @@ struct Sums {
   }
 } sums;
 
-// The sum into lastsum, when the texts fit whole (they always do: keys and
-// dates).
-void remember(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* from,
-              const char* to, double sum, int sign) {
-  if (std::strlen(property) < sizeof lastsum.property && std::strlen(account) < sizeof lastsum.account &&
-      strnlen(from, DATESIZE) < DATESIZE && strnlen(to, DATESIZE) < DATESIZE) {
-    lastsum.ledger.take(ledger);
-    lastsum.trans.take(trans);
-    keep(property, lastsum.property, sizeof lastsum.property);
-    keep(account, lastsum.account, sizeof lastsum.account);
-    keep(from, lastsum.from, sizeof lastsum.from);
-    keep(to, lastsum.to, sizeof lastsum.to);
-    lastsum.sum = sum;
-    lastsum.sign = sign;
-    lastsum.epoch = LEDEPOCH();
-  } else {
-    lastsum = Sum{};
+// The last sum GETTRANS made: the month, quarter and year to date of an
+// account as of one date all take the same range, so it is walked once.
+struct Sum {
+  bool on = false;
+  KEPTFROM ledger, trans;
+  SumKey key;
+  double sum = 0;
+  int sign = 0;        // of the account's class
+  uint32_t epoch = 0;  // LEDEPOCH when it was made
+
+  bool same(const CFILE* l, const CFILE* t, const SumKey& k, int s) const {
+    return on && key == k && sign == s && epoch == LEDEPOCH() && ledger.is(l) && trans.is(t);
   }
+} lastsum;
+
+void remember(CFILE* ledger, CFILE* trans, const SumKey& key, double sum, int sign) {
+  lastsum.on = true;
+  lastsum.ledger.take(ledger);
+  lastsum.trans.take(trans);
+  lastsum.key = key;
+  lastsum.sum = sum;
+  lastsum.sign = sign;
+  lastsum.epoch = LEDEPOCH();
 }
 
 }  // namespace
@@ -210,13 +197,13 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
   // kept sum is given.
   KEPTTOUCH(trans);
   const int sign = ACTVAL(TYPEACT(ledger, account[0]));
-  if (lastsum.same(ledger, trans, property, account, from, to) && lastsum.sign == sign) return lastsum.sum;
   SumKey key;
   const bool keyed = key.make(property, account, from, to);
+  if (keyed && lastsum.same(ledger, trans, key, sign)) return lastsum.sum;
   if (const SumValue* v = keyed ? sums.map.find(key) : nullptr;
       v != nullptr && v->sign == sign && sums.valid(trans)) {
     const double sum = v->sum;
-    remember(ledger, trans, property, account, from, to, sum, sign);
+    remember(ledger, trans, key, sum, sign);
     return sum;
   }
   const uint32_t updcount = trans->updcount, writes = trans->writes;
@@ -227,13 +214,14 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
     const int len = trans->datalen;
     sum += ATOF(GETFIELD(buf, TRN_AMOUNT, len)) * sign * TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
   }
-  // Kept for the run only when the file did not change before or during
-  // the walk (the counter read before it may be older than the walk's
-  // first operation).
+  // Kept only when the file did not change before or during the walk (the
+  // counter read before it may be older than the walk's first operation).
   if (keyed && trans->updcount == updcount && trans->writes == writes) {
     sums.renew(trans);
     sums.map.put(key, SumValue{}) = SumValue{sum, sign};
+    remember(ledger, trans, key, sum, sign);
+  } else {
+    lastsum.on = false;
   }
-  remember(ledger, trans, property, account, from, to, sum, sign);
   return sum;
 }
