@@ -26,6 +26,7 @@
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
 #include "ledger/tranread.h"
+#include "ledger/totals.h"
 #include "report/headings.h"
 #include "report/proplist.h"
 #include "console/found.h"
@@ -70,6 +71,7 @@ struct Oper {
   char oskey[CMAXKEY + 1] = {};
   bool cashdone = false;
   std::optional<TRANHOLD> hold;  // the month's records, as of a past date over every property
+  std::optional<TOTHOLD> held;   // the covered properties' totals of the statement's periods
 
   bool two() const { return type != 'L'; }
   Period col1() const { return type == 'C' ? QTD : (type == 'L' ? YTD : MTD); }
@@ -159,10 +161,15 @@ struct Oper {
     char first[DATESIZE];
     MTDSTART(first, date);
     hold.emplace(PROPCOUN == -1 && std::strncmp(date, SYSDATE, 6) != 0, first, date);
+    // The stored totals the columns read, and as of today the current
+    // amounts of the cash line, each property's read at once.
+    static const char letters[] = {'M', 'Q', 'Y'};
+    const char cash = std::strncmp(date, SYSDATE, 6) == 0 ? 'C' : ' ';
+    const char periods[] = {letters[col1()], two() ? letters[col2()] : ' ', cash, '\0'};
+    held.emplace(&LEDFILE, AMTFIELDS(periods, date));
     if (two()) {
       // Both columns' income in one walk of the chart per property, each
       // summed over the properties in the order a walk of its own sums it.
-      static const char letters[] = {'M', 'Q', 'Y'};
       double sum = 0, last = 0;
       base.a = COVERED(frame, [&](const char* p) {
         double both[2];

@@ -2,8 +2,10 @@
 // credit column, with column totals and their difference.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "console/messages.h"
+#include "data/dates.h"
 #include "data/files.h"
 #include "data/state.h"
 #include "financial/entries.h"
@@ -12,6 +14,7 @@
 #include "financial/tribal.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
+#include "ledger/totals.h"
 #include "report/headings.h"
 #include "output/destination.h"
 #include "output/heading.h"
@@ -28,6 +31,9 @@ struct Trial {
   int dollars = 'N', batch = 'N', numbers = 'N';
   double debits = 0, credits = 0;
   char subtitle[LINESIZE + 1] = {};
+  // The covered properties' totals, each property's read at once; held
+  // from the first report of the run to its end.
+  std::optional<TOTHOLD> held;
 
   void ADDCRD(double amount) { credits += amount; }
 
@@ -98,6 +104,7 @@ void TRIBAL() {
   t.frame.next = [&t](bool first) {
     if (first) {
       t.debits = t.credits = 0;
+      if (!t.held) t.held.emplace(&LEDFILE, AMTFIELDS("C", SYSDATE));
       t.q.setup_all(&LEDFILE);
     }
     return t.q.next(first);

@@ -14,6 +14,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/kept.h"
+#include "ledger/totals.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void LEDRESET() {
   lastout.len = -1;
   accounts.byno.clear();
   accounts.from = KEPTFROM{};
+  TOTFORGET();
 }
 
 int LEDOPEN(CFILE* ledger, const char* name) {

@@ -11,6 +11,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/totals.h"
 #include "ledger/transactions.h"
 #include "console/found.h"
 #include "data/dates.h"
@@ -32,9 +33,28 @@ int next_month(int m) { return m >= 12 ? 1 : m + 1; }
 bool good_month(int m) { return m >= 1 && m <= 12; }
 
 double total_field(CFILE* ledger, const char* property, const char* account, int field) {
+  double v;
+  if (TOTHELD(ledger, property, account, field, v)) return v;
   ACDAT a;
   PUTACDAT(ledger, property, account, a);
   return ATOF(TOTFIELD(a, field));
+}
+
+// The monthly fields YTMAMOUN reads for month m, summed as it sums them,
+// when a hold answers for all of them.
+bool held_months(CFILE* ledger, const char* property, const char* account, int cls, int m, double& out) {
+  if (cls == 'A' || cls == 'L' || cls == 'Q') return TOTHELD(ledger, property, account, TOT_MONTH(m), out);
+  double sum = 0, v;
+  // No month to sum: the record must still be there.
+  if (fiscal() == m) {
+    if (!TOTHELD(ledger, property, account, TOT_MONTH(m), v)) return false;
+  }
+  for (int i = fiscal(); i != m; i = next_month(i)) {
+    if (!TOTHELD(ledger, property, account, TOT_MONTH(i), v)) return false;
+    sum += v;
+  }
+  out = sum;
+  return true;
 }
 
 bool is_today(const char* date) { return std::strncmp(date, SYSDATE, 6) == 0; }
@@ -66,9 +86,11 @@ void MAKQMTH(char* out, const char* date) {
 
 double YTMAMOUN(CFILE* ledger, const char* property, const char* account, const char* month) {
   const int cls = TYPEACT(ledger, account[0]);
+  const int m = month_of(month);
+  double held;
+  if (good_month(m) && held_months(ledger, property, account, cls, m, held)) return held;
   ACDAT a;
   PUTACDAT(ledger, property, account, a);
-  const int m = month_of(month);
   if (!good_month(m)) return 0;  // months come from validated dates
   if (cls == 'A' || cls == 'L' || cls == 'Q') return ATOF(TOTFIELD(a, TOT_MONTH(m)));
   double sum = 0;
@@ -101,6 +123,37 @@ double CURQAMOU(CFILE* ledger, const char* property, const char* account) {
   char q[3];
   MAKQMTH(q, SYSDATE);
   return CURAMOUN(ledger, property, account) - YTMAMOUN(ledger, property, account, q);
+}
+
+std::vector<int> AMTFIELDS(const char* periods, const char* date) {
+  std::vector<int> out;
+  auto add = [&out](int field) {
+    for (int f : out)
+      if (f == field) return;
+    out.push_back(field);
+  };
+  // YTMAMOUN's fields for a month: the months from the fiscal start to it.
+  auto months = [&](int m) {
+    if (!good_month(m)) return;
+    for (int i = fiscal();; i = next_month(i)) {
+      add(TOT_MONTH(i));
+      if (i == m) break;
+    }
+  };
+  auto quarter = [&](const char* d) {
+    char q[3];
+    MAKQMTH(q, d);
+    months(month_of(q));
+  };
+  const int current = LASTYEAR == 'Y' ? TOT_LASTCUR : TOT_CURRENT;
+  const bool today = is_today(date);
+  for (const char* p = periods; *p != '\0'; ++p) {
+    if (*p == 'C' || ((*p == 'Y' || *p == 'Q') && (today || LASTYEAR == 'Y'))) add(current);
+    if (*p == 'M' && today) add(TOT_MTD);
+    if ((*p == 'Y' || *p == 'Q') && !today && LASTYEAR != 'Y') months(MTHVAL(date));
+    if (*p == 'Q') quarter(today ? SYSDATE : date);
+  }
+  return out;
 }
 
 double QTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account,

@@ -12,6 +12,8 @@
 // direction. Months are 1-12; a month passed as text is two digits.
 #pragma once
 
+#include <vector>
+
 struct CFILE;
 struct ACDAT;
 
@@ -36,6 +38,11 @@ void MTDSTART(char* out, const char* date);
 double MTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);
 double YTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);
 double QTDAMOUN(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* date);
+// The fields of the total record that the period amounts of periods read
+// as of date, with LASTYEAR as it is now ('C' CURAMOUN, 'M' MTDAMOUN, 'Q'
+// QTDAMOUN, 'Y' YTDAMOUN): what a run holds (ledger/totals.h) to have them
+// answered from memory.
+std::vector<int> AMTFIELDS(const char* periods, const char* date);
 
 // Class totals: the period amount summed over every chart entry of the
 // class, from the definition's low field on while the entries keep the class.

@@ -3,14 +3,22 @@
 // total record, the last transaction sum) holds while the same block stays
 // open on the same file with the same update counter (a write by another
 // program raises it in the header, and an open reads it) and the same
-// write count (writes through the block itself). The counter in the block
-// is the one its last operation saw: see KEPTTOUCH.
+// write count (writes through the block itself), and while the block holds
+// its session lock: the counter is read when the lock is taken, and nobody
+// else writes while it is held. After a wait that let go of it (CIDLE) the
+// next operation takes it again and reads the counter (see KEPTTOUCH), so
+// until then nothing kept is trusted.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/cfile.h"
+
+// True while f holds its session lock (an exclusive-mode open between its
+// first read and the next wait; a shared-mode user holds none between its
+// operations).
+inline bool KEPTLOCK(const CFILE* f) { return f->slock == 'R' || f->slock == 'W'; }
 
 struct KEPTFROM {
   const CFILE* file = nullptr;
@@ -20,7 +28,7 @@ struct KEPTFROM {
 
   bool is(const CFILE* f) const {
     return f != nullptr && file == f && f->status == 'O' && handle == f->handle && updcount == f->updcount &&
-           writes == f->writes && std::strcmp(path, f->fpath) == 0;
+           writes == f->writes && KEPTLOCK(f) && std::strcmp(path, f->fpath) == 0;
   }
   void take(const CFILE* f) {
     file = f;

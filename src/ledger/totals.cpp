@@ -1,0 +1,267 @@
+#include "ledger/totals.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "data/convert.h"
+#include "data/fields.h"
+#include "data/keys.h"
+#include "data/records.h"
+#include "engine/cfile.h"
+#include "ledger/accounts.h"
+#include "ledger/kept.h"
+
+namespace {
+
+// A part of a total record's key (the property's ten characters, or the
+// account number after them), zero-padded: two words to compare and hash.
+struct Part {
+  uint64_t a = 0, b = 0;
+  bool operator==(const Part& o) const { return a == o.a && b == o.b; }
+};
+static_assert(PRPKLEN <= 16 && ACCTLEN <= 16, "a key part fits two words");
+
+Part pack(const char* s, size_t n) {
+  unsigned char buf[16] = {};
+  std::memcpy(buf, s, n);
+  Part p;
+  std::memcpy(&p.a, buf, 8);
+  std::memcpy(&p.b, buf + 8, 8);
+  return p;
+}
+
+// Key parts to their numbers 0, 1, ... in the order they were added; open
+// addressing, kept at most half full.
+class PartIndex {
+ public:
+  int32_t find(const Part& k) const {
+    if (ids_.empty()) return -1;
+    for (size_t i = slot(k);; i = (i + 1) & mask_) {
+      if (ids_[i] < 0) return -1;
+      if (keys_[i] == k) return ids_[i];
+    }
+  }
+  int32_t add(const Part& k) {
+    if (2 * (count_ + 1) > static_cast<int32_t>(ids_.size())) grow();
+    size_t i = slot(k);
+    for (; ids_[i] >= 0; i = (i + 1) & mask_)
+      if (keys_[i] == k) return ids_[i];
+    keys_[i] = k;
+    ids_[i] = count_;
+    return count_++;
+  }
+  int32_t count() const { return count_; }
+  void clear() {
+    std::vector<Part>().swap(keys_);
+    std::vector<int32_t>().swap(ids_);
+    mask_ = 0;
+    count_ = 0;
+  }
+
+ private:
+  size_t slot(const Part& k) const {
+    uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ k.b * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & mask_;
+  }
+  void grow() {
+    const size_t size = ids_.empty() ? 64 : 2 * ids_.size();
+    std::vector<Part> keys(size);
+    std::vector<int32_t> ids(size, -1);
+    keys.swap(keys_);
+    ids.swap(ids_);
+    mask_ = size - 1;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] < 0) continue;
+      size_t j = slot(keys[i]);
+      while (ids_[j] >= 0) j = (j + 1) & mask_;
+      keys_[j] = keys[i];
+      ids_[j] = ids[i];
+    }
+  }
+  std::vector<Part> keys_;
+  std::vector<int32_t> ids_;
+  size_t mask_ = 0;
+  int32_t count_ = 0;
+};
+
+// Records held at most: beyond them a property's later accounts are left
+// to their reads.
+constexpr size_t RECORDMAX = size_t{1} << 20;
+constexpr int32_t NONE = -1, MANY = -2;  // cells of no record, of two with one key
+
+struct Held {
+  CFILE* file = nullptr;
+  bool on = false;
+  int nfields = 0, maxfield = 0;
+  int fields[TOTHOLDMAX] = {};
+  int slot[ACTOTMAX + 1] = {};  // field -> its place among fields, -1 not held
+  // The file as the values were read from it; taken at the first walk.
+  bool taken = false;
+  KEPTFROM from;
+  PartIndex props, accts;
+  // Per property walked, per account number: the record's first value, or
+  // NONE, MANY.
+  std::vector<std::vector<int32_t>> cells;
+  std::vector<double> values;     // nfields per record
+  std::vector<uint8_t> verified;  // per account: its first answer was read by PUTACDAT
+  Part lastprop, lastacct;        // the last parts asked for and their numbers
+  int32_t lastrow = -1, lastcol = -1;
+  TOTSTATS stats;
+} H;
+
+void forget_values() {
+  H.taken = false;
+  H.from = KEPTFROM{};
+  H.props.clear();
+  H.accts.clear();
+  std::vector<std::vector<int32_t>>().swap(H.cells);
+  std::vector<double>().swap(H.values);
+  std::vector<uint8_t>().swap(H.verified);
+  H.lastrow = H.lastcol = -1;
+}
+
+// Keeps the record of account number rest (the key after the property)
+// in the cells of one property; data holds len bytes and room for one more.
+void keep(std::vector<int32_t>& cells, const char* rest, char* data, int len) {
+  const size_t n = strnlen(rest, ACCTLEN + 1);
+  if (n > ACCTLEN) return;  // no account number has such a key
+  const int32_t col = H.accts.add(pack(rest, n));
+  if (H.verified.size() < static_cast<size_t>(H.accts.count())) H.verified.resize(H.accts.count(), 0);
+  if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1, NONE);
+  if (cells[col] != NONE) {
+    cells[col] = MANY;
+    return;
+  }
+  const size_t first = H.values.size();
+  if (first / static_cast<size_t>(H.nfields) >= RECORDMAX) return;
+  // The fields as TOTFIELD finds them: a last field without its
+  // terminator ends at the record's end.
+  data[len] = '\0';
+  int16_t off[ACTOTMAX + 1];
+  field_offsets(data, len, off, H.maxfield);
+  for (int s = 0; s < H.nfields; ++s) {
+    const int k = H.fields[s];
+    H.values.push_back(ATOF(off[k] < 0 ? "" : data + off[k]));
+  }
+  cells[col] = static_cast<int32_t>(first);
+}
+
+// Reads the total records of the property whose key part key holds, in key
+// order, and keeps them. False when they could not be read whole from an
+// unchanged file: nothing of them is kept then.
+bool walk(CFILE* f, const char* key, const Part& prop) {
+  char prefix[PRPKLEN + 1];
+  std::memcpy(prefix, key, PRPKLEN);
+  prefix[PRPKLEN] = '\0';
+  char data[ACTREADLEN + 1];
+  int rc = CFIND(f, LEDTOTAL, prefix, 0, data, ACTREADLEN);
+  if (rc < 0 && rc != CNOTFOUND) return false;
+  // The first read took the lock and read the update counter.
+  if (!KEPTLOCK(f)) return false;
+  if (H.taken && !H.from.is(f)) forget_values();
+  if (!H.taken) {
+    H.from.take(f);
+    H.taken = true;
+  }
+  const size_t values = H.values.size();
+  std::vector<int32_t> cells;
+  while (rc == COK || rc == CNEARNUM || rc == CNEARKEY) {
+    const char* k = f->ckey[LEDTOTAL];
+    if (std::strncmp(k, prefix, PRPKLEN) != 0) break;
+    if (f->cnum[LEDTOTAL] == 0) keep(cells, k + PRPKLEN, data, f->datalen);
+    rc = CNEXT(f, LEDTOTAL, data, ACTREADLEN);
+  }
+  // A wait for the lock inside the walk lets others write: the counter
+  // tells whether they did.
+  if ((rc < 0 && rc != CNOTFOUND) || !H.from.is(f)) {
+    if (!H.from.is(f))
+      forget_values();
+    else
+      H.values.resize(values);
+    return false;
+  }
+  const int32_t row = H.props.add(prop);
+  if (static_cast<size_t>(row) != H.cells.size()) return false;  // not reached: a new property
+  H.cells.push_back(std::move(cells));
+  ++H.stats.walks;
+  return true;
+}
+
+}  // namespace
+
+TOTHOLD::TOTHOLD(CFILE* ledger, const std::vector<int>& fields) {
+  if (H.on) return;
+  active_ = true;
+  forget_values();
+  H.file = ledger;
+  H.nfields = 0;
+  H.maxfield = 0;
+  for (int& s : H.slot) s = -1;
+  for (int n : fields) {
+    if (n < 1 || n > ACTOTMAX || H.slot[n] >= 0 || H.nfields >= TOTHOLDMAX) continue;
+    H.slot[n] = H.nfields;
+    H.fields[H.nfields++] = n;
+    if (n > H.maxfield) H.maxfield = n;
+  }
+  H.on = H.nfields > 0;
+  H.stats = TOTSTATS{};
+}
+
+TOTHOLD::~TOTHOLD() {
+  if (!active_) return;
+  H.on = false;
+  H.file = nullptr;
+  forget_values();
+}
+
+void TOTFORGET() {
+  forget_values();
+  H.stats = TOTSTATS{};
+}
+
+TOTSTATS TOTCOUNTS() { return H.stats; }
+
+bool TOTHELD(CFILE* ledger, const char* property, const char* account, int field, double& value) {
+  if (!H.on || ledger != H.file || field < 1 || field > ACTOTMAX) return false;
+  const int s = H.slot[field];
+  if (s < 0) return false;
+  if (H.taken && !H.from.is(ledger)) {
+    // Without the lock the counter may be old: the read takes it again.
+    if (!KEPTLOCK(ledger)) return false;
+    forget_values();
+  }
+  char key[KEY2LEN + 1];
+  MAKKEY2(key, property, account);
+  const Part prop = pack(key, PRPKLEN);
+  const Part acct = pack(key + PRPKLEN, std::strlen(key + PRPKLEN));
+  int32_t row = H.lastrow >= 0 && H.lastprop == prop ? H.lastrow : H.props.find(prop);
+  if (row < 0) {
+    if (!walk(ledger, key, prop)) return false;
+    row = static_cast<int32_t>(H.cells.size()) - 1;
+  }
+  H.lastprop = prop;
+  H.lastrow = row;
+  const int32_t col = H.lastcol >= 0 && H.lastacct == acct ? H.lastcol : H.accts.find(acct);
+  if (col < 0) return false;
+  H.lastacct = acct;
+  H.lastcol = col;
+  const std::vector<int32_t>& cells = H.cells[row];
+  if (static_cast<size_t>(col) >= cells.size() || cells[col] < 0) return false;
+  if (H.verified[col] == 0) {
+    // The account's first answer is read as it always was: an account
+    // missing from the chart is fatal there.
+    ACDAT a;
+    PUTACDAT(ledger, property, account, a);
+    value = ATOF(TOTFIELD(a, field));
+    if (!H.from.is(ledger)) {
+      forget_values();
+      return true;
+    }
+    H.verified[col] = 1;
+    return true;
+  }
+  value = H.values[static_cast<size_t>(cells[col]) + static_cast<size_t>(s)];
+  ++H.stats.answers;
+  return true;
+}
