@@ -385,6 +385,9 @@ int fetch(CFILE* f, int16_t n, int16_t& err) {
     err = UPDCHECK(f);
     if (err) return -1;
   }
+  // A read from the file in a shared-mode read section that put off its
+  // look for a dead writer's journal (share.cpp) makes that look first.
+  if (f->jcheck && find(f->handle, n) < 0 && (err = FIRSTREAD(f)) != 0) return -1;
   bool hit;
   int b = lookup(f->handle, n, hit, err);
   if (b < 0) return -1;
@@ -511,7 +514,10 @@ int16_t RAWWRITE(int fd, const uint8_t* buf, int16_t n) {
 
 int16_t NODEREAD(CFILE* f, uint8_t* buf, int16_t n) {
   if (n < 0) return ERRCDE = CSEEKERR;
-  if (cache_size() == 0) return raw_read(f->handle, buf, n);
+  if (cache_size() == 0) {
+    if (f->jcheck && FIRSTREAD(f)) return CSHORTRD;
+    return raw_read(f->handle, buf, n);
+  }
   int16_t err;
   int b = fetch(f, n, err);
   if (b < 0) return err;
@@ -523,6 +529,7 @@ int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok)
   ok = false;
   if (n < 0) return ERRCDE = CSEEKERR;
   if (cache_size() == 0) {
+    if (f->jcheck && FIRSTREAD(f)) return CSHORTRD;
     int16_t r = raw_read(f->handle, buf, n);
     if (r == 0) ok = node::check(buf, NODESIZE, lay);
     return r;
@@ -553,6 +560,7 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
   if (cache_size() == 0) {
     static uint8_t buf[NODESIZE];
     static node::Layout bl;
+    if (f->jcheck && FIRSTREAD(f)) return CSHORTRD;
     int16_t r = raw_read(f->handle, buf, n);
     if (r) return r;
     if (!node::check(buf, NODESIZE, bl)) return CBADTREE;

@@ -118,6 +118,13 @@ struct CFILE {
   int16_t waitchg;
   // Identity of the file (device, inode) for the session locks.
   unsigned long long dev, ino;
+  // Shared mode, in a read section whose lock found the update counter as
+  // this block left it: the nodes cached are the file as it stands, so the
+  // look for a journal left by a writer that died is put off to the first
+  // node read from the file (1); 2 when that look found one: the section's
+  // reads from the file fail, and the operation runs again once the journal
+  // is played back. 0 otherwise.
+  int16_t jcheck;
 };
 
 // 1 (the default): every write reported done survives a power cut. The

@@ -77,6 +77,19 @@ int32_t file_nodes(int fd);                                  // nodes in the fil
 
 // ---- share.cpp: sections, update counter, commit, slots, semaphores ----
 int16_t UPDCHECK(CFILE* f);     // re-read header; adopt it; drop cached nodes if updcount changed
+// A node is about to be read from the file while f->jcheck is set: 0 when
+// no journal of a dead writer lies beside the file (the read goes on), else
+// the read fails (jcheck 2; see cfile.h).
+int16_t FIRSTREAD(CFILE* f);
+// The look put off (jcheck 2): the journal is played back and the header
+// taken again. 0, or -102 as when the file lock is taken.
+int16_t JRNLLATE(CFILE* f);
+// 1 (the default): shared-mode reads trust the cached nodes while the update
+// counter is unchanged (the look for a journal put off to the first read
+// from the file) and a walk goes on from its place in the leaf while its
+// cursor is fresh. 0: every lock looks for a journal and every step finds
+// its place again by key (for tests).
+extern int QUICKREAD;
 int16_t STRTOPEN(CFILE* f);
 int16_t ENDOPEN(CFILE* f);
 int16_t STRTREAD(CFILE* f);

@@ -60,6 +60,7 @@ void reset_cursors(CFILE* f) {
   f->insema = 0;
   f->rnest = f->wnest = 0;
   f->flock = 'U';
+  f->jcheck = 0;
   f->extended = 0;
 }
 
@@ -209,36 +210,51 @@ int16_t FIRSTKEY(CFILE* f, int t, void* data, int len) {
   return r > 0 ? 0 : r;
 }
 
-int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
-  if (f->ctype[t] == -1) return FIRSTKEY(f, t, data, len);
-  // Past the type's last record (a find or next ran off it): in both modes
-  // there is no next. The shared re-find below would start again from the
-  // key the cursor was left with ("" or another type's).
-  if (f->ctype[t] != t) {
-    clear_answer(f);
-    return CNOTFOUND;
+namespace {
+
+// What the find of the record after type t's cursor looks for: (ckey,
+// cnum + 1), or ckey followed by the byte 1 and number 0 when cnum + 1
+// would overflow. key holds KEYBUF bytes.
+int32_t next_target(const CFILE* f, int t, char* key) {
+  std::memcpy(key, f->ckey[t], CMAXKEY + 1);
+  key[CMAXKEY + 1] = 0;
+  if (f->cnum[t] != INT32_MAX) return f->cnum[t] + 1;
+  size_t n = std::strlen(key);
+  key[n] = '\x01';
+  key[n + 1] = 0;
+  return 0;
+}
+
+// The record after type t's cursor by that find: 0, or -1 at the end with
+// ckey put back and cnum the number searched for.
+int16_t next_by_key(CFILE* f, int t, void* data, int len) {
+  char key[KEYBUF];
+  char saved[CMAXKEY + 1];
+  std::memcpy(saved, f->ckey[t], sizeof saved);
+  int32_t num = next_target(f, t, key);
+  int16_t r = FINDKEY(f, t, key, num, data, len);
+  if (r >= 0) return 0;
+  if (r == CNOTFOUND) {
+    std::memcpy(f->ckey[t], saved, sizeof saved);
+    f->cnum[t] = num;
   }
-  if (bykey(f, t)) {
-    char key[KEYBUF];
-    char saved[CMAXKEY + 1];
-    std::memcpy(saved, f->ckey[t], sizeof saved);
-    int32_t num;
-    std::strcpy(key, f->ckey[t]);
-    if (f->cnum[t] == INT32_MAX) {
-      size_t n = std::strlen(key);
-      key[n] = '\x01';
-      key[n + 1] = 0;
-      num = 0;
-    } else {
-      num = f->cnum[t] + 1;
-    }
-    int16_t r = FINDKEY(f, t, key, num, data, len);
-    if (r >= 0) return 0;
-    if (r == CNOTFOUND) {
-      std::memcpy(f->ckey[t], saved, sizeof saved);
-      f->cnum[t] = num;
-    }
-    return r;
+  return r;
+}
+
+// The record after type t's cursor from its place in the leaf, for a
+// cursor placed since another program last changed the file. In shared mode
+// (SH) the step must give what the find by key gives (a duplicate of the
+// cursor's key and number is passed over, the end is the find's): the entry
+// it stops at is a first segment of the type at or after the find's target,
+// with nothing stepped over at or after it; else the find is made after all.
+template <bool SH>
+int16_t next_in_leaf(CFILE* f, int t, void* data, int len) {
+  char key[KEYBUF];
+  uint8_t kb[KEYBUF];
+  node::Probe pr{kb, 0, 0, 0};
+  if constexpr (SH) {
+    pr.number = next_target(f, t, key);
+    pr.keylen = make_key(t, key, kb, KEYBUF - 1);
   }
   int16_t leaf = f->lnode[t];
   int pos = f->lpos[t];
@@ -249,12 +265,19 @@ int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
     if (steps > limit) return CBADTREE;
     r = LEAFNEXT(f, leaf, pos);
     if (r == CNOTFOUND) {
+      if constexpr (SH) return next_by_key(f, t, data, len);
       f->ctype[t] = static_cast<int16_t>(t + 1);
       clear_answer(f);
       return CNOTFOUND;
     }
     if (r) return r;
-    if ((node::seg(NODEA + LAYA.off[pos]) & SEQMASK) == 0) break;
+    const uint8_t* e = NODEA + LAYA.off[pos];
+    const bool first = (node::seg(e) & SEQMASK) == 0;
+    if constexpr (SH) {
+      if (first ? e[1] != t || node::KEYCMP(e, pr) < 0 : node::KEYCMP(e, pr) >= 0)
+        return next_by_key(f, t, data, len);
+    }
+    if (first) break;
   }
   SETCUR(f, t, leaf, pos);
   if (f->ctype[t] != t) {
@@ -262,6 +285,22 @@ int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
     return CNOTFOUND;
   }
   return read_current(f, t, data, len);
+}
+
+}  // namespace
+
+int16_t NEXTREC(CFILE* f, int t, void* data, int len) {
+  if (f->ctype[t] == -1) return FIRSTKEY(f, t, data, len);
+  // Past the type's last record (a find or next ran off it): in both modes
+  // there is no next. The shared re-find below would start again from the
+  // key the cursor was left with ("" or another type's).
+  if (f->ctype[t] != t) {
+    clear_answer(f);
+    return CNOTFOUND;
+  }
+  if (f->stale[t]) return next_by_key(f, t, data, len);
+  if (!shared(f)) return next_in_leaf<false>(f, t, data, len);
+  return QUICKREAD ? next_in_leaf<true>(f, t, data, len) : next_by_key(f, t, data, len);
 }
 
 int16_t CURKEY(CFILE* f, int t, void* data, int len) {
@@ -402,6 +441,47 @@ bool bad_args(CFILE* f, int t, int len) {
   return false;
 }
 
+// Type t's cursor as a shared-mode read found it, kept while the read puts
+// off its look for a dead writer's journal (cfile.h, jcheck): when it comes
+// upon one before its first read from the file, it runs again from there
+// once the journal is played back. Reads do not nest: one place is enough.
+struct Place {
+  int16_t lpos, lnode, ctype;
+  uint8_t deleted, cseg, stale;
+  int32_t cnum;
+  int16_t error;
+  char ckey[CMAXKEY + 1];
+};
+Place PLACE;
+
+void keep_place(const CFILE* f, int t) {
+  Place& p = PLACE;
+  p.lpos = f->lpos[t];
+  p.lnode = f->lnode[t];
+  p.ctype = f->ctype[t];
+  p.deleted = f->deleted[t];
+  p.cseg = f->cseg[t];
+  p.stale = f->stale[t];
+  p.cnum = f->cnum[t];
+  p.error = f->error;
+  std::memcpy(p.ckey, f->ckey[t], sizeof p.ckey);
+}
+
+// Puts the place back and plays the journal back: 0, or -102.
+int16_t back_to_place(CFILE* f, int t) {
+  const Place& p = PLACE;
+  f->lpos[t] = p.lpos;
+  f->lnode[t] = p.lnode;
+  f->ctype[t] = p.ctype;
+  f->deleted[t] = p.deleted;
+  f->cseg[t] = p.cseg;
+  f->stale[t] = p.stale;
+  f->cnum[t] = p.cnum;
+  f->error = p.error;
+  std::memcpy(f->ckey[t], p.ckey, sizeof p.ckey);
+  return JRNLLATE(f);
+}
+
 template <class Core>
 int16_t run(CFILE* f, int t, int len, Sec sec, bool release, Core core) {
   if (!is_open(f)) return CNOTOPEN;
@@ -419,7 +499,12 @@ int16_t run(CFILE* f, int t, int len, Sec sec, bool release, Core core) {
     int16_t u = UNDOEND(f, r < 0);
     if (u && r >= 0) r = u;
   } else {
+    if (f->jcheck) keep_place(f, t);
     r = core();
+    if (f->jcheck == 2) {
+      r = back_to_place(f, t);
+      if (r == 0) r = core();
+    }
   }
   int16_t e = sec == Sec::Write ? ENDWRIT(f) : ENDREAD(f);
   if (e && r >= 0) r = e;
@@ -522,6 +607,7 @@ void close_failed(CFILE* f) {
   f->handle = -1;
   f->slot = -1;
   f->flock = 'U';
+  f->jcheck = 0;
   f->rnest = f->wnest = 0;
 }
 

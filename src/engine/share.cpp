@@ -10,6 +10,12 @@ using namespace fmt;
 
 int16_t MTSTOS() { return plat::dos_before_310() ? 1 : 0; }
 
+int QUICKREAD = 1;
+
+// Cursors of f are found again by key from now on: the nodes their places
+// were in were dropped or written back to what they held before.
+static void all_stale(CFILE* f) { std::memset(f->stale, 1, sizeof f->stale); }
+
 int16_t UPDCHECK(CFILE* f) {
   uint8_t hdr[HDRSIZE];
   int16_t r = HDRREAD(f, hdr);
@@ -21,7 +27,7 @@ int16_t UPDCHECK(CFILE* f) {
     CLRBCB(f->handle);
     TAILFORGET();
     f->nodes = file_nodes(f->handle);  // another user may have grown it
-    std::memset(f->stale, 1, sizeof f->stale);  // positions in the old tree mean nothing now
+    all_stale(f);  // positions in the old tree mean nothing now
   }
   return 0;
 }
@@ -34,21 +40,45 @@ static int16_t hot_journal(CFILE* f) {
   int16_t r = JRNLRECOVER(f->handle, f->fpath);
   if (r == 1) {
     CLRBCB(f->handle);
+    TAILFORGET();
     f->nodes = file_nodes(f->handle);
+    all_stale(f);
   }
   return r < 0 ? r : 0;
 }
 
-// Takes the file lock byte for a section in shared mode.
-static int16_t take_flock(CFILE* f) {
+// What a section does under the file lock before it reads: a journal of a
+// dead writer played back, the header taken again.
+static int16_t settle(CFILE* f) {
+  f->jcheck = 0;
+  int16_t r = hot_journal(f);
+  return r ? r : UPDCHECK(f);
+}
+
+// Takes the file lock byte for a section in shared mode. A read section
+// whose header shows the update counter as this block left it knows that
+// nobody changed the file since: what it cached of the file still holds,
+// whereas a writer that died in the middle of a write may have left nodes
+// on the file that its journal puts back, so the look for that journal (a
+// system call on its name) is put off until a node is read from the file.
+static int16_t take_flock(CFILE* f, bool reading) {
   if (!shared(f) || f->flock != 'U') return 0;
   if (plat::lock_wait(f->handle, LOCKBYTE) != 0) return CFLOCKERR;
   f->flock = 'L';
-  int16_t r = hot_journal(f);
-  if (r == 0) r = UPDCHECK(f);
+  int16_t r;
+  uint8_t hdr[HDRSIZE];
+  if (reading && QUICKREAD && CACHING() && HDRREAD(f, hdr) == 0 &&
+      getu32(hdr + H_UPDCOUNT) == f->updcount) {
+    HDRADOPT(f, hdr);
+    f->jcheck = 1;
+    r = 0;
+  } else {
+    r = settle(f);
+  }
   if (r) {
     plat::unlock(f->handle, LOCKBYTE);
     f->flock = 'U';
+    f->jcheck = 0;
     return CFLOCKERR;
   }
   return 0;
@@ -57,7 +87,21 @@ static int16_t take_flock(CFILE* f) {
 static void drop_flock(CFILE* f) {
   if (f->flock == 'L') plat::unlock(f->handle, LOCKBYTE);
   f->flock = 'U';
+  f->jcheck = 0;
 }
+
+int16_t FIRSTREAD(CFILE* f) {
+  if (f->jcheck == 1) {
+    if (!plat::exists(JRNLNAME(f->fpath).c_str())) {
+      f->jcheck = 0;
+      return 0;
+    }
+    f->jcheck = 2;
+  }
+  return f->jcheck == 2 ? int16_t{CSHORTRD} : int16_t{0};
+}
+
+int16_t JRNLLATE(CFILE* f) { return settle(f) ? int16_t{CFLOCKERR} : int16_t{0}; }
 
 // Nothing of a failed commit stays half-written: the journal puts the file
 // back, and the block forgets what it held of it.
@@ -212,7 +256,7 @@ int16_t SESSLOCK(CFILE* f, char want) {
     // operation then meets the fault itself (an open: not a file of this kind).
     if (UPDCHECK(f) != 0) {
       CLRBCB(f->handle);
-      std::memset(f->stale, 1, sizeof f->stale);
+      all_stale(f);
     }
     return 0;
   }
@@ -248,7 +292,7 @@ int16_t CIDLE() {
 
 int16_t STRTREAD(CFILE* f) {
   if (!shared(f)) return f->slock == 'U' ? SESSLOCK(f, 'R') : 0;
-  int16_t r = take_flock(f);
+  int16_t r = take_flock(f, true);
   if (r) return r;
   f->rnest++;
   return 0;
@@ -263,7 +307,10 @@ int16_t ENDREAD(CFILE* f) {
 
 int16_t STRTWRIT(CFILE* f) {
   f->writes++;
-  int16_t r = shared(f) ? take_flock(f) : f->slock == 'W' ? 0 : SESSLOCK(f, 'W');
+  int16_t r = shared(f) ? take_flock(f, false) : f->slock == 'W' ? 0 : SESSLOCK(f, 'W');
+  // A write inside a read section (a record lock let go of) may read from
+  // the file and writes to it: the look put off is made now.
+  if (r == 0 && f->jcheck && settle(f)) r = CFLOCKERR;
   if (r) return r;
   f->wnest++;
   return 0;
@@ -296,6 +343,8 @@ int16_t ENDWRIT(CFILE* f) {
   if (r != 0) {
     JRNLUNDO(f);
     CLRBCB(f->handle);
+    TAILFORGET();
+    all_stale(f);
   }
   if (f->rnest == 0) {
     drop_flock(f);
@@ -330,6 +379,8 @@ int16_t ENDOPEN(CFILE* f) {
   if (r != 0) {
     JRNLUNDO(f);
     CLRBCB(f->handle);
+    TAILFORGET();
+    all_stale(f);
   }
   drop_flock(f);
   return r;

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -647,4 +648,295 @@ TEST(Sessions, AscendingAddsAfterAnotherProgramsAdds) {
   EXPECT_EQ(used[0], 0);
   EXPECT_GT(used[1], 400);
   EXPECT_TRUE(bytes[0] == bytes[1]);
+}
+
+// ---- a shared-mode walk while the file changes between its steps ----
+//
+// The walk trusts what it cached while the update counter stays as it left
+// it, and goes on from its place in the leaf; QUICKREAD 0 makes every step
+// look for a journal and find its place again by key, as the shared mode
+// did before. Both must answer alike.
+
+namespace {
+
+struct Quick {
+  int was = QUICKREAD;
+  explicit Quick(int v) { QUICKREAD = v; }
+  ~Quick() { QUICKREAD = was; }
+};
+
+// One step of a walk: its answer and the record it stood on.
+struct Step {
+  int16_t r;
+  std::string key;
+  int32_t number;
+  std::string data;
+  bool operator==(const Step&) const = default;
+};
+
+Step step_of(const CFILE& f, int16_t r, const char* buf) {
+  if (r != 0) return {r, "", 0, ""};
+  return {r, f.keyp, f.number, std::string(buf, static_cast<size_t>(f.datalen))};
+}
+
+std::string wkey(int i) { return "K" + std::to_string(1000 + 10 * i); }
+
+}  // namespace
+
+// Another program (a shared-mode user or an exclusive-mode one, a process of
+// its own) changes the file between two steps of a shared-mode walk: a record
+// added right after the walk's, the next one deleted, the walk's own deleted,
+// a hundred and fifty added after it (its leaf split, a new root), the next
+// one given new data, records added and deleted before it, other types only
+// changed, a record added and deleted again. Each step gives the record that
+// follows the last one in the file as it then is.
+TEST(SharedWalk, SeesAnotherProgramsChangesBetweenSteps) {
+  std::vector<Step> walks[2][2];
+  const char modes[] = {'S', 'E'};
+  for (int m = 0; m < 2; ++m)
+    for (int quick = 0; quick < 2; ++quick) {
+      SCOPED_TRACE(std::string("other program's mode ") + modes[m] + (quick ? ", quick" : ", by key"));
+      Quick q(quick);
+      zt::TempDir dir;
+      const std::string name = dir.file("w.fle");
+      std::map<std::string, std::string> model;  // type 1 as the file holds it
+      CFILE f = fresh_block();
+      ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+      for (int i = 0; i < 300; ++i) {
+        // Every fifth record has several segments.
+        std::string d = pattern(i % 5 == 0 ? 700 : 60, i);
+        ASSERT_EQ(CDUPADD(&f, 1, wkey(i).c_str(), 0, d.data(), static_cast<int>(d.size())), 0);
+        model[wkey(i)] = d;
+        if (i % 6 == 0) {
+          ASSERT_EQ(CDUPADD(&f, 2, wkey(i).c_str(), 0, "t2", 2), 0);
+        }
+      }
+      ASSERT_EQ(CCLOSE(&f), 0);
+
+      // The other program's change, made while the walk stands on `cur`.
+      auto change = [&](int s, const std::string& cur) {
+        auto after = model.upper_bound(cur);
+        const std::string next = after == model.end() ? cur : after->first;
+        std::vector<std::pair<std::string, std::string>> adds;
+        std::vector<std::string> dels;
+        int other_types = 0;
+        bool flicker = false;
+        switch (s) {
+          case 2: adds.push_back({cur + "5", "right after"}); break;
+          case 4: dels.push_back(next); break;
+          case 6: dels.push_back(cur); break;
+          case 8:
+            for (int i = 0; i < 150; ++i) adds.push_back({cur + "A" + std::to_string(100 + i), pattern(100, i)});
+            break;
+          case 10: adds.push_back({next, "new data"}); break;
+          case 12:
+            adds.push_back({"K0999", "before"});
+            dels.push_back(model.begin()->first);
+            break;
+          case 14: other_types = 40; break;
+          case 16: flicker = true; break;
+          default: return;
+        }
+        pid_t kid = spawn([&] {
+          CFILE g = fresh_block();
+          if (MOPEN(&g, name.c_str(), modes[m]) != 0 || g.mode != modes[m]) return 1;
+          for (auto& [k, d] : adds)
+            if (CSAVE(&g, 1, k.c_str(), 0, d.data(), static_cast<int>(d.size())) != 0) return 2;
+          for (auto& k : dels)
+            if (CDELETE(&g, 1, k.c_str(), 0) != 0) return 3;
+          for (int i = 0; i < other_types; ++i)
+            if (CSAVE(&g, 3, ("X" + std::to_string(i)).c_str(), 0, "x", 1) != 0) return 4;
+          if (flicker && (CDUPADD(&g, 1, (cur + "0").c_str(), 0, "gone", 4) != 0 ||
+                          CDELETE(&g, 1, (cur + "0").c_str(), 0) != 0))
+            return 5;
+          return CCLOSE(&g) == 0 ? 0 : 6;
+        });
+        ASSERT_EQ(wait_for(kid), 0) << "change " << s;
+        for (auto& [k, d] : adds) model[k] = d;
+        for (auto& k : dels) model.erase(k);
+      };
+
+      ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+      ASSERT_EQ(f.mode, 'S');
+      char buf[1024];
+      std::vector<Step>& walk = walks[m][quick];
+      int16_t r = CFIRST(&f, 1, buf, sizeof buf);
+      std::string cur;
+      for (int s = 0;; ++s) {
+        walk.push_back(step_of(f, r, buf));
+        auto want = s == 0 ? model.begin() : model.upper_bound(cur);
+        if (want == model.end()) {
+          EXPECT_EQ(r, CNOTFOUND) << "after " << cur;
+          break;
+        }
+        ASSERT_EQ(r, 0) << "after " << cur;
+        ASSERT_EQ(walk.back().key, want->first) << "step " << s;
+        ASSERT_EQ(walk.back().data, want->second) << "step " << s;
+        cur = want->first;
+        change(s, cur);
+        if (HasFatalFailure()) return;
+        r = CNEXT(&f, 1, buf, sizeof buf);
+      }
+      EXPECT_GT(walk.size(), 440u);
+      ASSERT_EQ(CCLOSE(&f), 0);
+      expect_sound(name);
+    }
+  for (int m = 0; m < 2; ++m) EXPECT_TRUE(walks[m][0] == walks[m][1]) << modes[m];
+}
+
+// The walk's own changes between its steps (its cursor stays fresh), and a
+// file where stepping on in the leaf and finding by key could part: records
+// of one key and number twice (the find of the number after passes over
+// the second), the highest number of a key followed by the lowest, records
+// of several segments, a higher type after the walk's. The walk answers as
+// the find by key does, to the end and after it.
+TEST(SharedWalk, StepsAsTheFindByKey) {
+  std::vector<Step> walks[2];
+  for (int quick = 0; quick < 2; ++quick) {
+    SCOPED_TRACE(quick ? "quick" : "by key");
+    Quick q(quick);
+    zt::TempDir dir;
+    const std::string name = dir.file("d.fle");
+    CFILE f = fresh_block();
+    ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+    for (int i = 0; i < 120; ++i) {
+      std::string d = pattern(i % 4 == 0 ? 500 : 30, i);
+      ASSERT_EQ(CDUPADD(&f, 5, wkey(i).c_str(), i % 3, d.data(), static_cast<int>(d.size())), 0);
+      if (i % 10 == 3) {
+        ASSERT_EQ(CADD(&f, 5, wkey(i).c_str(), i % 3, "twin", 4, 3), 0);
+      }
+    }
+    ASSERT_EQ(CDUPADD(&f, 5, "M", INT32_MAX, "max", 3), 0);
+    ASSERT_EQ(CDUPADD(&f, 5, "M", INT32_MIN, "min", 3), 0);
+    ASSERT_EQ(CDUPADD(&f, 5, "M\x01", 7, "after", 5), 0);
+    ASSERT_EQ(CDUPADD(&f, 6, "A", 0, "higher", 6), 0);
+    ASSERT_EQ(CCLOSE(&f), 0);
+
+    ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+    char buf[1024];
+    int16_t r = CFIRST(&f, 5, buf, sizeof buf);
+    for (int s = 0; r == 0; ++s) {
+      walks[quick].push_back(step_of(f, r, buf));
+      const std::string cur = f.keyp;
+      const int32_t num = f.number;
+      if (s % 7 == 1) {
+        ASSERT_EQ(CDUPADD(&f, 5, (cur + "5").c_str(), 0, "mine", 4), 0);
+      }
+      if (s % 7 == 3) {
+        ASSERT_EQ(MSETLOCK(&f, 5), 0);
+        ASSERT_EQ(CDELCUR(&f, 5), 0);
+      }
+      if (s == 20) {
+        for (int i = 0; i < 60; ++i)
+          ASSERT_EQ(CDUPADD(&f, 5, (cur + "B" + std::to_string(100 + i)).c_str(), 0, "split", 5), 0);
+      }
+      if (s % 7 == 5) {
+        ASSERT_EQ(CDUPADD(&f, 4, cur.c_str(), num, "other type", 10), 0);
+      }
+      r = CNEXT(&f, 5, buf, sizeof buf);
+    }
+    walks[quick].push_back(step_of(f, r, buf));
+    walks[quick].push_back(step_of(f, CNEXT(&f, 5, buf, sizeof buf), buf));
+    ASSERT_EQ(CCLOSE(&f), 0);
+  }
+  ASSERT_GT(walks[0].size(), 120u);
+  EXPECT_EQ(walks[0].back().r, CNOTFOUND);
+  // One of each pair of twins and the lowest number after the highest are
+  // passed over, by key as in the leaf.
+  for (size_t i = 1; i < walks[1].size(); ++i)
+    EXPECT_FALSE(walks[1][i].r == 0 && walks[1][i].key == walks[1][i - 1].key &&
+                 walks[1][i].number == walks[1][i - 1].number)
+        << walks[1][i].key;
+  for (const Step& s : walks[1]) EXPECT_NE(s.data, "min");
+  EXPECT_TRUE(walks[0] == walks[1]);
+}
+
+// A writer died in the middle of a write: a node of the file holds its new
+// bytes, its journal the old ones, and the header was not written yet, so
+// the update counter is as the walk left it. The walk, which trusts what it
+// cached, reads that node from the file only after the journal is played
+// back, and gets the records as they were: whether the step's first read
+// from the file is the leaf of the next record, or the rest of the record
+// it has just stepped onto (it then starts the step again).
+TEST(SharedWalk, ANodeADeadWriterLeftIsReadAfterItsJournalIsPlayedBack) {
+  const int was = BCBNUM;
+  BCBNUM = 64;  // too few blocks to read ahead: only the nodes read are cached
+  for (int rest = 0; rest < 2; ++rest)
+    for (int quick = 0; quick < 2; ++quick) {
+      SCOPED_TRACE(std::string(rest ? "the rest of the record" : "the next record") +
+                   (quick ? ", quick" : ", by key"));
+      Quick q(quick);
+      zt::TempDir dir;
+      const std::string name = dir.file("j.fle");
+      CFILE f = fresh_block();
+      ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+      const int N = 300;
+      std::vector<std::string> data;
+      for (int i = 0; i < N; ++i) {
+        data.push_back(pattern(i % 3 == 0 ? 500 + i % 200 : 30 + i * 37 % 90, i));  // three segments, or one
+        ASSERT_EQ(CDUPADD(&f, 1, wkey(i).c_str(), 0, data.back().data(), static_cast<int>(data.back().size())), 0);
+      }
+      // The leaf to change, and the record the walk stands on before it:
+      // the last record that starts in the leaf before (its rest in the
+      // leaf changed), or the one before that.
+      char buf[1024];
+      ASSERT_EQ(CFIND(&f, 1, wkey(0).c_str(), 0, buf, sizeof buf), 0);
+      int16_t leaf = f.lnode[1], changed = -1;
+      std::string start;
+      uint8_t node[fmt::NODESIZE];
+      for (int k = 0; leaf >= 0 && changed < 0; ++k) {
+        node::Layout lay;
+        ASSERT_EQ(NODEREAD(&f, node, leaf), 0);
+        ASSERT_TRUE(node::check(node, fmt::NODESIZE, lay));
+        std::vector<std::string> firsts;  // keys of the records starting here
+        for (int i = 0; i < lay.n; ++i) {
+          const uint8_t* e = node + lay.off[i];
+          if ((node::seg(e) & fmt::SEQMASK) == 0)
+            firsts.emplace_back(reinterpret_cast<const char*>(e + 2), static_cast<size_t>(node::keylen(e) - 1));
+        }
+        const int16_t nx = fmt::next(node);
+        if (k > 20 && nx >= 0 && firsts.size() >= 2) {
+          uint8_t after[fmt::NODESIZE];
+          ASSERT_EQ(NODEREAD(&f, after, nx), 0);
+          node::Layout al;
+          ASSERT_TRUE(node::check(after, fmt::NODESIZE, al));
+          const bool continues = al.n > 0 && (node::seg(after + al.off[0]) & fmt::SEQMASK) != 0;
+          if (continues == (rest == 1)) {
+            changed = nx;
+            start = firsts[firsts.size() - (rest ? 2 : 1)];
+          }
+        }
+        leaf = nx;
+      }
+      ASSERT_GE(changed, 0);
+      ASSERT_EQ(CCLOSE(&f), 0);
+
+      ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+      ASSERT_EQ(CFIND(&f, 1, start.c_str(), 0, buf, sizeof buf), 0);
+      pid_t kid = spawn([&] {
+        CFILE g = fresh_block();
+        if (MOPEN(&g, name.c_str(), 'S') != 0) return 1;
+        if (STRTWRIT(&g) != 0) return 2;
+        uint8_t n[fmt::NODESIZE];
+        if (NODEREAD(&g, n, changed) != 0) return 3;
+        // The data in the leaf changed, its layout kept.
+        for (int i = fmt::NODEHDR + 40; i < fmt::NODESIZE - 40; i += 7)
+          if (n[i] >= 'a' && n[i] < 'z') ++n[i];
+        if (RAWWRITE(g.handle, n, changed) != 0) return 4;
+        _exit(0);  // dies before its header and commit
+      });
+      ASSERT_EQ(wait_for(kid), 0);
+      ASSERT_TRUE(plat::exists((name + ".jnl").c_str()));
+      int i = std::stoi(start.substr(1)) / 10 - 100 + 1, r;
+      for (; (r = CNEXT(&f, 1, buf, sizeof buf)) == 0; ++i) {
+        ASSERT_EQ(std::string(f.keyp), wkey(i));
+        ASSERT_EQ(std::string(buf, static_cast<size_t>(f.datalen)), data[static_cast<size_t>(i)]) << f.keyp;
+      }
+      EXPECT_EQ(r, CNOTFOUND);
+      EXPECT_EQ(i, N);
+      EXPECT_FALSE(plat::exists((name + ".jnl").c_str()));
+      ASSERT_EQ(CCLOSE(&f), 0);
+      expect_sound(name);
+    }
+  BCBNUM = was;
 }
