@@ -30,8 +30,7 @@ void makekey(char* dest, const char* text) {
 
 void unpack(int len) {
   RECLEN = len < 0 ? 0 : len > CMAXDATA ? CMAXDATA : len;
-  for (int i = 1; i <= TENFLDS; ++i) FLD[i][0] = '\0';
-  PUTDATA(REC, TENFLDS, RECLEN);
+  PUTDATA(REC, TENFLDS, RECLEN);  // every field, those past the record's end empty
 }
 
 }  // namespace
@@ -128,7 +127,6 @@ bool TCWNEXT(TCHKWALK* w, bool first) {
   if (!LANDED(rc, "reading check file", "Key", w->start)) return false;
   if (std::strcmp(ACHECKS.keyp, w->end) > 0) return false;
   int n = ACHECKS.datalen < 0 ? 0 : ACHECKS.datalen > CMAXDATA ? CMAXDATA : ACHECKS.datalen;
-  for (int i = 1; i <= TCHKFLDS; ++i) FLD[i][0] = '\0';
-  PUTDATA(rec, TCHKFLDS, n);
+  PUTDATA(rec, TCHKFLDS, n);  // every field, those past the record's end empty
   return true;
 }
