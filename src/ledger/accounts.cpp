@@ -13,6 +13,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "ledger/chartwalk.h"
 #include "ledger/kept.h"
 #include "ledger/totals.h"
 
@@ -148,6 +149,7 @@ void LEDRESET() {
   accounts.byno.clear();
   accounts.from = KEPTFROM{};
   TOTFORGET();
+  CHARTFORGET();
 }
 
 int LEDOPEN(CFILE* ledger, const char* name) {

@@ -11,6 +11,7 @@
 #include "data/state.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/chartwalk.h"
 #include "ledger/totals.h"
 #include "ledger/transactions.h"
 #include "console/found.h"
@@ -196,17 +197,10 @@ void class_totals(CFILE* ledger, CFILE* trans, const char* property, int cls, co
   char start[FLDLEN];
   STRZCPY(start, GETFIELD(def, LDEF_LOW(cls), ledger->datalen), sizeof start);
   for (int k = 0; k < n; ++k) out[k] = 0;
-  char acct[CMAXKEY + 1];
-  bool on = LANDED(CFOUND(ledger, LEDACCT, start, 0, nullptr, 0), "locating account", "Account", start);
-  while (on) {
-    STRZCPY(acct, ledger->keyp, sizeof acct);
-    const WALKPOS at = HERE(ledger, LEDACCT, acct);
-    if (TYPEACT(ledger, acct[0]) != classes[cls]) break;
-    for (int k = 0; k < n; ++k) out[k] += period_amount(ledger, trans, property, acct, p[k], date);
-    if (!STILL(ledger, at) &&
-        !LANDED(CFIND(ledger, LEDACCT, acct, 0, nullptr, 0), "locating account", "Account", acct))
-      break;
-    on = LANDED(CNEXT(ledger, LEDACCT, nullptr, 0), "locating account", "Account", acct);
+  CHARTWALK walk;
+  for (bool on = walk.first(ledger, start); on; on = walk.next()) {
+    if (TYPEACT(ledger, walk.number[0]) != classes[cls]) break;
+    for (int k = 0; k < n; ++k) out[k] += period_amount(ledger, trans, property, walk.number, p[k], date);
   }
 }
 

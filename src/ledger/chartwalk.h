@@ -2,6 +2,15 @@
 // order. The walk remembers the key it stands on and finds its place again
 // before each step where the cursor was moved, so the amount routines may
 // use the ledger file's cursor between steps.
+//
+// A chart walked again from the same open, unchanged file (a report per
+// property, a class total per property) is held: its numbers and names are
+// read once, on the second walk, and the walks after it step through them
+// while the file is unchanged and its lock held (ledger/kept.h), without
+// moving the file's cursor. A walk on a held chart that finds the file
+// changed goes on through the file from the entry it stands on, as after a
+// moved cursor. Charts of more than CHARTKEEP entries, or with an entry
+// numbered other than 0, are not held.
 #pragma once
 
 #include "console/found.h"
@@ -22,5 +31,14 @@ struct CHARTWALK {
 
  private:
   bool take(int rc, const char* key, char* buf, bool read);
-  WALKPOS at;  // where the last step left the cursor
+  void take_held(int i);
+  WALKPOS at;     // where the last step left the cursor
+  int held = -1;  // the entry of the held chart the walk stands on, -1 none
 };
+
+constexpr int CHARTKEEP = 4096;  // entries of a chart held at most
+
+// Drops the held chart (LEDRESET).
+void CHARTFORGET();
+// Charts read to be held since the last CHARTFORGET (tests).
+long CHARTREADS();

@@ -147,13 +147,10 @@ void keep(std::vector<int32_t>& cells, const char* rest, char* data, int len) {
   cells[col] = static_cast<int32_t>(first);
 }
 
-// Reads the total records of the property whose key part key holds, in key
+// Reads the total records of the property whose key part is prefix, in key
 // order, and keeps them. False when they could not be read whole from an
 // unchanged file: nothing of them is kept then.
-bool walk(CFILE* f, const char* key, const Part& prop) {
-  char prefix[PRPKLEN + 1];
-  std::memcpy(prefix, key, PRPKLEN);
-  prefix[PRPKLEN] = '\0';
+bool walk(CFILE* f, const char* prefix, const Part& prop) {
   char data[ACTREADLEN + 1];
   int rc = CFIND(f, LEDTOTAL, prefix, 0, data, ACTREADLEN);
   if (rc < 0 && rc != CNOTFOUND) return false;
@@ -231,10 +228,16 @@ bool TOTHELD(CFILE* ledger, const char* property, const char* account, int field
     if (!KEPTLOCK(ledger)) return false;
     forget_values();
   }
-  char key[KEY2LEN + 1];
-  MAKKEY2(key, property, account);
+  // The two parts of the record's key, as MAKKEY2 makes it: the property
+  // cut or padded with blanks to its ten characters, the account number cut
+  // to its longest.
+  char key[PRPKLEN + 1];
+  const size_t n = strnlen(property, PRPKLEN);
+  std::memcpy(key, property, n);
+  std::memset(key + n, ' ', PRPKLEN - n);
+  key[PRPKLEN] = '\0';
   const Part prop = pack(key, PRPKLEN);
-  const Part acct = pack(key + PRPKLEN, std::strlen(key + PRPKLEN));
+  const Part acct = pack(account, strnlen(account, ACCTLEN));
   int32_t row = H.lastrow >= 0 && H.lastprop == prop ? H.lastrow : H.props.find(prop);
   if (row < 0) {
     if (!walk(ledger, key, prop)) return false;
