@@ -18,17 +18,25 @@ void GETPRPAD(CFILE* propf, const char* code, char* name, char* street, char* ci
   name[0] = street[0] = cityline[0] = '\0';
   if (propf == nullptr) return;
 
-  // Where the caller's walk stands, if anywhere.
+  if (code == nullptr) code = "";
+  // Where the caller's walk stands, if anywhere. A walk over the properties
+  // stands on the property's own record (number 0): it is read there, and
+  // the cursor stays.
+  char rec[PRPREADLEN + 1];  // room for a terminator after a record cut short
   char curkey[CMAXKEY + 1] = "";
   int32_t curnum = 0;
-  bool positioned = CGETCUR(propf, PROPREC, nullptr, 0) == COK && propf->keyp != nullptr;
-  if (positioned) {
-    STRZCPY(curkey, propf->keyp, sizeof curkey);
-    curnum = propf->number;
+  bool positioned = CGETCUR(propf, PROPREC, rec, PRPREADLEN) == COK && propf->keyp != nullptr;
+  bool found = positioned && propf->number == 0 && std::strcmp(propf->keyp, code) == 0;
+  if (found) {
+    positioned = false;  // nothing to go back to
+  } else {
+    if (positioned) {
+      STRZCPY(curkey, propf->keyp, sizeof curkey);
+      curnum = propf->number;
+    }
+    found = CFIND(propf, PROPREC, code, 0, rec, PRPREADLEN) == COK;
   }
-
-  char rec[PRPREADLEN + 1];  // room for a terminator after a record cut short
-  if (CFIND(propf, PROPREC, code != nullptr ? code : "", 0, rec, PRPREADLEN) == COK) {
+  if (found) {
     int len = propf->datalen;
     if (len < 0 || len > PRPREADLEN) len = 0;
     rec[len] = '\0';

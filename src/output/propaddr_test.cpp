@@ -47,16 +47,22 @@ TEST_F(PropAddr, FoundMissingAndNotOpen) {
 
 TEST_F(PropAddr, AWalkOverThePropertyFileGoesOnWhereItWas) {
   for (const char* id : {"A", "B", "C", "D"}) add_property(id, std::string("Name ") + id, "", "", "");
+  // A second record under B's key: its heading is still B's own record's.
+  const std::string other = std::string("B") + '\0' + "Not B";
+  ASSERT_EQ(CSAVE(&PROP, 1, "B", 5, other.data(), static_cast<int>(other.size())), COK);
   std::string seen;
   int r = CFIRST(&PROP, 1, nullptr, 0);
   while (r == COK) {
     seen += PROP.keyp;
+    const std::string here = PROP.keyp;
     Addr a = lookup(&PROP, "D");  // a heading in the middle of the walk
     EXPECT_STREQ(a.name, "Name D");
     lookup(&PROP, "none");       // and one that finds nothing
+    a = lookup(&PROP, here.c_str());  // the heading of the property the walk stands on
+    EXPECT_EQ(std::string(a.name), "Name " + here);
     r = CNEXT(&PROP, 1, nullptr, 0);
   }
-  EXPECT_EQ(seen, "ABCD");
+  EXPECT_EQ(seen, "ABBCD");
 }
 
 TEST_F(PropAddr, LongFieldsAreBounded) {
