@@ -62,6 +62,47 @@ struct Landed {
   int32_t number = 0;
 } landed;
 
+// Where the last seek, or the step that ended a walk, left the cursor of
+// type 3: its entry, and a key that no entry before it passes (the key the
+// seek looked for, or the entry the step left; entries are in key byte
+// order first). A seek for a
+// key above that bound lands on the entry again when the entry is not below
+// the key sought (a larger key, or the same key with a number of 0 or more:
+// the seek's own number is 0), while the cursor still stands on it and the
+// file is unchanged: the general ledger's seek for the next account of a
+// property lands where the walk of the one before it stopped.
+struct Walked {
+  KEPTFROM trans;
+  char bound[CMAXKEY + 1] = {};
+  char entry[CMAXKEY + 1] = {};
+  int32_t number = 0;
+} walked;
+long walkedused = 0;
+
+// The cursor of type 3 as a seek for bound, or a step from an entry of key
+// bound, left it.
+void walked_to(CFILE* trans, const char* bound) {
+  const char* entry = trans->ckey[TRNINDEX];
+  if (std::strlen(bound) >= sizeof walked.bound || std::strlen(entry) >= sizeof walked.entry) {
+    walked.trans.file = nullptr;
+    return;
+  }
+  walked.trans.take(trans);
+  STRZCPY(walked.bound, bound, sizeof walked.bound);
+  STRZCPY(walked.entry, entry, sizeof walked.entry);
+  walked.number = trans->cnum[TRNINDEX];
+}
+
+// Whether the first index entry not below (key, 0) is the one the cursor
+// stands on, by what walked knows of it.
+bool walked_lands(CFILE* trans, const char* key) {
+  if (walked.trans.file != trans || std::strcmp(walked.bound, key) >= 0) return false;
+  const int order = std::strcmp(key, walked.entry);
+  if (order > 0 || (order == 0 && walked.number < 0)) return false;
+  return CGETCUR(trans, TRNINDEX, nullptr, 0) == COK && walked.trans.is(trans) &&
+         trans->number == walked.number && std::strcmp(trans->keyp, walked.entry) == 0;
+}
+
 // Places the cursor of type 3 on the first index entry not below (property,
 // account, from); false when there is none (or the find failed, told).
 // keep: where it landed is kept for the next seek.
@@ -73,7 +114,13 @@ bool seek(CFILE* trans, const char* property, const char* account, const char* f
       trans->number == landed.number && std::strcmp(trans->keyp, landed.entry) == 0)
     return true;
   landed.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
-  if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account)) return false;
+  if (walked_lands(trans, key)) {
+    ++walkedused;
+  } else {
+    walked.trans.file = nullptr;
+    if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account)) return false;
+    walked_to(trans, key);
+  }
   if (keep && std::strlen(trans->keyp) < sizeof landed.entry) {
     landed.trans.take(trans);
     STRZCPY(landed.key, key, sizeof landed.key);
@@ -101,9 +148,17 @@ bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char
 
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
              char* buffer) {
+  char from[sizeof trans->ckey[TRNINDEX]];  // the key of the entry stepped from
+  std::memcpy(from, trans->ckey[TRNINDEX], sizeof from);
+  from[sizeof from - 1] = '\0';
+  walked.trans.file = nullptr;
   if (!LANDED(CNEXT(trans, TRNINDEX, nullptr, 0), "finding tran", "Account", account)) return -1;
-  return take(trans, property, account, to, buffer);
+  const int rc = take(trans, property, account, to, buffer);
+  if (rc != 0) walked_to(trans, from);  // the walk ends here, where the next seek may go on
+  return rc;
 }
+
+long TRANSEEKS() { return walkedused; }
 
 namespace {
 

@@ -25,6 +25,11 @@ bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char
 // Next transaction of the walk started by GETFTRAN: 0, or -1 at its end.
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
              char* buffer);
+// GETFTRAN and ANYTRAN seek from where the last seek or step of the file's
+// cursor left it when the entry there is the one a find would land on (the
+// next account of a property, asked after the walk of the one before it),
+// while the file is unchanged. How many seeks did so (tests).
+long TRANSEEKS();
 // Sum of amount x class sign x debit/credit sign over the transactions dated
 // from .. to (both included): positive in the account's normal direction.
 // The last sum is kept for the same open, unchanged files (ledger/kept.h):

@@ -108,4 +108,65 @@ TEST(Walks, AfterALookAreTheWalksAfterAFind) {
   EXPECT_EQ(walk(), (V{"100.00", "1.00", "10.00", "20.00"})) << "added by another program";
 }
 
+// Seeks for the accounts of a property in order, each after the walk of
+// the one before it, land where a find lands: on an entry past accounts
+// without transactions, past an entry dated after the period, past an
+// account number that begins a longer one, and not on an entry of the key
+// sought whose number is below the seek's own 0; also after the file
+// changed through the block or by another program.
+TEST(Walks, SeeksInOrderLandWhereAFindLands) {
+  using V = std::vector<std::string>;
+  Files f;
+  f.tran("A1", "1000", "050188", "C", "1.00");
+  f.tran("A1", "1000", "060588", "C", "2.00");
+  f.tran("A1", "1000", "062088", "C", "3.00");
+  f.tran("A1", "3000", "060188", "C", "4.00");
+  f.tran("A1", "3000", "070188", "C", "5.00");
+  {
+    const std::string d = ledtest::rec({"3500", "GJ", "", "C", "test", "060188", "", "ref", "6.00", ""});
+    char key[TRNKLEN + 1];
+    MAKTRNKE(key, "A1", "3500", "060188");
+    ASSERT_EQ(CSAVE(&TRANS, TRNREC, "", -5, d.data(), static_cast<int>(d.size())), 0);
+    ASSERT_EQ(CSAVE(&TRANS, TRNINDEX, key, -5, nullptr, 0), 0);
+  }
+  f.tran("A1", "3500", "061588", "C", "7.00");
+  f.tran("A1", "4000", "061088", "C", "8.00");
+  f.tran("A2", "1000", "060288", "C", "9.00");
+  const struct { const char* prop; const char* acct; V want; } chart[] = {
+      {"A1", "1000", {"2.00", "3.00"}}, {"A1", "2000", {}}, {"A1", "3000", {"4.00"}},
+      {"A1", "3400", {}},               {"A1", "3500", {"7.00"}}, {"A1", "400", {}},
+      {"A1", "4000", {"8.00"}},         {"A1", "4500", {}},       {"A2", "1000", {"9.00"}},
+  };
+  auto walkof = [](const char* prop, const char* acct) {
+    V amounts;
+    char buf[TRANBUFLEN];
+    for (int rc = GETFTRAN(&TRANS, prop, acct, "060188", "063088", buf); rc == 0;
+         rc = GETNTRAN(&TRANS, prop, acct, "063088", buf))
+      amounts.push_back(GETFIELD(buf, TRN_AMOUNT, TRANS.datalen));
+    return amounts;
+  };
+  const long before = TRANSEEKS();
+  for (const bool look : {true, false}) {  // as the general ledger asks first, and a walk alone
+    for (const auto& c : chart) {
+      if (look) {
+        EXPECT_EQ(ANYTRAN(&TRANS, c.prop, c.acct, "060188", "063088"), !c.want.empty()) << c.prop << c.acct;
+      }
+      EXPECT_EQ(walkof(c.prop, c.acct), c.want) << c.prop << " " << c.acct << (look ? " after a look" : "");
+    }
+  }
+  EXPECT_GE(TRANSEEKS() - before, 8) << "seeks that went on from the cursor";
+
+  // Changed between two walks: through the block, and by another program
+  // while this one waited.
+  EXPECT_EQ(walkof("A1", "1000"), (V{"2.00", "3.00"}));
+  f.tran("A1", "2000", "061188", "C", "10.00");
+  EXPECT_TRUE(ANYTRAN(&TRANS, "A1", "2000", "060188", "063088"));
+  EXPECT_EQ(walkof("A1", "2000"), (V{"10.00"})) << "added through the block";
+  EXPECT_EQ(walkof("A1", "3500"), (V{"7.00"}));
+  EXPECT_EQ(walkof("A1", "1000"), (V{"2.00", "3.00"})) << "a seek below the cursor";
+  EXPECT_EQ(walkof("A1", "3500"), (V{"7.00"}));
+  added_by_another(f.dir() + "/trans.fle", 1000, "100.00", "060588");
+  EXPECT_EQ(walkof("A1", "4000"), (V{"100.00", "8.00"})) << "added by another program";
+}
+
 }  // namespace
