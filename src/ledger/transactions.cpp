@@ -205,7 +205,7 @@ struct SumValue {
 // line). Each holds while the transaction file is unchanged since it was
 // made, with the same sign of the account's class.
 struct Sums {
-  static constexpr size_t MAXSUMS = size_t{1} << 20;
+  static constexpr size_t MAXSUMS = size_t{1} << 18;  // then all are dropped and kept anew
   KEPTFROM trans;
   uint32_t epoch = 0;
   FLATMAP<SumKey, SumValue, SumHash> map;
