@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,16 +25,16 @@ double sum(const char* prop) { return GETTRANS(&LEDFILE, &TRANS, prop, "4000", "
 // Adds a transaction of A1's account 4000 to the file at path as another
 // program would: its own open, while this one waits (after CIDLE).
 void added_by_another(const std::string& path, int32_t number, const char* amount,
-                      const char* date = "062588") {
+                      const char* date = "062588", const char* account = "4000") {
   ASSERT_EQ(CIDLE(), 0);
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(20);
     CFILE other{};
     if (COPEN(&other, path.c_str()) != 0) _exit(1);
-    const std::string d = ledtest::rec({"4000", "GJ", "", "C", "late", date, "", "ref", amount, ""});
+    const std::string d = ledtest::rec({account, "GJ", "", "C", "late", date, "", "ref", amount, ""});
     char key[TRNKLEN + 1];
-    MAKTRNKE(key, "A1", "4000", date);
+    MAKTRNKE(key, "A1", account, date);
     if (CSAVE(&other, TRNREC, "", number, d.data(), static_cast<int>(d.size())) != 0 ||
         CSAVE(&other, TRNINDEX, key, number, nullptr, 0) != 0)
       _exit(2);
@@ -106,6 +109,137 @@ TEST(Walks, AfterALookAreTheWalksAfterAFind) {
   ASSERT_TRUE(any());
   added_by_another(f.dir() + "/trans.fle", 1000, "100.00", "060588");
   EXPECT_EQ(walk(), (V{"100.00", "1.00", "10.00", "20.00"})) << "added by another program";
+  // After the walk the cursor stands on account 5000's entry, and nothing
+  // lay between: an account between them has transactions once one is
+  // added, through the block or by another program.
+  EXPECT_EQ(walk(), (V{"100.00", "1.00", "10.00", "20.00"}));
+  f.tran("A1", "4500", "061588", "C", "7.00");
+  EXPECT_TRUE(ANYTRAN(&TRANS, "A1", "4500", "060188", "063088")) << "added through the block";
+  EXPECT_EQ(walk(), (V{"100.00", "1.00", "10.00", "20.00"}));
+  added_by_another(f.dir() + "/trans.fle", 1001, "8.00", "061588", "4700");
+  EXPECT_TRUE(ANYTRAN(&TRANS, "A1", "4700", "060188", "063088")) << "added by another program";
+}
+
+// A walk from the day of an entry: twice in a row (the second seeks the
+// key of the entry the first ended after), and after a walk that ended on
+// an entry of that day under a negative number (which sorts before the
+// seek's number 0, so it is not in the walk).
+TEST(Walks, FromTheDayOfAnEntry) {
+  using V = std::vector<std::string>;
+  Files f;
+  f.tran("A1", "5000", "061088", "D", "5.00");
+  f.tran("A1", "6000", "060188", "C", "6.00");
+  auto from = [](const char* acct, const char* day) {
+    std::vector<std::string> amounts;
+    char buf[TRANBUFLEN];
+    for (int rc = GETFTRAN(&TRANS, "A1", acct, day, "063088", buf); rc == 0;
+         rc = GETNTRAN(&TRANS, "A1", acct, "063088", buf))
+      amounts.push_back(GETFIELD(buf, TRN_AMOUNT, TRANS.datalen));
+    return amounts;
+  };
+  EXPECT_EQ(from("6000", "060188"), V{"6.00"});
+  EXPECT_EQ(from("6000", "060188"), V{"6.00"}) << "again";
+
+  const std::string d = ledtest::rec({"7000", "GJ", "", "C", "t", "061588", "", "r", "-7.00", ""});
+  char key[TRNKLEN + 1];
+  MAKTRNKE(key, "A1", "7000", "061588");
+  ASSERT_EQ(CSAVE(&TRANS, TRNREC, "", -7, d.data(), static_cast<int>(d.size())), 0);
+  ASSERT_EQ(CSAVE(&TRANS, TRNINDEX, key, -7, nullptr, 0), 0);
+  f.tran("A1", "7000", "061588", "C", "9.00");
+  EXPECT_EQ(from("6000", "060188"), V{"6.00"});  // ends on 7000's entry under -7
+  EXPECT_EQ(from("6000", "060188"), V{"6.00"}) << "again, an entry after it";
+  EXPECT_EQ(from("7000", "061588"), V{"9.00"});
+  EXPECT_EQ(from("7000", "061488"), (V{"-7.00", "9.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Walks and questions in the orders the reports make them (accounts
+// ascending for one property, each asked about and then walked, or walked
+// alone; properties one after another) and in others, over a file with
+// accounts without transactions, with transactions only before or after
+// the range and with several on one day: each answer as the file's entries
+// say, whether the seek went through a find or through what the walk
+// before it left known.
+TEST(Walks, InAnyOrderGiveTheFilesEntries) {
+  Files f;
+  struct Tran {
+    std::string prop, acct, date;  // date YYMMDD, for the order
+    int number;
+  };
+  std::vector<Tran> all;
+  std::mt19937 rng(28);
+  int numbered = 0;
+  const char* props[] = {"A1", "A2", "B"};
+  for (const char* p : props)
+    for (int a = 4000; a <= 4090; a += 10) {
+      const unsigned kind = rng() % 5;  // 0: none, 1: before the ranges, 2: after them, else any
+      const unsigned n = kind == 0 ? 0 : rng() % 4 + 1;
+      for (unsigned k = 0; k < n; ++k) {
+        const unsigned month = kind == 1 ? 1 : kind == 2 ? 7 : rng() % 6 + 1;
+        const unsigned day = rng() % 3 + 10;
+        char mmddyy[16], yymmdd[16];
+        std::snprintf(mmddyy, sizeof mmddyy, "%02u%02u88", month, day);
+        std::snprintf(yymmdd, sizeof yymmdd, "88%02u%02u", month, day);
+        const int number = ++numbered;  // as Files numbers them
+        f.tran(p, std::to_string(a), mmddyy, "C", std::to_string(number));
+        all.push_back({p, std::to_string(a), yymmdd, number});
+        if (rng() % 4 == 0) {
+          // One under a negative number the same day: it sorts before the
+          // day's entry of number 0, where a walk from that day starts.
+          const int neg = -number;
+          const std::string d = ledtest::rec({std::to_string(a), "GJ", "", "C", "t", mmddyy, "", "r",
+                                              std::to_string(neg), ""});
+          char key[TRNKLEN + 1];
+          MAKTRNKE(key, p, std::to_string(a).c_str(), mmddyy);
+          ASSERT_EQ(CSAVE(&TRANS, TRNREC, "", neg, d.data(), static_cast<int>(d.size())), 0);
+          ASSERT_EQ(CSAVE(&TRANS, TRNINDEX, key, neg, nullptr, 0), 0);
+          all.push_back({p, std::to_string(a), yymmdd, neg});
+        }
+      }
+    }
+  // A walk of (property, account) from .. to: the numbers in date order,
+  // then in number order, from the first not below the from date with
+  // number 0.
+  auto expected = [&](const char* p, const std::string& a, const std::string& from, const std::string& to) {
+    std::vector<std::pair<std::string, int>> v;
+    for (const Tran& t : all)
+      if (t.prop == p && t.acct == a && (t.date > from || (t.date == from && t.number >= 0)) && t.date <= to)
+        v.push_back({t.date, t.number});
+    std::sort(v.begin(), v.end());
+    std::vector<int> numbers;
+    for (const auto& e : v) numbers.push_back(e.second);
+    return numbers;
+  };
+  const struct {
+    const char *from, *to;  // MMDDYY and YYMMDD
+    const char *yfrom, *yto;
+  } ranges[] = {{"030188", "033188", "880301", "880331"}, {"010188", "063088", "880101", "880630"},
+                {"021188", "051188", "880211", "880511"}, {"010188", "123188", "880101", "881231"}};
+  int walks = 0;
+  for (const auto& r : ranges)
+    for (int order = 0; order < 3; ++order)  // asked and walked, walked alone, accounts descending
+      for (const char* p : props)
+        for (int i = 0; i <= 9; ++i) {
+          const std::string acct = std::to_string(4000 + 10 * (order == 2 ? 9 - i : i));
+          const std::vector<int> want = expected(p, acct, r.yfrom, r.yto);
+          if (order != 1) {
+            EXPECT_EQ(ANYTRAN(&TRANS, p, acct.c_str(), r.from, r.to), !want.empty()) << p << " " << acct;
+          }
+          // Walked alone: twice, the second from where the first ended.
+          for (int again = 0; again < (order == 1 ? 2 : 1); ++again) {
+            std::vector<int> got;
+            char buf[TRANBUFLEN];
+            for (int rc = GETFTRAN(&TRANS, p, acct.c_str(), r.from, r.to, buf); rc == 0;
+                 rc = GETNTRAN(&TRANS, p, acct.c_str(), r.to, buf))
+              got.push_back(std::stoi(GETFIELD(buf, TRN_AMOUNT, TRANS.datalen)));
+            EXPECT_EQ(got, want) << p << " " << acct << " " << r.from << "-" << r.to << " order " << order;
+          }
+          walks += !want.empty();
+        }
+  EXPECT_GT(walks, 50);
 }
 
 // Seeks for the accounts of a property in order, each after the walk of
