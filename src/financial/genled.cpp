@@ -27,6 +27,7 @@
 #include "ledger/amounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/fiscal.h"
+#include "ledger/totals.h"
 #include "ledger/tranread.h"
 #include "ledger/transactions.h"
 #include "data/dates.h"
@@ -105,6 +106,9 @@ struct Ledger {
   double beginning = 0;
   Sums debit, credit;  // accounts of sign +1 and -1
   std::optional<TRANHOLD> hold;  // the period's records, over every property
+  // The total record fields of the beginning balances (YTMAMOUN of the
+  // period's first month), each property's read in one walk of its totals.
+  std::optional<TOTHOLD> held;
 
   bool wide() const { return lay == &WIDE; }
 
@@ -127,6 +131,7 @@ struct Ledger {
     PERSTART(start, type, end);
     // A ledger of every property reads nearly every record of the period.
     hold.emplace(PROPCOUN == -1, start, end);
+    held.emplace(&LEDFILE, AMTFIELDS("Y", start));
     char tmpl[LONGSIZE];
     std::snprintf(tmpl, sizeof tmpl, "%s", lay->subtitle);
     std::memcpy(std::strstr(tmpl, "MTD"), type == 'B' ? "QTD" : type == 'C' ? "YTD" : "MTD", 3);
