@@ -25,21 +25,23 @@ void STRPUT(char* dest, const char* text) { std::memcpy(dest, text, std::strlen(
 
 namespace {
 
+// The high bit of each byte of w that is zero, and maybe of bytes after the
+// first zero one: the lowest bit set marks the first zero byte exactly.
+constexpr uint64_t zeros_of(uint64_t w) { return (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull; }
+
 // Copies the field at s (at most room bytes, ended by its terminator or by
 // the room) to d, cut to FLDLEN - 1 characters and terminated; returns the
 // field's length. Eight bytes at a time while both the field and the slot
 // have them: a word is stored whole, so up to seven bytes after the copy's
 // terminator change too (they held a longer earlier value's tail before).
-size_t copy_field(const char* s, size_t room, char* d) {
-  size_t n = 0;
+// Bytes s[0 .. n - 1] (n <= room, n < FLDLEN) are copied already.
+size_t copy_field(const char* s, size_t room, char* d, size_t n = 0) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
     while (n + 8 <= room && n + 8 <= FLDLEN) {
       uint64_t w;
       std::memcpy(&w, s + n, 8);
       std::memcpy(d + n, &w, 8);
-      // The lowest flagged byte is the first zero byte of the word.
-      const uint64_t z = (w - ONES) & ~w & HIGHS;
+      const uint64_t z = zeros_of(w);
       if (z != 0) {
         n += static_cast<size_t>(std::countr_zero(z)) >> 3;
         d[n] = '\0';
@@ -77,6 +79,25 @@ void PUTNDATA(const char* data, int first, int count, int len) {
   for (int k = 0; k < count; k++) {
     const int slot = first + k;
     char* d = slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr ? FLD[slot] : sink;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Most fields are shorter than a word: their terminator is in the
+      // first eight bytes, which lie inside the data.
+      if (pos + 8 <= limit) {
+        uint64_t w;
+        std::memcpy(&w, data + pos, 8);
+        std::memcpy(d, &w, 8);
+        const uint64_t z = zeros_of(w);
+        if (z != 0) {
+          const size_t n = static_cast<size_t>(std::countr_zero(z)) >> 3;
+          d[n] = '\0';
+          pos += n + 1;
+          continue;
+        }
+        pos += copy_field(data + pos, limit - pos, d, 8);
+        if (pos < limit) pos++;  // the terminator
+        continue;
+      }
+    }
     pos += copy_field(data + pos, limit - pos, d);
     if (pos < limit) pos++;  // the terminator
   }
