@@ -623,6 +623,18 @@ int16_t ADDKEY(CFILE* f, int t, const char* key, int32_t number, uint8_t seg,
   if (kept && splits == 0) {
     TAIL.gen = CACHEGEN;
     TAIL.armed = true;
+  } else if (kept && splits == 1 && f->height == TAIL.height && TAIL.height > 1) {
+    // Only the leaf split, and its parent (NODEA, not split) took the
+    // separator: the way down holds again, with this probe as the bound,
+    // when the parent routes this probe past all of its entries to the
+    // leaf that now holds the new entry (an ascending load goes on there).
+    bool past = false;
+    const int16_t c = node::route(NODEA, LAYA, pr, past);
+    if (past && next(NODEA) == -1 && c == f->lnode[t] && x == PATH[1]) {
+      tail_take(f, pr, c);
+      TAIL.gen = CACHEGEN;
+      TAIL.armed = true;
+    }
   }
   if (splits) f->hdrdirty = 1;
   f->deleted[t] = 0;

@@ -253,6 +253,19 @@ bool mixed(CFILE* f) {
   return true;
 }
 
+// Ascending, but each pair of keys arriving the wrong way round: an
+// insertion above the kept bound may land before the leaf's last entry,
+// and the split it causes may leave it in the left node, where the next,
+// higher keys do not belong.
+bool pairs(CFILE* f) {
+  for (int i = 0; i < 3000; ++i) {
+    const int n = 40 + (i * 29) % 200;
+    const std::string d = pattern(n, i);
+    if (CDUPADD(f, 2, keyn(i ^ 1).c_str(), 0, d.data(), n) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TEST(TailInsert, SameFileAsDescendingFromTheRoot) {
@@ -261,6 +274,7 @@ TEST(TailInsert, SameFileAsDescendingFromTheRoot) {
       {"ascending with finds, deletions, replacements between", 0, 32768, mixed},
       {"ascending with the write policy that writes every node at once", 3, 32768, ascending<400>},
       {"mixed, a cache of 8 blocks", 0, 8, mixed},
+      {"ascending in pairs that arrive the wrong way round", 0, 32768, pairs},
   };
   const int cache = BCBNUM;
   for (const Load& l : loads) {
