@@ -86,11 +86,11 @@ double ATOF(const char* text) {
   return neg ? -v : v;
 }
 
-void ITOA(int16_t value, char* dest) { std::snprintf(dest, ITOASIZE, "%d", value); }
+// to_chars writes what printf's "%d" writes, without its format parsing;
+// the sizes hold every value (ITOASIZE 7: "-32768", LTOASIZE 12).
+void ITOA(int16_t value, char* dest) { *std::to_chars(dest, dest + ITOASIZE - 1, value).ptr = '\0'; }
 
-void LTOA(int32_t value, char* dest) {
-  std::snprintf(dest, LTOASIZE, "%ld", static_cast<long>(value));
-}
+void LTOA(int32_t value, char* dest) { *std::to_chars(dest, dest + LTOASIZE - 1, value).ptr = '\0'; }
 
 namespace {
 

@@ -59,6 +59,16 @@ TEST(Convert, NumbersToText) {
   EXPECT_STREQ(b, "-32768");
   LTOA(INT32_MIN, b);
   EXPECT_STREQ(b, "-2147483648");
+  char ref[16];
+  for (int32_t v : {0, 7, -1, 1441, 32767, -32767, 100000, INT32_MAX}) {
+    LTOA(v, b);
+    std::snprintf(ref, sizeof ref, "%ld", static_cast<long>(v));
+    EXPECT_STREQ(b, ref) << v;
+    if (v >= INT16_MIN && v <= INT16_MAX) {
+      ITOA(static_cast<int16_t>(v), b);
+      EXPECT_STREQ(b, ref) << v;
+    }
+  }
 
   struct Case { double v; int d; const char* want; } cases[] = {
       {1234.5, 2, "1234.50"},  {0.125, 2, "0.12"},   // binary 0.125 is exact: ties to even
