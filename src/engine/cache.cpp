@@ -381,7 +381,7 @@ int16_t read_ahead(CFILE* f, int b, int16_t n, int k) {
 // Reads node n of f into a block: its number, or -1 with the error in err.
 int fetch(CFILE* f, int16_t n, int16_t& err) {
   err = 0;
-  if (shared(f) && f->flock == 'U') {
+  if (shared(f) && f->flock != 'L') {
     err = UPDCHECK(f);
     if (err) return -1;
   }
@@ -608,7 +608,7 @@ int16_t NODEWRTE(CFILE* f, const uint8_t* buf, int16_t n, const node::Layout* la
   if (!SINGLE) f->hdrdirty = 1;
   if (n < 0) return ERRCDE = CWRITEERR;
   if (cache_size() == 0) return RAWWRITE(f->handle, buf, n);
-  if (shared(f) && f->flock == 'U') {
+  if (shared(f) && f->flock != 'L') {
     int16_t r = UPDCHECK(f);
     if (r) return r;
   }

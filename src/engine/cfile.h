@@ -125,6 +125,13 @@ struct CFILE {
   // reads from the file fail, and the operation runs again once the journal
   // is played back. 0 otherwise.
   int16_t jcheck;
+  // Shared mode: the file lock kept between read operations for a short
+  // time (share.cpp). flock is 'K' while it is kept with no operation
+  // running; holding is 1 while the lock belongs to such a hold, begun when
+  // the hold timer had fired holdgen times; holdwrites is `writes` when the
+  // lock was taken (a write in the section ends the hold).
+  int16_t holding;
+  uint32_t holdgen, holdwrites;
 };
 
 // 1 (the default): every write reported done survives a power cut. The

@@ -90,6 +90,14 @@ int16_t JRNLLATE(CFILE* f);
 // cursor is fresh. 0: every lock looks for a journal and every step finds
 // its place again by key (for tests).
 extern int QUICKREAD;
+// Longest time in microseconds that a shared-mode reader keeps the file lock
+// between its read operations (default 2000); 0: the lock is let go of at
+// the end of every operation. A timer signal lets go of a lock kept longer
+// while no operation runs; a wait for any lock, CIDLE, a write and the close
+// let go of it at once.
+extern int HOLDUS;
+// Lets go of f's file lock when it is kept between operations.
+void HOLDDROP(CFILE* f);
 int16_t STRTOPEN(CFILE* f);
 int16_t ENDOPEN(CFILE* f);
 int16_t STRTREAD(CFILE* f);

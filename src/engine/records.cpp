@@ -61,6 +61,7 @@ void reset_cursors(CFILE* f) {
   f->rnest = f->wnest = 0;
   f->flock = 'U';
   f->jcheck = 0;
+  f->holding = 0;
   f->extended = 0;
 }
 
@@ -625,7 +626,10 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
   if (SINGLE && is_open(f)) return CNOTOPEN;
   if (SINGLE || MTSTOS() || mode != 'S') mode = 'E';
   // Opened again without a close: the old handle lets go of its lock.
-  if (is_open(f)) SESSRELEASE(f);
+  if (is_open(f)) {
+    SESSRELEASE(f);
+    if (shared(f)) HOLDDROP(f);
+  }
   SETPSP(f, 'C');
   f->error = 0;
   f->mode = mode;

@@ -1,5 +1,13 @@
 #include "engine/share.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +19,220 @@ using namespace fmt;
 int16_t MTSTOS() { return plat::dos_before_310() ? 1 : 0; }
 
 int QUICKREAD = 1;
+int HOLDUS = 2000;
+
+// ---- the file lock kept between a shared-mode reader's operations ----
+//
+// A shared-mode read section ends keeping its file lock (flock 'K') when
+// nothing was written in it: while it is kept nobody else can write the
+// file, so the next read section needs neither the lock nor the header
+// again. A one-shot timer started with the first hold fires HOLDUS after it;
+// each firing ends every hold: the signal handler lets go of the locks kept
+// with no operation running, and an operation running then lets go of its
+// own at its end. After a firing no new hold begins for a quarter of
+// HOLDUS, so that a program waiting for the file gets it. A wait for any
+// lock, CIDLE, a write and the close let go of the kept locks first.
+
+namespace {
+
+constexpr int MAXKEPT = 8;
+// Descriptors of the locks kept with no operation running (-1: a free
+// entry) and their blocks; the handler reads and clears the descriptors
+// only, never a block (which its owner may have let go of).
+volatile sig_atomic_t KEPTFD[MAXKEPT] = {-1, -1, -1, -1, -1, -1, -1, -1};
+CFILE* KEPTF[MAXKEPT];
+volatile sig_atomic_t BUSY = 0;    // the list is being changed: the handler leaves it
+volatile sig_atomic_t MISSED = 0;  // the timer fired while BUSY
+volatile sig_atomic_t FIRES = 0;   // firings so far: each ends the holds begun before it
+volatile sig_atomic_t ARMED = 0;
+int TIMERSTATE = 0;                // 0 not made yet, 1 made, -1 none (no holds)
+timer_t TIMER;
+sig_atomic_t SEEN = 0;             // FIRES when the last cool-down began
+long long COOLTO = 0;              // no new hold before this time (microseconds)
+
+long long now_us() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void unlock_fd(int fd) {
+  struct flock l {};
+  l.l_type = F_UNLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = LOCKBYTE;
+  l.l_len = 1;
+  ::fcntl(fd, F_OFD_SETLK, &l);
+}
+
+void free_kept() {
+  for (int i = 0; i < MAXKEPT; ++i)
+    if (KEPTFD[i] >= 0) {
+      unlock_fd(KEPTFD[i]);
+      KEPTFD[i] = -1;
+    }
+}
+
+void on_timer(int) {
+  int saved = errno;
+  FIRES = FIRES + 1;
+  ARMED = 0;
+  if (BUSY)
+    MISSED = 1;
+  else
+    free_kept();
+  errno = saved;
+}
+
+void busy() {
+  BUSY = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// Ends a change of the list; a firing meanwhile is carried out now.
+void unbusy() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  BUSY = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (MISSED) {
+    busy();
+    MISSED = 0;
+    free_kept();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    BUSY = 0;
+  }
+}
+
+// A child process shares its parent's open files, not its timer: it forgets
+// the parent's holds without letting go of them.
+void forget_in_child() {
+  for (int i = 0; i < MAXKEPT; ++i) {
+    KEPTFD[i] = -1;
+    KEPTF[i] = nullptr;
+  }
+  BUSY = 0;
+  MISSED = 0;
+  ARMED = 0;
+  TIMERSTATE = 0;
+}
+
+bool timer_ready() {
+  if (TIMERSTATE == 0) {
+    static bool once = false;
+    if (!once) {
+      once = true;
+      struct sigaction sa {};
+      sa.sa_handler = on_timer;
+      sa.sa_flags = SA_RESTART;
+      sigemptyset(&sa.sa_mask);
+      if (sigaction(SIGRTMIN + 3, &sa, nullptr) != 0 ||
+          pthread_atfork(nullptr, nullptr, forget_in_child) != 0) {
+        TIMERSTATE = -1;
+        return false;
+      }
+    }
+    struct sigevent ev {};
+    ev.sigev_notify = SIGEV_SIGNAL;
+    ev.sigev_signo = SIGRTMIN + 3;
+    TIMERSTATE = timer_create(CLOCK_MONOTONIC, &ev, &TIMER) == 0 ? 1 : -1;
+  }
+  return TIMERSTATE == 1;
+}
+
+void arm() {
+  if (ARMED) return;
+  ARMED = 1;
+  struct itimerspec t {};
+  t.it_value.tv_sec = HOLDUS / 1000000;
+  t.it_value.tv_nsec = static_cast<long>(HOLDUS % 1000000) * 1000L;
+  if (timer_settime(TIMER, 0, &t, nullptr) != 0) {
+    // No timer: the holds end now.
+    ARMED = 0;
+    FIRES = FIRES + 1;
+  }
+}
+
+// Lets go of every kept lock: the number let go of.
+int release_kept() {
+  int n = 0;
+  busy();
+  for (int i = 0; i < MAXKEPT; ++i) {
+    if (KEPTFD[i] >= 0) {
+      unlock_fd(KEPTFD[i]);
+      KEPTFD[i] = -1;
+      ++n;
+    }
+    KEPTF[i] = nullptr;
+  }
+  MISSED = 0;
+  unbusy();
+  return n;
+}
+
+// Takes f's entry off the list: true when its lock was still kept.
+bool unkeep(CFILE* f) {
+  bool kept = false;
+  busy();
+  for (int i = 0; i < MAXKEPT; ++i)
+    if (KEPTF[i] == f) {
+      kept = KEPTFD[i] == f->handle;
+      KEPTFD[i] = -1;
+      KEPTF[i] = nullptr;
+    }
+  unbusy();
+  return kept;
+}
+
+// A kept lock taken up by f's next read section: 'L', header as it was; or
+// the handler let go of it meanwhile: 'U'.
+void resume(CFILE* f) {
+  bool kept = unkeep(f);
+  f->flock = kept ? 'L' : 'U';
+  if (!kept) {
+    f->holding = 0;
+    f->jcheck = 0;
+  }
+}
+
+// End of a shared-mode read section holding the lock: true when the lock
+// is kept for the next one (flock 'K').
+bool keep(CFILE* f) {
+  if (HOLDUS <= 0 || !QUICKREAD || !CACHING() || f->jcheck == 2 || f->writes != f->holdwrites)
+    return false;
+  if (!f->holding) {
+    if (!timer_ready()) return false;
+    if (SEEN != FIRES) {
+      SEEN = FIRES;
+      COOLTO = now_us() + HOLDUS / 4;
+    }
+    if (COOLTO != 0 && now_us() < COOLTO) return false;
+    COOLTO = 0;
+    f->holdgen = static_cast<uint32_t>(FIRES);
+    f->holding = 1;
+    arm();
+  }
+  if (f->holdgen != static_cast<uint32_t>(FIRES)) return false;
+  busy();
+  int i = 0;
+  while (i < MAXKEPT && KEPTFD[i] >= 0) ++i;
+  if (i < MAXKEPT) {
+    KEPTF[i] = f;
+    KEPTFD[i] = f->handle;
+    f->flock = 'K';
+  }
+  unbusy();
+  return i < MAXKEPT;
+}
+
+}  // namespace
+
+void HOLDDROP(CFILE* f) {
+  if (f->flock == 'K') {
+    if (unkeep(f)) plat::unlock(f->handle, LOCKBYTE);
+    f->flock = 'U';
+    f->jcheck = 0;
+  }
+  f->holding = 0;
+}
 
 // Cursors of f are found again by key from now on: the nodes their places
 // were in were dropped or written back to what they held before.
@@ -61,10 +283,27 @@ static int16_t settle(CFILE* f) {
 // whereas a writer that died in the middle of a write may have left nodes
 // on the file that its journal puts back, so the look for that journal (a
 // system call on its name) is put off until a node is read from the file.
+//
+// A lock kept from the last read section is taken up by a read as it is;
+// a write lets go of it and takes the lock anew. Before it waits for the
+// lock, this program lets go of every lock it keeps: nobody waits for a
+// program that waits.
 static int16_t take_flock(CFILE* f, bool reading) {
-  if (!shared(f) || f->flock != 'U') return 0;
-  if (plat::lock_wait(f->handle, LOCKBYTE) != 0) return CFLOCKERR;
+  if (!shared(f)) return 0;
+  if (f->flock == 'K') {
+    if (reading)
+      resume(f);
+    else
+      HOLDDROP(f);
+  }
+  if (f->flock != 'U') return 0;
+  if (plat::lock_try(f->handle, LOCKBYTE) != 0) {
+    release_kept();
+    if (plat::lock_wait(f->handle, LOCKBYTE) != 0) return CFLOCKERR;
+  }
   f->flock = 'L';
+  f->holding = 0;
+  f->holdwrites = f->writes;
   int16_t r;
   uint8_t hdr[HDRSIZE];
   if (reading && QUICKREAD && CACHING() && HDRREAD(f, hdr) == 0 &&
@@ -88,6 +327,7 @@ static void drop_flock(CFILE* f) {
   if (f->flock == 'L') plat::unlock(f->handle, LOCKBYTE);
   f->flock = 'U';
   f->jcheck = 0;
+  f->holding = 0;
 }
 
 int16_t FIRSTREAD(CFILE* f) {
@@ -175,7 +415,7 @@ bool take(CFILE* f, char want) {
     // as it was before there were locks.
     if (r == 0 || r == -2) return true;
     if (round > 0) break;
-    bool own = false;
+    bool own = release_kept() > 0;
     for (size_t i = 0; i < HOLDERS.size(); ++i) {
       CFILE* h = HOLDERS[i];
       if (h == f || h->dev != f->dev || h->ino != f->ino) continue;
@@ -282,6 +522,15 @@ void SESSYIELD(int fd) {
 }
 
 int16_t CIDLE() {
+  // Every hold ends here, also one whose operation runs (its lock goes at
+  // the operation's end): the timer is stopped, without a cool-down.
+  if (release_kept() > 0 || ARMED) {
+    struct itimerspec t {};
+    if (TIMERSTATE == 1) timer_settime(TIMER, 0, &t, nullptr);
+    ARMED = 0;
+    FIRES = FIRES + 1;
+    SEEN = FIRES;
+  }
   int16_t res = 0;
   while (!HOLDERS.empty()) {
     int16_t r = let_go(HOLDERS.back());
@@ -301,7 +550,7 @@ int16_t STRTREAD(CFILE* f) {
 int16_t ENDREAD(CFILE* f) {
   if (!shared(f)) return 0;
   if (f->rnest > 0) f->rnest--;
-  if (f->rnest == 0 && f->wnest == 0) drop_flock(f);
+  if (f->rnest == 0 && f->wnest == 0 && (f->flock != 'L' || !keep(f))) drop_flock(f);
   return 0;
 }
 
@@ -360,7 +609,9 @@ int16_t ENDWRIT(CFILE* f) {
 int16_t STRTOPEN(CFILE* f) {
   f->wnest++;
   if (shared(f)) {
-    if (plat::lock_wait(f->handle, LOCKBYTE) != 0)
+    if (plat::lock_try(f->handle, LOCKBYTE) == 0)
+      f->flock = 'L';
+    else if (release_kept(), plat::lock_wait(f->handle, LOCKBYTE) != 0)
       f->mode = 'E';
     else
       f->flock = 'L';

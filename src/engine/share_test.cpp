@@ -940,3 +940,152 @@ TEST(SharedWalk, ANodeADeadWriterLeftIsReadAfterItsJournalIsPlayedBack) {
     }
   BCBNUM = was;
 }
+
+// ---- the file lock a shared-mode reader keeps between its reads ----
+
+namespace {
+
+struct Bound {
+  int was = HOLDUS;
+  explicit Bound(int us) { HOLDUS = us; }
+  ~Bound() { HOLDUS = was; }
+};
+
+// A child that waits for a lock nobody lets go of ends by itself soon.
+pid_t spawn_short(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    _exit(body());
+  }
+  return pid;
+}
+
+// Adds K25 and deletes K30 of a tens() file, in mode 'S' or 'E'.
+int add_and_delete(const std::string& name, char mode) {
+  CFILE g = fresh_block();
+  if (MOPEN(&g, name.c_str(), mode) != 0) return 1;
+  if (CDUPADD(&g, 1, "K25", 0, "v25", 4) != 0) return 2;
+  if (CDELETE(&g, 1, "K30", 0) != 0) return 3;
+  return CCLOSE(&g) == 0 ? 0 : 4;
+}
+
+}  // namespace
+
+// A reader that stands still keeps the file no longer than the bound (or
+// than its CIDLE): another program's writes go through meanwhile, and the
+// reader's next steps see them.
+TEST(SharedHold, AnotherProgramWritesOnceTheHoldEnds) {
+  struct Case {
+    const char* what;
+    char mode;      // the other program's
+    bool idle;      // the reader calls CIDLE before the other writes
+  } cases[] = {
+      {"bound, shared writer", 'S', false},
+      {"bound, exclusive writer", 'E', false},
+      {"CIDLE, shared writer", 'S', true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Held for a minute unless CIDLE lets go.
+    Bound b(c.idle ? 60000000 : 2000);
+    zt::TempDir dir;
+    std::string name = tens(dir);
+    CFILE f = fresh_block();
+    char buf[8];
+    ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+    ASSERT_EQ(CFIRST(&f, 1, buf, sizeof buf), 0);
+    ASSERT_EQ(CNEXT(&f, 1, buf, sizeof buf), 0);
+    ASSERT_STREQ(f.keyp, "K20");
+    if (c.idle) {
+      ASSERT_EQ(CIDLE(), 0);
+    }
+    pid_t kid = spawn_short([&] { return add_and_delete(name, c.mode); });
+    ASSERT_EQ(wait_for(kid), 0);
+    std::string seen;
+    while (CNEXT(&f, 1, buf, sizeof buf) == 0) seen += std::string(f.keyp) + buf + " ";
+    EXPECT_EQ(seen, "K25v25 K40v40 K50v50 K60v60 K70v70 K80v80 K90v90 ");
+    ASSERT_EQ(CCLOSE(&f), 0);
+  }
+}
+
+// A reader walking all the time: a writer in another program still gets
+// the file, and the walk meets its record.
+TEST(SharedHold, AWriterGetsInWhileAReaderWalks) {
+  zt::TempDir dir;
+  std::string name = tens(dir);
+  CFILE f = fresh_block();
+  char buf[8];
+  ASSERT_EQ(MOPEN(&f, name.c_str(), 'S'), 0);
+  ASSERT_EQ(CFIRST(&f, 1, buf, sizeof buf), 0);
+  Pipe done;
+  ASSERT_TRUE(done.ok());
+  pid_t kid = spawn_short([&] {
+    done.close_end(0);
+    int r = add_and_delete(name, 'S');
+    put(done.fd[1]);
+    return r;
+  });
+  done.close_end(1);
+  bool met = false;
+  for (;;) {
+    int16_t r = CNEXT(&f, 1, buf, sizeof buf);
+    if (r == CNOTFOUND) r = CFIRST(&f, 1, buf, sizeof buf);
+    ASSERT_EQ(r, 0);
+    if (std::strcmp(f.keyp, "K25") == 0) met = true;
+    struct pollfd p {done.fd[0], POLLIN, 0};
+    if (poll(&p, 1, 0) == 1) break;
+  }
+  ASSERT_EQ(wait_for(kid), 0);
+  for (int r = CFIRST(&f, 1, buf, sizeof buf); r == 0 && !met; r = CNEXT(&f, 1, buf, sizeof buf))
+    met = std::strcmp(f.keyp, "K25") == 0;
+  EXPECT_TRUE(met);
+  ASSERT_EQ(CCLOSE(&f), 0);
+  expect_sound(name);
+}
+
+// Waiting for a lock lets go of the locks kept: two programs each reading
+// one file and then writing the other both finish, and so do two opens of
+// one file in one program. The holds last a minute: only that lets them go.
+TEST(SharedHold, AWaitLetsGoOfTheLocksKept) {
+  Bound b(60000000);
+  zt::TempDir dir;
+  std::string a = tens(dir, "a.fle"), c = tens(dir, "b.fle");
+  Pipe one, two;
+  auto work = [](const std::string& mine, const std::string& theirs, int tell, int hear, const char* who) {
+    CFILE m = fresh_block(), t = fresh_block();
+    char buf[8];
+    if (MOPEN(&m, mine.c_str(), 'S') != 0 || MOPEN(&t, theirs.c_str(), 'S') != 0) return 1;
+    put(tell);
+    if (!get(hear)) return 3;  // both files are open in both programs
+    if (CFIRST(&m, 1, buf, sizeof buf) != 0) return 2;  // keeps its own file
+    put(tell);
+    if (!get(hear)) return 3;  // the other keeps its file too
+    if (CDUPADD(&t, 1, who, 0, "1", 2) != 0) return 4;
+    if (CNEXT(&m, 1, buf, sizeof buf) != 0) return 5;
+    return CCLOSE(&m) == 0 && CCLOSE(&t) == 0 ? 0 : 6;
+  };
+  pid_t x = spawn_short([&] { return work(a, c, one.fd[1], two.fd[0], "X"); });
+  pid_t y = spawn_short([&] { return work(c, a, two.fd[1], one.fd[0], "Y"); });
+  EXPECT_EQ(wait_for(x), 0);
+  EXPECT_EQ(wait_for(y), 0);
+  pid_t z = spawn_short([&] {
+    CFILE f = fresh_block(), g = fresh_block();
+    char buf[8];
+    if (MOPEN(&f, a.c_str(), 'S') != 0 || CFIRST(&f, 1, buf, sizeof buf) != 0) return 1;
+    if (MOPEN(&g, a.c_str(), 'S') != 0) return 2;  // the open waits for f's lock
+    if (CNEXT(&f, 1, buf, sizeof buf) != 0 || std::strcmp(f.keyp, "K20") != 0) return 3;
+    if (CFIND(&g, 1, "K50", 0, buf, sizeof buf) != 0) return 4;  // and so does the read
+    if (CNEXT(&f, 1, buf, sizeof buf) != 0 || std::strcmp(f.keyp, "K30") != 0) return 5;
+    return CCLOSE(&f) == 0 && CCLOSE(&g) == 0 ? 0 : 6;
+  });
+  EXPECT_EQ(wait_for(z), 0);
+  char buf[8];
+  CFILE f = fresh_block();
+  for (const auto& [file, theirs] : {std::pair{a, "Y"}, std::pair{c, "X"}}) {
+    ASSERT_EQ(MOPEN(&f, file.c_str(), 'S'), 0);
+    EXPECT_EQ(CFIND(&f, 1, theirs, 0, buf, sizeof buf), 0);
+    ASSERT_EQ(CCLOSE(&f), 0);
+    expect_sound(file);
+  }
+}
