@@ -22,11 +22,8 @@ struct Entry {
   std::string number, name;
 };
 struct Chart {
-  KEPTFROM from;  // the file the entries, or the refusal to hold them, are of
-  enum { NONE, WHOLE, REFUSED } state = NONE;
-  KEPTFROM walked;  // the file of the last walk begun through the file
+  KEPTWALK kept;  // whether the entries are the file's
   std::vector<Entry> entries;
-  long reads = 0;
 } chart;
 
 // The number and the name a step reads from the record in buf (len bytes
@@ -39,14 +36,12 @@ void read_entry(const CFILE* f, char* buf, int len, char* number, size_t numsize
 // Reads the whole chart of f to hold it; false (nothing held) when it is
 // not held or cannot be read whole from an unchanged file.
 bool read_chart(CFILE* f) {
-  chart.state = Chart::NONE;
+  chart.kept.reading();
   chart.entries.clear();
-  ++chart.reads;
   char buf[WALKREADLEN + 1] = {};
   int rc = CFIRST(f, LEDACCT, buf, WALKREADLEN);
   if ((rc != COK && rc != CNOTFOUND) || !KEPTLOCK(f)) return false;
-  chart.from.take(f);
-  chart.state = Chart::REFUSED;
+  chart.kept.started(f);
   char number[sizeof(CHARTWALK::number)], name[sizeof(CHARTWALK::name)];
   while (rc == COK) {
     if (f->cnum[LEDACCT] != 0 || chart.entries.size() >= static_cast<size_t>(CHARTKEEP)) return false;
@@ -58,27 +53,18 @@ bool read_chart(CFILE* f) {
     chart.entries.push_back(Entry{number, name});
     rc = CNEXT(f, LEDACCT, buf, WALKREADLEN);
   }
-  if (rc != CNOTFOUND || !chart.from.is(f)) return false;
-  chart.state = Chart::WHOLE;
-  return true;
+  return rc == CNOTFOUND && chart.kept.done(f);
 }
 
 // The held chart of f, read now when f's chart was walked before (or held
 // before, and changed since); nullptr when walks go through the file.
-const Chart* chart_of(CFILE* f) {
-  if (chart.state != Chart::NONE && chart.from.is(f)) return chart.state == Chart::WHOLE ? &chart : nullptr;
-  if (!(chart.state == Chart::WHOLE && chart.from.file == f) && !chart.walked.is(f)) {
-    chart.walked.take(f);
-    return nullptr;
-  }
-  return read_chart(f) ? &chart : nullptr;
-}
+const Chart* chart_of(CFILE* f) { return chart.kept.begin(f, read_chart) ? &chart : nullptr; }
 
 }  // namespace
 
 void CHARTFORGET() { chart = Chart{}; }
 
-long CHARTREADS() { return chart.reads; }
+long CHARTREADS() { return chart.kept.reads; }
 
 // The entry the step landed on; buf holds its record when read is true,
 // else it is read here.
@@ -116,7 +102,7 @@ bool CHARTWALK::first(CFILE* f, const char* start) {
 
 bool CHARTWALK::next() {
   if (held >= 0) {
-    if (chart.state == Chart::WHOLE && chart.from.is(ledger)) {
+    if (chart.kept.whole(ledger)) {
       if (static_cast<size_t>(held) + 1 >= chart.entries.size()) return false;
       take_held(held + 1);
       return true;

@@ -45,3 +45,51 @@ struct KEPTFROM {
 // since the last wait (CIDLE) is seen by KEPTFROM::is. For a routine that
 // answers from what it kept without reading the file.
 inline void KEPTTOUCH(CFILE* f) { CGETCUR(f, CMAXTYPE, nullptr, 0); }
+
+// What a walk over a file may hold of it: the entries it passes, read
+// whole on the second walk begun on the same open, unchanged file (a walk
+// done once costs nothing more), and stepped through by the walks after it
+// while KEPTFROM::is holds. A file whose entries cannot be held (the
+// reader refuses them) is remembered as refused while it stays unchanged.
+// The reader's entries live beside it; KEPTWALK tells when they are good.
+struct KEPTWALK {
+  KEPTFROM from;  // the file the entries, or the refusal to hold them, are of
+  enum { NONE, WHOLE, REFUSED } state = NONE;
+  KEPTFROM walked;  // the file of the last walk begun through the file
+  long reads = 0;   // times the entries were read to be held
+
+  // True while the entries held are f's as it stands.
+  bool whole(const CFILE* f) const { return state == WHOLE && from.is(f); }
+
+  // For a walk beginning on f: true when it steps through the held
+  // entries. Else false, and the walk goes through the file, unless f was
+  // walked before (or its entries held before and changed since): then
+  // read(f) reads them now, through KEPTWALK::reading, started and done,
+  // and answers whether they are held.
+  template <class READ>
+  bool begin(CFILE* f, READ&& read) {
+    if (state != NONE && from.is(f)) return state == WHOLE;
+    if (!(state == WHOLE && from.file == f) && !walked.is(f)) {
+      walked.take(f);
+      return false;
+    }
+    return read(f);
+  }
+  // The reader begins: nothing is held until started.
+  void reading() {
+    state = NONE;
+    ++reads;
+  }
+  // The reader's first operation on f took its lock: what follows is of f
+  // as it stands now, refused until done.
+  void started(const CFILE* f) {
+    from.take(f);
+    state = REFUSED;
+  }
+  // The reader read every entry: held when f is still unchanged. Answers
+  // whether it is.
+  bool done(const CFILE* f) {
+    if (from.is(f)) state = WHOLE;
+    return state == WHOLE;
+  }
+};

@@ -31,7 +31,14 @@ void SETNO();
 // afterwards. Stops when each answers nonzero; returns that answer or 0.
 int PROPWALK(const std::function<int(const char* code)>& each);
 // The sum of amount(code) over the covered properties (PROPERTY unchanged).
+// Over all properties, a sum after the first from the same open, unchanged
+// property file (its lock held) steps through the codes held from the file
+// (read once, on the second sum), so amount must not count on the property
+// file's cursor standing on the property; it may use the file. After the
+// sum the cursor stands as after a walk through the file.
 double PROPSUM(const std::function<double(const char* code)>& amount);
 
-// Empties the list, count 0 (tests).
+// Empties the list, count 0, and drops the held codes (tests).
 void PROPLRESET();
+// Times the codes were read to be held since PROPLRESET (tests).
+long PROPREADS();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -142,6 +143,159 @@ TEST_F(Props, WalkOverAllGoesOnWhateverTheVisitorDoes) {
     });
     EXPECT_EQ(seen, c.want);
   }
+}
+
+// What a sum over all properties saw: each property visited, with the
+// record the property file's cursor stood on then ("-" none), the cursor
+// after the sum, and the sum.
+struct Sum {
+  std::vector<std::string> visits;
+  std::string after;
+  double total = 0;
+};
+
+std::string cursor() {
+  if (CGETCUR(&PROP, PROPREC, nullptr, 0) != 0 || PROP.keyp == nullptr) return "-";
+  return std::string(PROP.keyp) + "#" + std::to_string(PROP.number);
+}
+
+Sum sum(const std::function<void(const char*)>& also = [](const char*) {}) {
+  Sum s;
+  s.total = PROPSUM([&](const char* code) {
+    s.visits.push_back(std::string(code) + "@" + cursor());
+    also(code);
+    return std::atof(code);
+  });
+  s.after = std::to_string(PROP.ctype[PROPREC]) + " " + PROP.ckey[PROPREC] + "#" + std::to_string(PROP.cnum[PROPREC]);
+  return s;
+}
+
+// The codes without where the cursor stood.
+std::vector<std::string> codes(const Sum& s) {
+  std::vector<std::string> out;
+  for (const auto& v : s.visits) out.push_back(v.substr(0, v.find('@')));
+  return out;
+}
+
+// Summed again over the same unchanged file, the properties are read once
+// (on the second sum) and held: the sums after it visit the same
+// properties, without the cursor, and leave the cursor where a walk
+// through the file leaves it. Walks for one report per property and sums
+// over a list always go through the file.
+TEST_F(Props, SumsOverAllPropertiesStepThroughTheHeldCodes) {
+  PROPCOUN = -1;
+  const Sum file = sum();
+  EXPECT_EQ(file.visits, (std::vector<std::string>{"10@10#0", "100@100#0", "200@200#0"}));
+  EXPECT_DOUBLE_EQ(file.total, 310.0);
+  EXPECT_EQ(PROPREADS(), 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Sum held = sum();
+    EXPECT_EQ(held.visits, (std::vector<std::string>{"10@-", "100@-", "200@-"}));
+    EXPECT_EQ(held.after, file.after);
+    EXPECT_DOUBLE_EQ(held.total, file.total);
+  }
+  EXPECT_EQ(PROPREADS(), 1);
+
+  // A visitor that reads each property's record, as an amount of the
+  // property file does: the same properties.
+  const Sum reading = sum([](const char* code) { CFIND(&PROP, PROPREC, code, 0, nullptr, 0); });
+  EXPECT_EQ(codes(reading), codes(file));
+  EXPECT_EQ(reading.after, file.after);
+
+  PROPLRESET();
+  PROPCOUN = -1;
+  for (int i = 0; i < 3; ++i) PROPWALK([](const char*) { return 0; });
+  std::strcpy(PROPLIST[0], "200");
+  std::strcpy(PROPLIST[1], "10");
+  PROPCOUN = 2;
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(sum().total, 210.0);
+  EXPECT_EQ(PROPREADS(), 0);
+}
+
+// A change in the middle of a held sum (at property 100): through this
+// block, by another program while this one waited, or a wait alone. The
+// sum goes on through the file from 100, as a walk through the file
+// would; the next sum reads the codes again when the file changed.
+TEST_F(Props, AChangedPropertyFileIsSummedInTheFile) {
+  const std::string path = dir + "/proprty.fle";
+  const auto other = [path](const char* code) {
+    ASSERT_EQ(CIDLE(), 0);  // a wait for a key lets go of the lock
+    const pid_t pid = fork();
+    if (pid == 0) {
+      alarm(20);
+      CFILE f{};
+      if (COPEN(&f, path.c_str()) != 0) _exit(1);
+      if (CSAVE(&f, PROPREC, code, 0, code, static_cast<int>(std::strlen(code)) + 1) != 0) _exit(2);
+      _exit(CCLOSE(&f) == 0 ? 0 : 3);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> want;
+    long reads;  // reads of the codes by the next sum
+  } cases[] = {
+      {"a property added here", [] { CSAVE(&PROP, PROPREC, "150", 0, "150", 4); }, {"10", "100", "150", "200"}, 1},
+      {"a property deleted here", [] { CDELETE(&PROP, PROPREC, "200", 0); }, {"10", "100"}, 1},
+      {"a property added by another program", [&] { other("150"); }, {"10", "100", "150", "200"}, 1},
+      {"a wait", [] { CIDLE(); }, {"10", "100", "200"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PROPLRESET();
+    CDELETE(&PROP, PROPREC, "150", 0);
+    const std::string d = std::string("200") + '\0' + "Elm Rows";
+    CSAVE(&PROP, PROPREC, "200", 0, d.data(), static_cast<int>(d.size()));
+    PROPCOUN = -1;
+    sum();
+    sum();
+    ASSERT_EQ(PROPREADS(), 1);
+    const Sum changed = sum([&](const char* code) {
+      if (std::strcmp(code, "100") == 0) c.change();
+    });
+    EXPECT_EQ(codes(changed), c.want);
+    PROPCOUN = -1;
+    const Sum file = [&] {  // the same file walked through the file alone
+      PROPLRESET();
+      PROPCOUN = -1;
+      return sum();
+    }();
+    EXPECT_EQ(changed.after, file.after);
+    EXPECT_EQ(codes(file), c.want);
+  }
+  // The next sum after each change: read again only when the file changed.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PROPLRESET();
+    CDELETE(&PROP, PROPREC, "150", 0);
+    const std::string d = std::string("200") + '\0' + "Elm Rows";
+    CSAVE(&PROP, PROPREC, "200", 0, d.data(), static_cast<int>(d.size()));
+    PROPCOUN = -1;
+    sum();
+    sum();
+    sum([&](const char* code) {
+      if (std::strcmp(code, "100") == 0) c.change();
+    });
+    const Sum next = sum();
+    EXPECT_EQ(codes(next), c.want);
+    EXPECT_EQ(PROPREADS(), 1 + c.reads);
+    EXPECT_EQ(next.visits.front(), "10@-") << "held";
+  }
+}
+
+// A property file with a second record under a property's key is summed
+// through the file every time, each record visited as before.
+TEST_F(Props, ANumberedRecordKeepsSumsInTheFile) {
+  ASSERT_EQ(CSAVE(&PROP, PROPREC, "100", 5, "100", 4), 0);
+  PROPCOUN = -1;
+  const std::vector<std::string> want = {"10@10#0", "100@100#0", "100@100#5", "200@200#0"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sum().visits, want);
+  EXPECT_EQ(PROPREADS(), 1);  // read once, refused
 }
 
 TEST_F(Props, OnePropertyWithoutAnEntryIsTheCurrentOne) {
