@@ -50,3 +50,11 @@ int READTRAN(CFILE* trans, int32_t number, char* buffer);
 
 // Records read into memory by walks since the process started (tests).
 long TRANHELD();
+
+// Where the held numbers are found: by an array indexed by number - base
+// while the numbers held lie close together (at most a few numbers of span
+// per record held), by a hash table for the numbers outside it. For tests:
+// TRANINARRAY tells whether number's record is held in the array, and
+// TRANARRAY(false) keeps every number in the table (true again by default).
+bool TRANINARRAY(int32_t number);
+void TRANARRAY(bool on);
