@@ -138,3 +138,62 @@ TEST_F(Held, ChangedRecordsAreReadAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers of a file, read in the order given and again: through the
+// array and through the table alone, every answer is what a find gives,
+// and the array holds exactly the numbers expected of it.
+TEST(HeldNumbers, ArrayAndTableGiveTheSameAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> saved, asked;
+    std::vector<int32_t> inarray, intable;  // held there after the reads through the array
+  };
+  std::vector<int32_t> dense, gaps, sparse;
+  for (int32_t n = 1; n <= 200; ++n) dense.push_back(n);
+  for (int32_t n = 1; n <= 40; ++n) gaps.push_back(n * 3);
+  for (int32_t n = 5000; n <= 5040; ++n) gaps.push_back(n);
+  for (int32_t n = 1; n <= 20; ++n) sparse.push_back(n * 10000000);
+  std::vector<int32_t> shuffled = dense;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  const std::vector<Case> cases = {
+      {"dense, shuffled", dense, shuffled, {1, 100, 200}, {}},
+      {"dense, descending", dense, {200, 150, 100, 50, 3, 1, 2, 201, 0}, {200, 150, 1, 2}, {}},
+      {"gaps", gaps, {5020, 3, 120, 121, 4999, 5040, 5041, 60}, {5020, 3, 120, 5040, 60}, {}},
+      {"sparse", sparse, {100000000, 10000000, 200000000, 150000000}, {100000000}, {10000000, 200000000}},
+      {"negative", {-300, -200, -100, -3, -2, -1, 0, 1, 2}, {-2, -300, 1, -100, -1, 3}, {-2, -300, 1}, {}},
+      {"huge",
+       {INT32_MIN + 1, INT32_MIN + 2, -1, 1, INT32_MAX - 1, INT32_MAX},
+       {INT32_MAX, INT32_MIN + 1, 1, INT32_MAX - 1, INT32_MIN + 2, 0},
+       {INT32_MAX, INT32_MAX - 1},
+       {INT32_MIN + 1, INT32_MIN + 2, 1}},
+  };
+  for (const Case& c : cases) {
+    Files f;
+    for (int32_t n : c.saved) save(n, data(n, "061588"));
+    for (bool array : {true, false}) {
+      TRANARRAY(array);
+      TRANHOLD hold(true, "060188", "063088");
+      long held = 0;
+      for (int round = 0; round < 2; ++round) {
+        for (int32_t n : c.asked)
+          EXPECT_EQ(read(n), found(n)) << c.name << ", number " << n << (array ? ", array" : ", table");
+        // Asked again, every record held is found in memory: nothing is read.
+        if (round == 1) {
+          EXPECT_EQ(TRANHELD(), held) << c.name << (array ? ", array" : ", table");
+        }
+        held = TRANHELD();
+      }
+      if (array) {
+        for (int32_t n : c.inarray) EXPECT_TRUE(TRANINARRAY(n)) << c.name << ", number " << n;
+        for (int32_t n : c.intable) EXPECT_FALSE(TRANINARRAY(n)) << c.name << ", number " << n;
+      } else {
+        for (int32_t n : c.asked) EXPECT_FALSE(TRANINARRAY(n)) << c.name << ", number " << n;
+      }
+    }
+    TRANARRAY(true);
+  }
+}
+
+}  // namespace
