@@ -144,30 +144,23 @@ void FTOA(double value, char* dest, int d, std::size_t size) {
   if (d < 0) d = 0;
   if (d > 9) d = 9;
   char buf[400];  // room for any double in fixed point with 9 decimals
-  if (d <= 3 && fixed_small(value, d, buf)) {
-    const std::size_t len = std::min(std::strlen(buf), size - 1);
-    std::memcpy(dest, buf, len);
-    dest[len] = '\0';
-    return;
+  if (d > 3 || !fixed_small(value, d, buf)) {
+    // to_chars writes what printf's "%.*f" writes in the C locale, several
+    // times as fast; infinities and NaNs keep printf's spelling.
+    const std::to_chars_result r = std::isfinite(value)
+                                       ? std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, d)
+                                       : std::to_chars_result{buf, std::errc::value_too_large};
+    if (r.ec == std::errc{})
+      *r.ptr = '\0';
+    else
+      std::snprintf(buf, sizeof buf, "%.*f", d, value);
+    // A value that rounds to zero is zero: no "-0.00" from a tiny negative
+    // remainder of a sum.
+    if (buf[0] == '-' && std::strspn(buf + 1, "0.") == std::strlen(buf + 1))
+      std::memmove(buf, buf + 1, std::strlen(buf));
+    if (buf[0] == '\0') std::strcpy(buf, "0");
   }
-  // to_chars writes what printf's "%.*f" writes in the C locale, several
-  // times as fast; infinities and NaNs keep printf's spelling.
-  const std::to_chars_result r = std::isfinite(value)
-                                     ? std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, d)
-                                     : std::to_chars_result{buf, std::errc::value_too_large};
-  if (r.ec == std::errc{})
-    *r.ptr = '\0';
-  else
-    std::snprintf(buf, sizeof buf, "%.*f", d, value);
-  // A value that rounds to zero is zero: no "-0.00" from a tiny negative
-  // remainder of a sum.
-  if (buf[0] == '-' && std::strspn(buf + 1, "0.") == std::strlen(buf + 1))
-    std::memmove(buf, buf + 1, std::strlen(buf));
-  if (buf[0] == '\0') std::strcpy(buf, "0");
-  std::size_t len = std::strlen(buf);
-  if (len >= size) len = size - 1;
-  std::memcpy(dest, buf, len);
-  dest[len] = '\0';
+  STRZCPY(dest, buf, size);
 }
 
 const char* DECIN(const char* text) {
