@@ -51,15 +51,39 @@ int take(CFILE* trans, const char* property, const char* account, const char* to
 
 namespace {
 
+// An index entry of type 3 the cursor was left on: its key and number,
+// and the file as it stood.
+struct Placed {
+  KEPTFROM trans;
+  char entry[CMAXKEY + 1] = {};
+  int32_t number = 0;
+
+  // Keeps the entry of key and number n of t; false (nothing kept) when the
+  // key does not fit.
+  bool take(const CFILE* t, const char* key, int32_t n) {
+    if (std::strlen(key) >= sizeof entry) {
+      trans.file = nullptr;
+      return false;
+    }
+    trans.take(t);
+    STRZCPY(entry, key, sizeof entry);
+    number = n;
+    return true;
+  }
+  // Whether the cursor of t still stands on the entry and t is unchanged.
+  bool still(CFILE* t) const {
+    return CGETCUR(t, TRNINDEX, nullptr, 0) == COK && trans.is(t) && t->number == number &&
+           std::strcmp(t->keyp, entry) == 0;
+  }
+};
+
 // Where the last seek landed: a walk that starts where ANYTRAN just looked
 // (the general ledger asks whether an account has transactions, then walks
 // them) takes the entry under the cursor again instead of a find, while the
 // cursor still stands on it and the file is unchanged.
 struct Landed {
-  KEPTFROM trans;
-  char key[TRNKLEN + 1] = {};    // the key sought
-  char entry[CMAXKEY + 1] = {};  // the key of the entry it landed on, and its number
-  int32_t number = 0;
+  Placed at;                   // the entry it landed on
+  char key[TRNKLEN + 1] = {};  // the key sought
 } landed;
 
 // Where the last seek, or the step that ended a walk, left the cursor of
@@ -72,35 +96,29 @@ struct Landed {
 // file is unchanged: the general ledger's seek for the next account of a
 // property lands where the walk of the one before it stopped.
 struct Walked {
-  KEPTFROM trans;
+  Placed at;
   char bound[CMAXKEY + 1] = {};
-  char entry[CMAXKEY + 1] = {};
-  int32_t number = 0;
 } walked;
 long walkedused = 0;
 
 // The cursor of type 3 as a seek for bound, or a step from an entry of key
 // bound, left it.
 void walked_to(CFILE* trans, const char* bound) {
-  const char* entry = trans->ckey[TRNINDEX];
-  if (std::strlen(bound) >= sizeof walked.bound || std::strlen(entry) >= sizeof walked.entry) {
-    walked.trans.file = nullptr;
+  if (std::strlen(bound) >= sizeof walked.bound) {
+    walked.at.trans.file = nullptr;
     return;
   }
-  walked.trans.take(trans);
-  STRZCPY(walked.bound, bound, sizeof walked.bound);
-  STRZCPY(walked.entry, entry, sizeof walked.entry);
-  walked.number = trans->cnum[TRNINDEX];
+  if (walked.at.take(trans, trans->ckey[TRNINDEX], trans->cnum[TRNINDEX]))
+    STRZCPY(walked.bound, bound, sizeof walked.bound);
 }
 
 // Whether the first index entry not below (key, 0) is the one the cursor
 // stands on, by what walked knows of it.
 bool walked_lands(CFILE* trans, const char* key) {
-  if (walked.trans.file != trans || std::strcmp(walked.bound, key) >= 0) return false;
-  const int order = std::strcmp(key, walked.entry);
-  if (order > 0 || (order == 0 && walked.number < 0)) return false;
-  return CGETCUR(trans, TRNINDEX, nullptr, 0) == COK && walked.trans.is(trans) &&
-         trans->number == walked.number && std::strcmp(trans->keyp, walked.entry) == 0;
+  if (walked.at.trans.file != trans || std::strcmp(walked.bound, key) >= 0) return false;
+  const int order = std::strcmp(key, walked.at.entry);
+  if (order > 0 || (order == 0 && walked.at.number < 0)) return false;
+  return walked.at.still(trans);
 }
 
 // Places the cursor of type 3 on the first index entry not below (property,
@@ -109,24 +127,16 @@ bool walked_lands(CFILE* trans, const char* key) {
 bool seek(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
-  if (landed.trans.file == trans && std::strcmp(landed.key, key) == 0 &&
-      CGETCUR(trans, TRNINDEX, nullptr, 0) == COK && landed.trans.is(trans) &&
-      trans->number == landed.number && std::strcmp(trans->keyp, landed.entry) == 0)
-    return true;
-  landed.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
+  if (landed.at.trans.file == trans && std::strcmp(landed.key, key) == 0 && landed.at.still(trans)) return true;
+  landed.at.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
   if (walked_lands(trans, key)) {
     ++walkedused;
   } else {
-    walked.trans.file = nullptr;
+    walked.at.trans.file = nullptr;
     if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account)) return false;
     walked_to(trans, key);
   }
-  if (keep && std::strlen(trans->keyp) < sizeof landed.entry) {
-    landed.trans.take(trans);
-    STRZCPY(landed.key, key, sizeof landed.key);
-    STRZCPY(landed.entry, trans->keyp, sizeof landed.entry);
-    landed.number = trans->number;
-  }
+  if (keep && landed.at.take(trans, trans->keyp, trans->number)) STRZCPY(landed.key, key, sizeof landed.key);
   return true;
 }
 
@@ -151,7 +161,7 @@ int GETNTRAN(CFILE* trans, const char* property, const char* account, const char
   char from[sizeof trans->ckey[TRNINDEX]];  // the key of the entry stepped from
   std::memcpy(from, trans->ckey[TRNINDEX], sizeof from);
   from[sizeof from - 1] = '\0';
-  walked.trans.file = nullptr;
+  walked.at.trans.file = nullptr;
   if (!LANDED(CNEXT(trans, TRNINDEX, nullptr, 0), "finding tran", "Account", account)) return -1;
   const int rc = take(trans, property, account, to, buffer);
   if (rc != 0) walked_to(trans, from);  // the walk ends here, where the next seek may go on
