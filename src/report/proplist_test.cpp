@@ -245,8 +245,9 @@ TEST_F(Props, AChangedPropertyFileIsSummedInTheFile) {
       {"a property added by another program", [&] { other("150"); }, {"10", "100", "150", "200"}, 1},
       {"a wait", [] { CIDLE(); }, {"10", "100", "200"}, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Each case's file as it starts, summed twice (the second sum holds its
+  // codes), and the sum during which the case changes it, at property 100.
+  const auto start = [] {
     PROPLRESET();
     CDELETE(&PROP, PROPREC, "150", 0);
     const std::string d = std::string("200") + '\0' + "Elm Rows";
@@ -254,10 +255,17 @@ TEST_F(Props, AChangedPropertyFileIsSummedInTheFile) {
     PROPCOUN = -1;
     sum();
     sum();
-    ASSERT_EQ(PROPREADS(), 1);
-    const Sum changed = sum([&](const char* code) {
-      if (std::strcmp(code, "100") == 0) c.change();
+  };
+  const auto changing = [](const std::function<void()>& change) {
+    return sum([&](const char* code) {
+      if (std::strcmp(code, "100") == 0) change();
     });
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    ASSERT_EQ(PROPREADS(), 1);
+    const Sum changed = changing(c.change);
     EXPECT_EQ(codes(changed), c.want);
     PROPCOUN = -1;
     const Sum file = [&] {  // the same file walked through the file alone
@@ -271,16 +279,8 @@ TEST_F(Props, AChangedPropertyFileIsSummedInTheFile) {
   // The next sum after each change: read again only when the file changed.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PROPLRESET();
-    CDELETE(&PROP, PROPREC, "150", 0);
-    const std::string d = std::string("200") + '\0' + "Elm Rows";
-    CSAVE(&PROP, PROPREC, "200", 0, d.data(), static_cast<int>(d.size()));
-    PROPCOUN = -1;
-    sum();
-    sum();
-    sum([&](const char* code) {
-      if (std::strcmp(code, "100") == 0) c.change();
-    });
+    start();
+    changing(c.change);
     const Sum next = sum();
     EXPECT_EQ(codes(next), c.want);
     EXPECT_EQ(PROPREADS(), 1 + c.reads);
