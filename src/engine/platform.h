@@ -39,7 +39,7 @@ bool same_file(int fd, const char* name);      // name still names the file open
 
 int lock_wait(int fd, long long off);          // lock one byte, waiting while others hold it
 int lock_try(int fd, long long off);           // 0, or -1 when held elsewhere / failed
-int unlock(int fd, long long off);             // 0 or -1
+int unlock(int fd, long long off);             // 0 or -1; one fcntl call, safe in a signal handler
 bool held_elsewhere(int fd, long long off);    // another open file description holds it, or the query failed
 
 int rename(const char* from, const char* to); // put `from` in the place of `to`; 0 or -1

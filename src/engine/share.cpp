@@ -1,6 +1,5 @@
 #include "engine/share.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -55,21 +54,17 @@ long long now_us() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void unlock_fd(int fd) {
-  struct flock l {};
-  l.l_type = F_UNLCK;
-  l.l_whence = SEEK_SET;
-  l.l_start = LOCKBYTE;
-  l.l_len = 1;
-  ::fcntl(fd, F_OFD_SETLK, &l);
-}
-
-void free_kept() {
+// Lets go of the kept locks: the number let go of. Called from the signal
+// handler too: plat::unlock is one fcntl call, safe in a handler.
+int free_kept() {
+  int n = 0;
   for (int i = 0; i < MAXKEPT; ++i)
     if (KEPTFD[i] >= 0) {
-      unlock_fd(KEPTFD[i]);
+      plat::unlock(KEPTFD[i], LOCKBYTE);
       KEPTFD[i] = -1;
+      ++n;
     }
+  return n;
 }
 
 void on_timer(int) {
@@ -153,16 +148,9 @@ void arm() {
 
 // Lets go of every kept lock: the number let go of.
 int release_kept() {
-  int n = 0;
   busy();
-  for (int i = 0; i < MAXKEPT; ++i) {
-    if (KEPTFD[i] >= 0) {
-      unlock_fd(KEPTFD[i]);
-      KEPTFD[i] = -1;
-      ++n;
-    }
-    KEPTF[i] = nullptr;
-  }
+  const int n = free_kept();
+  for (auto& k : KEPTF) k = nullptr;
   MISSED = 0;
   unbusy();
   return n;
