@@ -89,7 +89,6 @@ int BUILT = -1;                           // BCBNUM the cache was built for
 int FRESH = 0;                            // blocks below it have been used
 long PUSHED = 0;                          // blocks in use reused for another node
 long RETURNED = 0;                        // misses on a node pushed out before
-bool GROWALL = false;                     // the run reads again what it pushes out: grow
 int INUSE = 0;
 // Blocks put at the head of the recency list so far (wrapping): a block put
 // there fewer than MOVES - moved puts ago has at most that many blocks ahead
@@ -185,7 +184,6 @@ int cache_size() {
   NBUCKET = 0;
   FRESH = 0;
   PUSHED = RETURNED = 0;
-  GROWALL = false;
   for (auto& m : MAPS) m.reset();
   for (auto& g : GHOSTS) g.reset();
   BUILT = want;
@@ -251,7 +249,8 @@ void haunt(int fd, int16_t n) {
 // always. A run that reads again at least half of the nodes it pushed out
 // (finds all over a file) gains little from reusing and pays a second read
 // for most nodes: from then on its misses grow the cache, as they did
-// before (PUSHED, RETURNED and GROWALL count that).
+// before (PUSHED and RETURNED count that; no block in use is reused
+// once it holds, so it goes on holding until the cache is full).
 
 // Block for a miss on node n of fd: a free block, else a block never used,
 // else the least recently used one; it is at the tail of the list.
@@ -260,8 +259,8 @@ int victim(int fd, int16_t n) {
   if (FRESH < BUILT) {
     const bool again = ghost(fd, n);
     RETURNED += again;
-    if (!GROWALL && PUSHED >= GROWFROM && 2 * RETURNED >= PUSHED) GROWALL = true;
-    if (INUSE >= GROWFROM && !again && !GROWALL) {
+    const bool growall = PUSHED >= GROWFROM && 2 * RETURNED >= PUSHED;
+    if (INUSE >= GROWFROM && !again && !growall) {
       if (!BCBS[TAIL].dirty) return TAIL;
       // A changed block stays until the cache is full, as it always did
       // (its node is written when the file is flushed): it goes to the
