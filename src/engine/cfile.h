@@ -173,6 +173,15 @@ int16_t CFIND(CFILE* f, int type, const char* key, int32_t number, void* data, i
 int16_t CFIRST(CFILE* f, int type, void* data, int len);
 int16_t CNEXT(CFILE* f, int type, void* data, int len);
 int16_t CGETCUR(CFILE* f, int type, void* data, int len);
+// A hint for reading ahead, never an answer: the number of the entry
+// `ahead` places after type's cursor (1: the next one), while that entry
+// lies in the cursor's leaf as the last find or step left it in the node
+// cache, unchanged since. Takes no lock and reads nothing from the file:
+// another program may have changed the file since this block's last
+// operation, so the number may only be used to fetch memory early. False
+// when it cannot be told so cheaply (no cache, another leaf, past the
+// leaf's end, another type's entry).
+bool CAHEAD(const CFILE* f, int type, int ahead, int32_t* number);
 
 // Changing. `data`/`len` are the record's new data.
 int16_t CCHGCUR(CFILE* f, int type, const void* data, int len);

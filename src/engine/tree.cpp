@@ -484,6 +484,19 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
   f->seg = f->cseg[t];
 }
 
+bool CAHEAD(const CFILE* f, int t, int ahead, int32_t* number) {
+  if (!is_open(f) || t < 1 || t > CMAXTYPE || f->ctype[t] != t || f->deleted[t] || f->stale[t]) return false;
+  // Only the leaf NODEA holds as read, in place in the cache: its layout
+  // was checked when it was read, so every entry of it may be looked at.
+  if (!nodea_holds(f, f->lnode[t]) || f->lpos[t] < 0 || ahead < 1 || ahead >= LAYA.n) return false;
+  const int pos = f->lpos[t] + ahead;
+  if (pos >= LAYA.n) return false;
+  const uint8_t* e = NODEA + LAYA.off[pos];
+  if (e[1] != t) return false;
+  *number = node::number(e);
+  return true;
+}
+
 int16_t EXTEND(CFILE* f) {
   bool grew = false;
   std::memset(EBUFFER, 0, sizeof EBUFFER);

@@ -204,6 +204,71 @@ TEST_F(Tree, DeletingEverythingLeavesEmptyLeaves) {
   EXPECT_EQ(CFIRST(&f, 2, buf, sizeof buf), 0);
 }
 
+// The look ahead of a walk: each number it tells is that of the entry the
+// walk then steps to, it tells one at most steps, and none where the leaf
+// it would look in is not the cursor's as read: past the type's last
+// entry, after another file's leaf was read, for a cursor never placed or
+// on an entry deleted.
+TEST_F(Tree, LookAheadTellsTheNumbersAWalkStepsTo) {
+  // Type-3 entries between those of types 2 and 4, numbered in no order
+  // (some negative); another file of the same entries numbered apart.
+  auto fill = [](CFILE* c, int32_t apart) {
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < 120; ++i) {
+      const int32_t n = (i * 7919) % 1000 - 300 + apart;
+      EXPECT_EQ(CDUPADD(c, 2, key4(i).c_str(), i, "x", 1), 0);
+      EXPECT_EQ(CDUPADD(c, 3, key4(i).c_str(), n, "data", 4), 0);
+      EXPECT_EQ(CDUPADD(c, 4, key4(i).c_str(), 5000 + i, "y", 1), 0);
+      numbers.push_back(n);
+    }
+    return numbers;
+  };
+  const std::vector<int32_t> numbers = fill(&f, 0);
+  int32_t got = 0;
+  EXPECT_FALSE(CAHEAD(&f, 3, 1, &got));
+  char buf[8];
+  size_t told = 0;
+  ASSERT_EQ(CFIRST(&f, 3, buf, sizeof buf), 0);
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    ASSERT_EQ(f.number, numbers[i]);
+    for (int ahead : {1, 2, 3, 200}) {
+      if (!CAHEAD(&f, 3, ahead, &got)) continue;
+      ++told;
+      ASSERT_LT(i + static_cast<size_t>(ahead), numbers.size()) << "past the type's last entry, at " << i;
+      EXPECT_EQ(got, numbers[i + static_cast<size_t>(ahead)]) << i << " + " << ahead;
+    }
+    if (i + 1 < numbers.size()) {
+      ASSERT_EQ(CNEXT(&f, 3, buf, sizeof buf), 0);
+    }
+  }
+  EXPECT_GT(told, 2 * numbers.size());
+
+  CFILE g = fresh_block();
+  ASSERT_EQ(CCREATE(&g, dir.file("g.fle").c_str()), 0);
+  fill(&g, 100000);
+  ASSERT_EQ(CFIND(&f, 3, key4(60).c_str(), numbers[60], buf, sizeof buf), 0);
+  ASSERT_TRUE(CAHEAD(&f, 3, 1, &got));
+  ASSERT_EQ(CFIND(&g, 3, key4(60).c_str(), numbers[60] + 100000, buf, sizeof buf), 0);
+  EXPECT_FALSE(CAHEAD(&f, 3, 1, &got)) << "another file's leaf was read since";
+  ASSERT_EQ(CCLOSE(&g), 0);
+  ASSERT_EQ(CGETCUR(&f, 3, buf, sizeof buf), 0);
+  EXPECT_TRUE(CAHEAD(&f, 3, 1, &got));
+  // The cursor's entry deleted, its leaf then read by a find of another
+  // type (a file of one leaf).
+  CFILE h = fresh_block();
+  ASSERT_EQ(CCREATE(&h, dir.file("h.fle").c_str()), 0);
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(CDUPADD(&h, 3, key4(i).c_str(), 10 + i, "d", 1), 0);
+  ASSERT_EQ(CDUPADD(&h, 4, "Z", 99, "z", 1), 0);
+  ASSERT_EQ(CFIND(&h, 3, key4(2).c_str(), 12, nullptr, 0), 0);
+  ASSERT_EQ(CDELCUR(&h, 3), 0);
+  ASSERT_EQ(CFIND(&h, 4, "Z", 99, nullptr, 0), 0);
+  ASSERT_EQ(h.lnode[4], h.lnode[3]);
+  EXPECT_FALSE(CAHEAD(&h, 3, 1, &got)) << "the cursor's entry is gone";
+  ASSERT_EQ(CCLOSE(&h), 0);
+  EXPECT_FALSE(CAHEAD(&f, 0, 1, &got));
+  EXPECT_FALSE(CAHEAD(&f, 3, 0, &got));
+}
+
 // Insertions above the last one go straight to the leaf the last one went
 // to. Each load below is run twice, going there and descending from the
 // root every time, and must leave the same file, byte for byte.
