@@ -46,6 +46,23 @@ class Held {
   }
   bool array = true;  // numbers may go to the array
 
+  // Ask the CPU's cache early for what find(number) will read, in two
+  // steps for a number asked for further on: its slot of the array (far),
+  // and, once the slot is at hand, its record (near).
+  void fetch_slot(int32_t number) const {
+    const int64_t i = int64_t{number} - base_;
+    if (i >= 0 && i < static_cast<int64_t>(dense_.size())) __builtin_prefetch(&dense_[static_cast<size_t>(i)]);
+  }
+  void fetch_record(int32_t number) const {
+    if (!inarray(number)) return;
+    const unsigned char* r = at(dense_[static_cast<size_t>(int64_t{number} - base_)]);
+    // (Without the address taken by an empty asm statement, GCC drops
+    // these prefetches as doing nothing.)
+    asm volatile("" : : "r"(r));
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + 64);
+  }
+
   // Keeps number's record (len bytes) unless one is kept already (the first
   // one read stays); false when the store is full.
   bool put(int32_t number, const char* data, int len) {
@@ -118,6 +135,7 @@ class Held {
 
 struct Hold {
   bool on = false;
+  bool every = false;  // read on without the RUNLEN limit
   char from[DATESIZE] = {}, to[DATESIZE] = {};  // YYMMDD
   KEPTFROM file;
   Held held;
@@ -134,11 +152,11 @@ bool in_dates(const char* buffer, int len) {
 }
 
 // The records after the one the type-1 cursor stands on, in number order,
-// into the held ones.
+// into the held ones. (Only the bytes a step delivers are kept, so the
+// buffer is not cleared between steps.)
 void read_on(CFILE* trans) {
   char buf[TRANBUFLEN];
-  for (int k = 0; k < RUNLEN; ++k) {
-    std::memset(buf, 0, sizeof buf);
+  for (long k = 0; hold.every || k < RUNLEN; ++k) {
     if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
     // A number already held ends the walk: the records read on from an
     // earlier miss, or a second record of the number (a find gives the first).
@@ -151,12 +169,22 @@ void read_on(CFILE* trans) {
   }
 }
 
+// A walk over the index reads the records of the entries after the one
+// it stands on next, far apart in the store: their slots and records are
+// asked for now, to arrive while this one and the next are used.
+void fetch_ahead(const CFILE* trans) {
+  int32_t n;
+  if (CAHEAD(trans, TRNINDEX, 2, &n)) hold.held.fetch_slot(n);
+  if (CAHEAD(trans, TRNINDEX, 1, &n)) hold.held.fetch_record(n);
+}
+
 }  // namespace
 
-TRANHOLD::TRANHOLD(bool on, const char* from, const char* to) {
+TRANHOLD::TRANHOLD(bool on, const char* from, const char* to, bool every) {
   hold.held.clear();
   hold.file = KEPTFROM{};
   hold.on = on;
+  hold.every = every;
   REALDATE(hold.from, from);
   REALDATE(hold.to, to);
 }
@@ -170,6 +198,7 @@ TRANHOLD::~TRANHOLD() {
 int READTRAN(CFILE* trans, int32_t number, char* buffer) {
   std::memset(buffer, 0, TRANBUFLEN);
   if (hold.on) {
+    fetch_ahead(trans);
     if (!hold.file.is(trans)) {
       hold.held.clear();
       hold.file.take(trans);
@@ -188,8 +217,10 @@ int READTRAN(CFILE* trans, int32_t number, char* buffer) {
   ++hold.read;
   const int16_t len = trans->datalen;
   read_on(trans);
-  // The walk read on with the same block: the length is the found record's.
+  // The walk read on with the same block: the length and number are the
+  // found record's.
   trans->datalen = len;
+  trans->number = number;
   return rc;
 }
 

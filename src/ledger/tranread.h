@@ -6,9 +6,12 @@
 // transaction of its period, which are numbered in the order they were
 // posted: while a TRANHOLD is alive, a record not yet held is found as
 // before and the records after it in number order are read on with it (up
-// to RUNLEN, until one already held or one outside the hold's dates, of
-// which every eighth record read on is looked at) and
-// kept, so that later reads of those numbers are answered from memory.
+// to RUNLEN, or as far as they go for a run that reads nearly all of them,
+// until one already held or one outside the hold's dates, of which every
+// eighth record read on is looked at) and kept, so that later reads of
+// those numbers are answered from memory. A walk over the transaction
+// index asks the CPU's cache early for the held records of the entries
+// after its cursor's (engine CAHEAD): they lie far apart in memory.
 //
 // Contract:
 // - READTRAN gives exactly what CFIND(trans, TRNREC, "", number, buffer,
@@ -37,8 +40,12 @@ class TRANHOLD {
  public:
   // Holds the records read through READTRAN while alive when on; from and
   // to (MMDDYY, both included) are the dates the run reads: a walk after a
-  // record not held stops at a record dated outside them.
-  TRANHOLD(bool on, const char* from, const char* to);
+  // record not held stops at a record dated outside them. every: the run
+  // reads nearly every record of those dates (every account over every
+  // property), so the walk after a record not held is not cut at RUNLEN:
+  // the first one reads the file's records of the dates in one pass, and
+  // none of them is read twice.
+  TRANHOLD(bool on, const char* from, const char* to, bool every = false);
   ~TRANHOLD();
   TRANHOLD(const TRANHOLD&) = delete;
   TRANHOLD& operator=(const TRANHOLD&) = delete;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/files.h"
@@ -84,14 +86,30 @@ TEST_F(Held, RecordsAreWhatAFindOfEachGives) {
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(28));
   numbers.insert(numbers.end(), shuffled.begin(), shuffled.end());
 
-  TRANHOLD hold(true, "060188", "063088");
-  const long before = TRANHELD();
-  for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "number " << n;
-  const long held = TRANHELD() - before;
-  EXPECT_GT(held, 300) << "records read on after the ones found";
-  // Asked again, every record comes from memory, and is the same.
-  for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "again, number " << n;
-  EXPECT_EQ(TRANHELD() - before, held);
+  for (bool every : {false, true}) {
+    TRANHOLD hold(true, "060188", "063088", every);
+    const long before = TRANHELD();
+    for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "number " << n << ", every " << every;
+    const long held = TRANHELD() - before;
+    EXPECT_GT(held, 300) << "records read on after the ones found";
+    // Asked again, every record comes from memory, and is the same.
+    for (int32_t n : numbers) EXPECT_EQ(read(n), found(n)) << "again, number " << n << ", every " << every;
+    EXPECT_EQ(TRANHELD() - before, held);
+  }
+}
+
+// After a record not held, a run's hold reads on RUNLEN records, or, for a
+// run that reads nearly all of them, as far as they go: up to the number
+// held already (the second record of 150 under the first one's number).
+TEST_F(Held, ReadingOnGoesAsFarAsTheRunReads) {
+  for (bool every : {false, true}) {
+    TRANHOLD hold(true, "060188", "063088", every);
+    const long before = TRANHELD();
+    EXPECT_EQ(read(1), found(1));
+    EXPECT_EQ(TRANHELD() - before, every ? 150 : 1 + RUNLEN) << "every " << every;
+    for (int32_t n = 2; n <= (every ? 150 : 1 + RUNLEN); ++n) EXPECT_EQ(read(n), found(n)) << n;
+    EXPECT_EQ(TRANHELD() - before, every ? 150 : 1 + RUNLEN) << "every " << every;
+  }
 }
 
 TEST_F(Held, WithoutAHoldEachRecordIsFound) {
@@ -135,6 +153,105 @@ TEST_F(Held, ChangedRecordsAreReadAgain) {
   const Answer a = read(8);
   EXPECT_NE(a.bytes.find("changed by another"), std::string::npos);
   EXPECT_EQ(a, found(8));
+}
+
+// What the walks of the index give for every property and account of the
+// file: each record's number, length and bytes, in walk order.
+std::vector<std::pair<int32_t, Answer>> walks(const std::vector<std::string>& properties,
+                                              const std::vector<std::string>& accounts) {
+  std::vector<std::pair<int32_t, Answer>> out;
+  char buf[TRANBUFLEN];
+  for (const std::string& p : properties)
+    for (const std::string& a : accounts)
+      for (int rc = GETFTRAN(&TRANS, p.c_str(), a.c_str(), "010188", "123188", buf); rc == 0;
+           rc = GETNTRAN(&TRANS, p.c_str(), a.c_str(), "123188", buf)) {
+        Answer r;
+        r.len = TRANS.datalen;
+        r.bytes.assign(buf, sizeof buf);
+        out.emplace_back(TRANS.number, r);
+      }
+  return out;
+}
+
+// The walks gave the numbers and records expected, in the same order.
+void same(const std::vector<std::pair<int32_t, Answer>>& got, const std::vector<std::pair<int32_t, Answer>>& want,
+          const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, want[i].first) << what << ", record " << i;
+    EXPECT_TRUE(got[i].second == want[i].second) << what << ", number " << want[i].first;
+  }
+}
+
+// The walks of a report over every property and account, which ask for
+// the held records of the entries ahead of their cursor early, give what
+// they give without a hold: the transactions posted in turn to the
+// properties and accounts (numbers far apart within one walk), over many
+// leaves of the index; and after another program changed a record and
+// added one while this one waited, the changed record and the new one.
+TEST(HeldWalks, GiveWhatWalksWithoutAHoldGive) {
+  ledtest::Files f;
+  const std::vector<std::string> properties = {"A1", "B22", "C3"}, accounts = {"1010", "4000", "5010"};
+  for (int i = 0; i < 400; ++i) {
+    char date[7];
+    std::snprintf(date, sizeof date, "%02d%02d88", 1 + i / 40, 1 + i % 28);
+    f.tran(properties[static_cast<size_t>(i) % 3], accounts[static_cast<size_t>(i / 3) % 3], date,
+           i % 2 ? "D" : "C", std::to_string(i) + ".25");
+  }
+  const auto plain = walks(properties, accounts);
+  ASSERT_EQ(plain.size(), 400u);
+  for (bool every : {false, true}) {
+    TRANHOLD hold(true, "010188", "123188", every);
+    const long before = TRANHELD();
+    same(walks(properties, accounts), plain, every ? "every record" : "records read on");
+    EXPECT_GE(TRANHELD() - before, 400) << "every " << every;
+  }
+
+  TRANHOLD hold(true, "010188", "123188", true);
+  same(walks(properties, accounts), plain, "held");
+  ASSERT_EQ(CIDLE(), 0);
+  const std::string path = f.dir() + "/trans.fle";
+  const int32_t changed = plain[100].first;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    CFILE other{};
+    if (COPEN(&other, path.c_str()) != 0) _exit(1);
+    std::string d = plain[100].second.bytes.substr(0, static_cast<size_t>(plain[100].second.len));
+    d.replace(d.find(".25"), 3, ".75");
+    if (CSAVE(&other, TRNREC, "", changed, d.data(), static_cast<int>(d.size())) != 0) _exit(2);
+    char key[TRNKLEN + 1];
+    MAKTRNKE(key, "B22", "4000", "063088");
+    const std::string added = data(9000, "063088", "added by another");
+    if (CSAVE(&other, TRNREC, "", 9000, added.data(), static_cast<int>(added.size())) != 0 ||
+        CSAVE(&other, TRNINDEX, key, 9000, nullptr, 0) != 0)
+      _exit(3);
+    _exit(CCLOSE(&other) == 0 ? 0 : 4);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto after = walks(properties, accounts);
+  ASSERT_EQ(after.size(), 401u);
+  size_t at = 0, seen = 0;
+  for (const auto& [number, answer] : after) {
+    if (number == 9000) {
+      EXPECT_NE(answer.bytes.find("added by another"), std::string::npos);
+      ++seen;
+      continue;
+    }
+    ASSERT_LT(at, plain.size());
+    EXPECT_EQ(number, plain[at].first);
+    if (number == changed) {
+      EXPECT_NE(answer.bytes.find(".75"), std::string::npos);
+      ++seen;
+    } else {
+      EXPECT_TRUE(answer == plain[at].second) << "number " << number;
+    }
+    ++at;
+  }
+  EXPECT_EQ(seen, 2u);
 }
 
 }  // namespace
