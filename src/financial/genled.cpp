@@ -123,14 +123,16 @@ struct Ledger {
     GETFYEND(end);
     MENTER("Enter Beginning Account or <Return> for first: ", "", from, RANGELEN);
     MENTER("Enter Ending Account or <Return> for last: ", "", to, RANGELEN);
+    const bool everyaccount = from[0] == '\0' && to[0] == '\0';
     if (to[0] == '\0') {
       std::memset(to, 127, RANGELEN);
       to[RANGELEN] = '\0';
     }
     ASKPROPL();
     PERSTART(start, type, end);
-    // A ledger of every property reads nearly every record of the period.
-    hold.emplace(PROPCOUN == -1, start, end);
+    // A ledger of every property reads many of the period's records, one
+    // of every account too nearly all of them.
+    hold.emplace(PROPCOUN == -1, start, end, everyaccount);
     held.emplace(&LEDFILE, AMTFIELDS("Y", start));
     char tmpl[LONGSIZE];
     std::snprintf(tmpl, sizeof tmpl, "%s", lay->subtitle);
