@@ -9,6 +9,6 @@ bool LOOKUP(int rc, const char* what, const char* keyname, const char* key) {
 
 bool LANDED(int rc, const char* what, const char* keyname, const char* key) {
   if (rc == COK) return true;
-  if (rc == CNOTFOUND || rc == CNEARKEY || rc == CNEARNUM) return false;
+  if (LANDEND(rc)) return false;
   DSPCERR(what, keyname, key, rc);
 }

@@ -30,6 +30,8 @@ inline bool LOOKFAIL(int rc) { return !LOOKHIT(rc) && !LOOKMISS(rc); }
 bool LOOKUP(int rc, const char* what, const char* keyname, const char* key);
 // A walk step: true on an entry; false at the end of the walk; fatal otherwise.
 bool LANDED(int rc, const char* what, const char* keyname, const char* key);
+// Whether a walk step's result is the end of the walk (LANDED's false).
+inline bool LANDEND(int rc) { return rc == CNOTFOUND || rc == CNEARKEY || rc == CNEARNUM; }
 
 // Where a walk stands, to put it back there cheaply: the entry (key,
 // number) its cursor of one record type stood on, and the write count of

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/convert.h"
 #include "console/entry.h"
@@ -27,6 +29,7 @@
 #include "ledger/fiscal.h"
 #include "ledger/tranread.h"
 #include "ledger/totals.h"
+#include "ledger/transactions.h"
 #include "report/headings.h"
 #include "report/proplist.h"
 #include "console/found.h"
@@ -72,6 +75,7 @@ struct Oper {
   bool cashdone = false;
   std::optional<TRANHOLD> hold;  // the month's records, as of a past date over every property
   std::optional<TOTHOLD> held;   // the covered properties' totals of the statement's periods
+  std::optional<TRANSUMS> sums;  // the month's sums, as of a past date over every property
 
   bool two() const { return type != 'L'; }
   Period col1() const { return type == 'C' ? QTD : (type == 'L' ? YTD : MTD); }
@@ -160,7 +164,19 @@ struct Oper {
     // record of that month is read.
     char first[DATESIZE];
     MTDSTART(first, date);
-    hold.emplace(PROPCOUN == -1 && std::strncmp(date, SYSDATE, 6) != 0, first, date);
+    const bool past = std::strncmp(date, SYSDATE, 6) != 0;
+    hold.emplace(PROPCOUN == -1 && past, first, date);
+    // Then every income and expense account of each covered property is
+    // asked for that range: its sums are read in one pass over the file.
+    sums.reset();
+    if (PROPCOUN == -1 && past) {
+      std::vector<std::string> covered;
+      COVERED(frame, [&](const char* p) {
+        covered.emplace_back(p);
+        return 0.0;
+      });
+      sums.emplace(covered, "IE", first, date);
+    }
     // The stored totals the columns read, and as of today the current
     // amounts of the cash line, each property's read at once.
     static const char letters[] = {'M', 'Q', 'Y'};

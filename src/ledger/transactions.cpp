@@ -1,7 +1,11 @@
 #include "ledger/transactions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/convert.h"
 #include "console/fatal.h"
@@ -11,6 +15,7 @@
 #include "data/records.h"
 #include "engine/cfile.h"
 #include "ledger/accounts.h"
+#include "ledger/chartwalk.h"
 #include "ledger/flatmap.h"
 #include "ledger/kept.h"
 #include "ledger/tranread.h"
@@ -34,17 +39,22 @@ bool in_walk(const char* key, const char* property, const char* account, const c
   return std::memcmp(key + PRPKLEN + ACCTLEN, end, DATKLEN) <= 0;
 }
 
-// Checks the entry the cursor of type 3 stands on and reads its data record.
-int take(CFILE* trans, const char* property, const char* account, const char* to, char* buffer) {
-  char end[DATESIZE];
-  REALDATE(end, to);
-  if (!in_walk(trans->keyp, property, account, end)) return -1;
+// Reads the data record of the index entry the cursor of type 3 stands on.
+int read_data(CFILE* trans, const char* account, char* buffer) {
   const int rc = READTRAN(trans, trans->number, buffer);
   if (rc != COK) {
     DSPCERR("finding tran data", "Account", account, rc);
     return -1;
   }
   return 0;
+}
+
+// Checks the entry the cursor of type 3 stands on and reads its data record.
+int take(CFILE* trans, const char* property, const char* account, const char* to, char* buffer) {
+  char end[DATESIZE];
+  REALDATE(end, to);
+  if (!in_walk(trans->keyp, property, account, end)) return -1;
+  return read_data(trans, account, buffer);
 }
 
 }  // namespace
@@ -122,22 +132,42 @@ bool walked_lands(CFILE* trans, const char* key) {
 }
 
 // Places the cursor of type 3 on the first index entry not below (property,
-// account, from); false when there is none (or the find failed, told).
+// account, from): COK, or the find's result (CNOTFOUND when there is none).
 // keep: where it landed is kept for the next seek.
-bool seek(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
+int place(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
-  if (landed.at.trans.file == trans && std::strcmp(landed.key, key) == 0 && landed.at.still(trans)) return true;
+  if (landed.at.trans.file == trans && std::strcmp(landed.key, key) == 0 && landed.at.still(trans)) return COK;
   landed.at.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
   if (walked_lands(trans, key)) {
     ++walkedused;
   } else {
     walked.at.trans.file = nullptr;
-    if (!LANDED(CFOUND(trans, TRNINDEX, key, 0, nullptr, 0), "finding tran", "Account", account)) return false;
+    if (const int rc = CFOUND(trans, TRNINDEX, key, 0, nullptr, 0); rc != COK) return rc;
     walked_to(trans, key);
   }
   if (keep && landed.at.take(trans, trans->keyp, trans->number)) STRZCPY(landed.key, key, sizeof landed.key);
-  return true;
+  return COK;
+}
+
+// place; false when there is no entry (or the find failed, told).
+bool seek(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
+  return LANDED(place(trans, property, account, from, keep), "finding tran", "Account", account);
+}
+
+// Steps the cursor of type 3 to the next index entry: COK, with in telling
+// whether it is in the walk of (property, account) up to end (YYMMDD), or
+// the step's result. Where the walk ends the cursor is kept for the next
+// seek.
+int step(CFILE* trans, const char* property, const char* account, const char* end, bool& in) {
+  char from[sizeof trans->ckey[TRNINDEX]];  // the key of the entry stepped from
+  std::memcpy(from, trans->ckey[TRNINDEX], sizeof from);
+  from[sizeof from - 1] = '\0';
+  walked.at.trans.file = nullptr;
+  if (const int rc = CNEXT(trans, TRNINDEX, nullptr, 0); rc != COK) return rc;
+  in = in_walk(trans->keyp, property, account, end);
+  if (!in) walked_to(trans, from);  // the walk ends here, where the next seek may go on
+  return COK;
 }
 
 }  // namespace
@@ -158,14 +188,11 @@ bool ANYTRAN(CFILE* trans, const char* property, const char* account, const char
 
 int GETNTRAN(CFILE* trans, const char* property, const char* account, const char* to,
              char* buffer) {
-  char from[sizeof trans->ckey[TRNINDEX]];  // the key of the entry stepped from
-  std::memcpy(from, trans->ckey[TRNINDEX], sizeof from);
-  from[sizeof from - 1] = '\0';
-  walked.at.trans.file = nullptr;
-  if (!LANDED(CNEXT(trans, TRNINDEX, nullptr, 0), "finding tran", "Account", account)) return -1;
-  const int rc = take(trans, property, account, to, buffer);
-  if (rc != 0) walked_to(trans, from);  // the walk ends here, where the next seek may go on
-  return rc;
+  char end[DATESIZE];
+  REALDATE(end, to);
+  bool in = false;
+  if (!LANDED(step(trans, property, account, end, in), "finding tran", "Account", account) || !in) return -1;
+  return read_data(trans, account, buffer);
 }
 
 long TRANSEEKS() { return walkedused; }
@@ -256,12 +283,218 @@ void remember(CFILE* ledger, CFILE* trans, const SumKey& key, double sum, int si
 
 }  // namespace
 
+namespace {
+
+// A name of a run's sums (a property code or an account number) as a key:
+// its text and zero bytes after it.
+struct NameKey {
+  char text[16] = {};
+  bool operator==(const NameKey& o) const { return std::memcmp(text, o.text, sizeof text) == 0; }
+  // False when the name does not fit.
+  bool make(const char* name) {
+    const size_t n = strnlen(name, sizeof text);
+    if (n >= sizeof text) return false;
+    std::memcpy(text, name, n);
+    return true;
+  }
+};
+struct NameHash {
+  size_t operator()(const NameKey& k) const {
+    uint64_t a, b;
+    std::memcpy(&a, k.text, sizeof a);
+    std::memcpy(&b, k.text + 8, sizeof b);
+    uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    h ^= h >> 29;
+    return static_cast<size_t>(h);
+  }
+};
+
+// A transaction of a run's sums: its number and what its record adds to a
+// sum (amount and debit/credit sign, as GETTRANS reads them).
+struct Counted {
+  int32_t number = 0;
+  int drcr = 0;
+  double amount = 0;
+};
+
+// The run's sums (TRANSUMS): the transactions of each property and account
+// in walk order, found by one pass at the first question.
+struct Pass {
+  bool on = false;    // a TRANSUMS is alive
+  bool made = false;  // its pass was made (good or not): one a run
+  bool good = false;  // the pass read every walk and record
+  KEPTFROM trans;
+  uint32_t epoch = 0;  // LEDEPOCH of the pass
+  std::vector<std::string> properties;
+  std::string classes;
+  char from[DATESIZE] = {}, to[DATESIZE] = {};  // MMDDYY, as asked
+  FLATMAP<NameKey, uint32_t, NameHash> props, accts;
+  uint32_t naccts = 0;
+  // Walk (property p, account a) holds counted[first[p * naccts + a] ..
+  // first[p * naccts + a + 1]).
+  std::vector<uint32_t> first;
+  std::vector<Counted> counted;
+  std::vector<std::pair<int32_t, uint32_t>> order;  // (number, place in counted): the records' order
+  long passes = 0, answers = 0;
+
+  void drop() {
+    props.clear();
+    accts.clear();
+    naccts = 0;
+    first.clear();
+    counted.clear();
+    order.clear();
+    good = false;
+  }
+} pass;
+
+constexpr int32_t STEPFOR = 8;  // a record at most this many numbers on is stepped to, not found
+
+// The walks of every property and account of the pass, in key order, and
+// then their data records in number order: good when the file gave every
+// walk and record as the walks would, and did not change meanwhile. An
+// engine failure leaves the pass not good (the walks asked after it meet
+// the failure and tell it as they always do).
+bool make_pass(CFILE* ledger, CFILE* trans) {
+  pass.drop();
+  ++pass.passes;
+  const uint32_t updcount = trans->updcount, writes = trans->writes;
+  std::vector<std::string> accounts;
+  CHARTWALK chart;
+  for (bool on = chart.first(ledger, ""); on; on = chart.next())
+    if (const int c = TYPEACT(ledger, chart.number[0]); c != 0 && pass.classes.find(static_cast<char>(c)) != std::string::npos)
+      accounts.push_back(chart.number);
+  for (const std::string& a : accounts) {
+    NameKey k;
+    if (k.make(a.c_str())) pass.accts.put(k, pass.naccts++);
+  }
+  uint32_t nprops = 0;
+  for (const std::string& p : pass.properties) {
+    NameKey k;
+    if (k.make(p.c_str())) pass.props.put(k, nprops++);
+  }
+  pass.first.reserve(size_t{nprops} * pass.naccts + 1);
+  char end[DATESIZE];
+  REALDATE(end, pass.to);
+  // The index walks, as GETFTRAN and GETNTRAN make them.
+  for (const std::string& p : pass.properties) {
+    NameKey pk;
+    if (!pk.make(p.c_str())) continue;
+    for (const std::string& a : accounts) {
+      NameKey ak;
+      if (!ak.make(a.c_str())) continue;
+      pass.first.push_back(static_cast<uint32_t>(pass.counted.size()));
+      int rc = place(trans, p.c_str(), a.c_str(), pass.from, false);
+      bool in = rc == COK && in_walk(trans->keyp, p.c_str(), a.c_str(), end);
+      while (in) {
+        pass.order.emplace_back(trans->number, static_cast<uint32_t>(pass.counted.size()));
+        pass.counted.push_back(Counted{trans->number, 0, 0});
+        rc = step(trans, p.c_str(), a.c_str(), end, in);
+        in = in && rc == COK;
+      }
+      if (rc != COK && !LANDEND(rc)) return false;
+    }
+  }
+  pass.first.push_back(static_cast<uint32_t>(pass.counted.size()));
+  // The data records, each read as READTRAN reads it (the first record of
+  // its number): stepped to from the one before when it lies a few numbers
+  // on, else found.
+  std::sort(pass.order.begin(), pass.order.end());
+  char buf[TRANBUFLEN];
+  bool placed = false;  // the type-1 cursor stands on the record of number at
+  int32_t at = 0;
+  int drcr = 0;
+  double amount = 0;
+  for (size_t i = 0; i < pass.order.size(); ++i) {
+    const int32_t n = pass.order[i].first;
+    if (i == 0 || n != pass.order[i - 1].first) {
+      bool got = false;
+      if (placed && n > at && int64_t{n} - at <= STEPFOR) {
+        for (int k = 0; k < STEPFOR && !got; ++k) {
+          std::memset(buf, 0, sizeof buf);
+          if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0' ||
+              trans->number > n)
+            break;
+          got = trans->number == n;
+        }
+      }
+      if (!got) {
+        std::memset(buf, 0, sizeof buf);
+        if (CFIND(trans, TRNREC, "", n, buf, TRANREADLEN) != COK) return false;
+      }
+      placed = true;
+      at = n;
+      const int len = trans->datalen;
+      amount = ATOF(GETFIELD(buf, TRN_AMOUNT, len));
+      drcr = TRANVAL(GETFIELD(buf, TRN_DRCR, len)[0]);
+    }
+    Counted& c = pass.counted[pass.order[i].second];
+    c.amount = amount;
+    c.drcr = drcr;
+  }
+  if (trans->updcount != updcount || trans->writes != writes) return false;
+  pass.trans.take(trans);
+  pass.epoch = LEDEPOCH();
+  return true;
+}
+
+// The transactions of the walk of (property, account) from .. to when the
+// run's pass holds it for the file as it stands, else nullptr (the walk
+// itself is made).
+const Counted* passed(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* from,
+                      const char* to, size_t& count) {
+  if (!pass.on || std::strcmp(from, pass.from) != 0 || std::strcmp(to, pass.to) != 0) return nullptr;
+  if (!pass.made) {
+    pass.made = true;
+    pass.good = make_pass(ledger, trans);
+  }
+  if (!pass.good || !pass.trans.is(trans) || pass.epoch != LEDEPOCH()) return nullptr;
+  NameKey pk, ak;
+  if (!pk.make(property) || !ak.make(account)) return nullptr;
+  const uint32_t* p = pass.props.find(pk);
+  const uint32_t* a = pass.accts.find(ak);
+  if (p == nullptr || a == nullptr) return nullptr;
+  const size_t w = size_t{*p} * pass.naccts + *a;
+  count = pass.first[w + 1] - pass.first[w];
+  ++pass.answers;
+  return pass.counted.data() + pass.first[w];
+}
+
+}  // namespace
+
+TRANSUMS::TRANSUMS(const std::vector<std::string>& properties, const char* classes, const char* from,
+                   const char* to) {
+  pass.drop();
+  pass.on = true;
+  pass.made = false;
+  pass.trans = KEPTFROM{};
+  pass.properties = properties;
+  pass.classes = classes;
+  STRZCPY(pass.from, from, sizeof pass.from);
+  STRZCPY(pass.to, to, sizeof pass.to);
+}
+
+TRANSUMS::~TRANSUMS() {
+  pass.on = false;
+  pass.drop();
+  pass.properties.clear();
+  pass.trans = KEPTFROM{};
+}
+
+TRANSUMSTATS TRANSUMCOUNTS() { return {pass.passes, pass.answers}; }
+
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to) {
   // A change by another program since the last wait must be seen before a
   // kept sum is given.
   KEPTTOUCH(trans);
   const int sign = ACTVAL(TYPEACT(ledger, account[0]));
+  size_t count = 0;
+  if (const Counted* c = passed(ledger, trans, property, account, from, to, count)) {
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += c[i].amount * sign * c[i].drcr;
+    return sum;
+  }
   SumKey key;
   const bool keyed = key.make(property, account, from, to);
   if (keyed && lastsum.same(ledger, trans, key, sign)) return lastsum.sum;

@@ -9,6 +9,9 @@
 // property or account or dated after the end date.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct CFILE;
 
 constexpr int TRANREADLEN = 256;              // read limit of a transaction record
@@ -40,3 +43,31 @@ long TRANSEEKS();
 // wait is seen. LEDOPEN and LEDRESET drop them (ledger/accounts.h: LEDEPOCH).
 double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* account,
                 const char* from, const char* to);
+
+// The sums of a run over many properties as of one range: while a TRANSUMS
+// is alive, GETTRANS asked for from .. to (the dates given here) about one
+// of properties and an account of the ledger's chart whose class (TYPEACT)
+// is one of classes answers from one pass made at the first such question:
+// the walks of every such property and account, property by property in
+// key order, then their data records in number order. A walk and its
+// records are read once each, in the file's order, instead of a walk per
+// question with the records found by number. The sums are the walks' own,
+// added in the same order. They are given while the transaction file is
+// unchanged since the pass (ledger/kept.h, after KEPTTOUCH); every other
+// question, every question once the file changed, and every question after
+// a pass that met a record missing or an engine failure (the walk then
+// meets it and tells it as always) is answered by the walk. One pass a
+// TRANSUMS; they do not nest. The memory is kept for the next one.
+class TRANSUMS {
+ public:
+  TRANSUMS(const std::vector<std::string>& properties, const char* classes, const char* from, const char* to);
+  ~TRANSUMS();
+  TRANSUMS(const TRANSUMS&) = delete;
+  TRANSUMS& operator=(const TRANSUMS&) = delete;
+};
+// What the TRANSUMS did since the process started (tests): passes made,
+// sums answered from them.
+struct TRANSUMSTATS {
+  long passes = 0, answers = 0;
+};
+TRANSUMSTATS TRANSUMCOUNTS();

@@ -304,3 +304,139 @@ TEST(Walks, SeeksInOrderLandWhereAFindLands) {
 }
 
 }  // namespace
+
+namespace {
+
+// An index entry under key for transaction number, and its data record
+// when data.
+void raw_tran(const std::string& key, int32_t number, const std::string& account, const char* flag,
+              const char* amount, bool data = true) {
+  const std::string d = ledtest::rec({account, "GJ", "", flag, "t", "031588", "", "r", amount, ""});
+  if (data) {
+    ASSERT_EQ(CSAVE(&TRANS, TRNREC, "", number, d.data(), static_cast<int>(d.size())), 0);
+  }
+  ASSERT_EQ(CSAVE(&TRANS, TRNINDEX, key.c_str(), number, nullptr, 0), 0);
+}
+
+std::string trnkey(const char* prop, const char* acct, const char* date) {
+  char key[TRNKLEN + 1];
+  MAKTRNKE(key, prop, acct, date);
+  return key;
+}
+
+struct Question {
+  std::string prop, acct, from, to;
+};
+// Each question asked twice, as the statement asks.
+std::vector<double> ask(const std::vector<Question>& questions) {
+  std::vector<double> got;
+  for (const Question& q : questions)
+    for (int twice = 0; twice < 2; ++twice)
+      got.push_back(GETTRANS(&LEDFILE, &TRANS, q.prop.c_str(), q.acct.c_str(), q.from.c_str(), q.to.c_str()));
+  return got;
+}
+
+// A run's sums read in one pass are the walks' sums: over the first and
+// last day of the range and the days just outside it, debits and credits
+// of income and expense accounts, an account number that begins a longer
+// one, entries under a negative number on the first day (below the seek's
+// number 0: not in the walk) and later, two index entries of one
+// transaction, a second record under one number (the first counts),
+// numbers far apart (found, not stepped to), a cut index key inside a walk
+// (it ends the walk); and for what the pass does not hold (an asset
+// account, an account not in the chart, a property not in the run, another
+// range) the walks answer.
+TEST(RunSums, AreTheWalksSums) {
+  Files f;
+  for (const char* a : {"1000", "400", "4000", "4010", "5000", "6000"}) f.account(a, "x");
+  f.tran("A1", "4000", "022988", "C", "1.00");
+  f.tran("A1", "4000", "030188", "C", "10.00");
+  f.tran("A1", "4000", "031588", "D", "0.10");
+  f.tran("A1", "4000", "033188", "C", "20.00");
+  f.tran("A1", "4000", "040188", "C", "2.00");
+  f.tran("A1", "400", "031588", "C", "3.00");
+  f.tran("A1", "1000", "031588", "D", "4.00");
+  f.tran("A1", "5000", "030588", "D", "5.25");
+  f.tran("A1", "5000", "030688", "C", "0.75");
+  f.tran("A2", "4010", "031088", "C", "6.50");
+  f.tran("A2", "6000", "031188", "D", "7.00");
+  f.tran("B", "4000", "032088", "C", "8.00");
+  f.tran("B", "5000", "021588", "D", "9.00");
+  raw_tran(trnkey("A1", "4010", "030188"), -3, "4010", "C", "100.00");  // below the walk's start
+  raw_tran(trnkey("A1", "4010", "030288"), -4, "4010", "C", "200.00");
+  raw_tran(trnkey("A2", "5000", "031288"), 900, "5000", "D", "300.00");  // far from the others
+  raw_tran(trnkey("B", "6000", "031288"), 8, "", "", "", false);         // transaction 8 again
+  {
+    const std::string second = ledtest::rec({"6000", "GJ", "", "C", "t", "031288", "", "r", "50.00", ""});
+    ASSERT_EQ(CADD(&TRANS, TRNREC, "", 900, second.data(), static_cast<int>(second.size()), 3), 0);
+  }
+  raw_tran(trnkey("A2", "4000", "031588"), 901, "4000", "C", "11.00");
+  raw_tran(trnkey("A2", "4000", "032088").substr(0, TRNKLEN - 1), 902, "4000", "C", "12.00");  // cut
+  raw_tran(trnkey("A2", "4000", "032588"), 903, "4000", "C", "13.00");
+
+  std::vector<Question> questions;
+  for (const char* p : {"A1", "A2", "B", "C"})
+    for (const char* a : {"1000", "40", "400", "4000", "4010", "5000", "6000"})
+      for (const Question& r : {Question{"", "", "030188", "033188"}, Question{"", "", "030288", "033088"}})
+        questions.push_back({p, a, r.from, r.to});
+  const std::vector<double> walked = ask(questions);
+  auto walk_of = [&](const char* p, const char* a) {
+    for (size_t i = 0; i < questions.size(); ++i)
+      if (questions[i].prop == p && questions[i].acct == a) return walked[2 * i];
+    return -1.0;
+  };
+  // What the walks give, by hand.
+  EXPECT_DOUBLE_EQ(walk_of("A1", "4000"), 10.00 - 0.10 + 20.00);
+  EXPECT_DOUBLE_EQ(walk_of("A1", "4010"), 200.00);
+  EXPECT_DOUBLE_EQ(walk_of("A1", "5000"), 5.25 - 0.75);
+  EXPECT_DOUBLE_EQ(walk_of("A2", "4000"), 11.00) << "cut short";
+  EXPECT_DOUBLE_EQ(walk_of("A2", "5000"), -50.00) << "the record a find of number 900 gives";
+  EXPECT_DOUBLE_EQ(walk_of("B", "6000"), 5.25) << "transaction 8's record";
+
+  const TRANSUMSTATS before = TRANSUMCOUNTS();
+  {
+    TRANSUMS sums({"A1", "A2", "B"}, "IE", "030188", "033188");
+    const std::vector<double> got = ask(questions);
+    ASSERT_EQ(got.size(), walked.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      const Question& q = questions[i / 2];
+      EXPECT_EQ(got[i], walked[i]) << q.prop << " " << q.acct << " " << q.from << "-" << q.to;
+    }
+  }
+  const TRANSUMSTATS after = TRANSUMCOUNTS();
+  EXPECT_EQ(after.passes, before.passes + 1);
+  // Properties A1, A2, B; income and expense accounts 400, 4000, 4010,
+  // 5000, 6000; the pass's range; twice.
+  EXPECT_EQ(after.answers, before.answers + 3 * 5 * 2);
+}
+
+// The run's sums are given while the file is as the pass read it, also
+// after a wait (CIDLE) in which nobody wrote; once it changed, through the
+// block or by another program during a wait, every sum is walked again.
+TEST(RunSums, AfterAChangeAreWalkedAgain) {
+  Files f;
+  f.account("4000", "x");
+  f.tran("A1", "4000", "031588", "C", "10.00");
+  f.tran("A2", "4000", "031588", "C", "20.00");
+  auto sum = [](const char* p) { return GETTRANS(&LEDFILE, &TRANS, p, "4000", "030188", "033188"); };
+  {
+    TRANSUMS sums({"A1", "A2"}, "IE", "030188", "033188");
+    const long answers = TRANSUMCOUNTS().answers;
+    EXPECT_DOUBLE_EQ(sum("A1"), 10.00);
+    ASSERT_EQ(CIDLE(), 0);
+    EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+    EXPECT_EQ(TRANSUMCOUNTS().answers, answers + 2) << "both from the pass";
+
+    f.tran("A1", "4000", "031088", "C", "1.00");
+    EXPECT_DOUBLE_EQ(sum("A1"), 11.00) << "added through the block";
+    EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+    EXPECT_EQ(TRANSUMCOUNTS().answers, answers + 2);
+  }
+  TRANSUMS sums({"A1", "A2"}, "IE", "030188", "033188");
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+  added_by_another(f.dir() + "/trans.fle", 1000, "100.00", "031588");
+  EXPECT_DOUBLE_EQ(sum("A1"), 111.00) << "added by another program";
+  EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
+}
+
+}  // namespace
