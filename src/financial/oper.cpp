@@ -27,7 +27,6 @@
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/fiscal.h"
-#include "ledger/tranread.h"
 #include "ledger/totals.h"
 #include "ledger/transactions.h"
 #include "report/headings.h"
@@ -73,7 +72,6 @@ struct Oper {
   int cursection = -1;
   char oskey[CMAXKEY + 1] = {};
   bool cashdone = false;
-  std::optional<TRANHOLD> hold;  // the month's records, as of a past date over every property
   std::optional<TOTHOLD> held;   // the covered properties' totals of the statement's periods
   std::optional<TRANSUMS> sums;  // the month's sums, as of a past date over every property
 
@@ -160,16 +158,14 @@ struct Oper {
     cashdone = false;
     oskey[0] = '\0';
     // As of a past date each amount sums the date's month of transactions
-    // up to the date (ledger/amounts.h); over every property nearly every
-    // record of that month is read.
+    // up to the date (ledger/amounts.h). Over every property every income
+    // and expense account of each is asked for: their sums are read in one
+    // pass over the file. (The walks of the other accounts, one property's
+    // records ~200 numbers apart, read their records by number.)
     char first[DATESIZE];
     MTDSTART(first, date);
-    const bool past = std::strncmp(date, SYSDATE, 6) != 0;
-    hold.emplace(PROPCOUN == -1 && past, first, date);
-    // Then every income and expense account of each covered property is
-    // asked for that range: its sums are read in one pass over the file.
     sums.reset();
-    if (PROPCOUN == -1 && past) {
+    if (PROPCOUN == -1 && std::strncmp(date, SYSDATE, 6) != 0) {
       std::vector<std::string> covered;
       COVERED(frame, [&](const char* p) {
         covered.emplace_back(p);
