@@ -122,13 +122,34 @@ void walked_to(CFILE* trans, const char* bound) {
     STRZCPY(walked.bound, bound, sizeof walked.bound);
 }
 
+// Whether an index entry of key entry and number n is not below (key, 0).
+bool not_below(const char* entry, int32_t n, const char* key) {
+  const int order = std::strcmp(key, entry);
+  return order < 0 || (order == 0 && n >= 0);
+}
+
+// Index entries a seek steps over at most, from where a walk left the
+// cursor, before it finds its key instead: a step costs a fraction of a
+// find, and the next account's entries of a property often begin a few
+// entries on.
+constexpr int SEEKSTEPS = 5;
+
 // Whether the first index entry not below (key, 0) is the one the cursor
-// stands on, by what walked knows of it.
-bool walked_lands(CFILE* trans, const char* key) {
+// stands on or one of the SEEKSTEPS after it, by what walked knows of it
+// (no entry before the cursor's passes its bound) and by the entries
+// stepped over; the cursor then stands on it. False when it is not (the
+// cursor may have been stepped on).
+bool walked_lands(CFILE* trans, const char* key, bool& stepped) {
+  stepped = false;
   if (walked.at.trans.file != trans || std::strcmp(walked.bound, key) >= 0) return false;
-  const int order = std::strcmp(key, walked.at.entry);
-  if (order > 0 || (order == 0 && walked.at.number < 0)) return false;
-  return walked.at.still(trans);
+  if (!walked.at.still(trans)) return false;
+  if (not_below(walked.at.entry, walked.at.number, key)) return true;
+  for (int k = 0; k < SEEKSTEPS; ++k) {
+    stepped = true;
+    if (CNEXT(trans, TRNINDEX, nullptr, 0) != COK) return false;  // the find tells what there is
+    if (not_below(trans->keyp, trans->number, key)) return true;
+  }
+  return false;
 }
 
 // Places the cursor of type 3 on the first index entry not below (property,
@@ -139,8 +160,10 @@ int place(CFILE* trans, const char* property, const char* account, const char* f
   MAKTRNKE(key, property, account, from);
   if (landed.at.trans.file == trans && std::strcmp(landed.key, key) == 0 && landed.at.still(trans)) return COK;
   landed.at.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
-  if (walked_lands(trans, key)) {
+  bool stepped = false;
+  if (walked_lands(trans, key, stepped)) {
     ++walkedused;
+    if (stepped) walked_to(trans, key);
   } else {
     walked.at.trans.file = nullptr;
     if (const int rc = CFOUND(trans, TRNINDEX, key, 0, nullptr, 0); rc != COK) return rc;
