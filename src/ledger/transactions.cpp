@@ -138,11 +138,13 @@ constexpr int SEEKSTEPS = 5;
 // stands on or one of the SEEKSTEPS after it, by what walked knows of it
 // (no entry before the cursor's passes its bound) and by the entries
 // stepped over; the cursor then stands on it. False when it is not (the
-// cursor may have been stepped on).
-bool walked_lands(CFILE* trans, const char* key, bool& stepped) {
+// cursor may have been stepped on). in_place: the caller knows that the
+// cursor stands where walked was taken and the file is unchanged (it made
+// every operation since, and reads holding the file's lock).
+bool walked_lands(CFILE* trans, const char* key, bool in_place, bool& stepped) {
   stepped = false;
   if (walked.at.trans.file != trans || std::strcmp(walked.bound, key) >= 0) return false;
-  if (!walked.at.still(trans)) return false;
+  if (!in_place && !walked.at.still(trans)) return false;
   if (not_below(walked.at.entry, walked.at.number, key)) return true;
   for (int k = 0; k < SEEKSTEPS; ++k) {
     stepped = true;
@@ -154,14 +156,16 @@ bool walked_lands(CFILE* trans, const char* key, bool& stepped) {
 
 // Places the cursor of type 3 on the first index entry not below (property,
 // account, from): COK, or the find's result (CNOTFOUND when there is none).
-// keep: where it landed is kept for the next seek.
-int place(CFILE* trans, const char* property, const char* account, const char* from, bool keep) {
+// keep: where it landed is kept for the next seek. in_place: as for
+// walked_lands.
+int place(CFILE* trans, const char* property, const char* account, const char* from, bool keep,
+          bool in_place = false) {
   char key[TRNKLEN + 1];
   MAKTRNKE(key, property, account, from);
   if (landed.at.trans.file == trans && std::strcmp(landed.key, key) == 0 && landed.at.still(trans)) return COK;
   landed.at.trans.file = nullptr;  // (its path left: taking the same one again copies nothing)
   bool stepped = false;
-  if (walked_lands(trans, key, stepped)) {
+  if (walked_lands(trans, key, in_place, stepped)) {
     ++walkedused;
     if (stepped) walked_to(trans, key);
   } else {
@@ -400,6 +404,7 @@ bool make_pass(CFILE* ledger, CFILE* trans) {
   char end[DATESIZE];
   REALDATE(end, pass.to);
   // The index walks, as GETFTRAN and GETNTRAN make them.
+  bool placed_once = false;
   for (const std::string& p : pass.properties) {
     NameKey pk;
     if (!pk.make(p.c_str())) continue;
@@ -407,7 +412,10 @@ bool make_pass(CFILE* ledger, CFILE* trans) {
       NameKey ak;
       if (!ak.make(a.c_str())) continue;
       pass.first.push_back(static_cast<uint32_t>(pass.counted.size()));
-      int rc = place(trans, p.c_str(), a.c_str(), pass.from, false);
+      // After its first seek the pass makes every operation on the file
+      // and holds its lock: the cursor stands where the last walk left it.
+      int rc = place(trans, p.c_str(), a.c_str(), pass.from, false, placed_once);
+      placed_once = true;
       bool in = rc == COK && in_walk(trans->keyp, p.c_str(), a.c_str(), end);
       while (in) {
         pass.order.emplace_back(trans->number, static_cast<uint32_t>(pass.counted.size()));
@@ -469,7 +477,8 @@ const Counted* passed(CFILE* ledger, CFILE* trans, const char* property, const c
   if (!pass.on || std::strcmp(from, pass.from) != 0 || std::strcmp(to, pass.to) != 0) return nullptr;
   if (!pass.made) {
     pass.made = true;
-    pass.good = make_pass(ledger, trans);
+    // Without the file's lock (shared mode) its sums could not be trusted.
+    pass.good = KEPTLOCK(trans) && make_pass(ledger, trans);
   }
   if (!pass.good || !pass.trans.is(trans) || pass.epoch != LEDEPOCH()) return nullptr;
   NameKey pk, ak;
