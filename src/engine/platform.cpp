@@ -285,10 +285,12 @@ void pause_short() {
 
 void* big_alloc(size_t bytes) {
   constexpr size_t HUGE = size_t{2} << 20;
+  static_assert(SMALLPAGES % HUGE == 0, "the huge pages begin on a huge page boundary");
   const size_t size = (bytes + HUGE - 1) / HUGE * HUGE;
   void* p = std::aligned_alloc(HUGE, size);
 #ifdef MADV_HUGEPAGE
-  if (p != nullptr) ::madvise(p, size, MADV_HUGEPAGE);
+  if (p != nullptr && size > SMALLPAGES)
+    ::madvise(static_cast<char*>(p) + SMALLPAGES, size - SMALLPAGES, MADV_HUGEPAGE);
 #endif
   return p;
 }

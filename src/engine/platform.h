@@ -71,11 +71,16 @@ int commit(int fd);                            // make the file's data and lengt
 void disk_reset();                             // no-op on this host
 void pause_short();                            // a brief wait between polls
 
-// Memory for the node cache (freed with std::free), aligned to and advised
-// for huge pages where the host has them: a walk touches block after block
-// spread over the whole array, and with small pages nearly every one costs
-// an address translation miss. Memory is still only taken as blocks are
-// filled, but then 2 MB at a time where huge pages are used. nullptr on failure.
+// Memory for the node cache's arrays (freed with std::free), untouched:
+// pages are only taken as blocks are filled. Its first SMALLPAGES bytes use
+// small pages; the rest is aligned to and advised for huge pages where the
+// host has them. A short run fills only the start, and a fresh small page
+// costs a known ~0.4 ms per MB here, while a fresh huge page costs 0.07 ms
+// when the host has one ready and ~4 ms when not. A long run that fills a
+// large cache walks block after block spread over the whole array, where
+// small pages would cost an address translation miss for nearly every one.
+// nullptr on failure.
+constexpr size_t SMALLPAGES = size_t{2} << 20;
 void* big_alloc(size_t bytes);
 
 // A stand-in for the host's files and folders, for tests that model what a

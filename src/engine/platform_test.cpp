@@ -3,6 +3,10 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,4 +65,45 @@ TEST(Platform, NoRoomTellsWhyTheLastWriteFailed) {
   EXPECT_EQ(plat::no_room(), 0);
   plat::close(ro);
   plat::close(full);
+}
+
+// The VmFlags of the mapping that holds address a ("" when none does).
+static std::string vm_flags(const void* a) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(a);
+  bool in = false;
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream head(line);
+    if (line.find(':') > line.find(' ') && head >> std::hex >> lo >> dash >> hi && dash == '-')
+      in = lo <= at && at < hi;
+    else if (in && line.rfind("VmFlags:", 0) == 0)
+      return line;
+  }
+  return "";
+}
+
+// The node cache's arrays: aligned to a huge page, their first SMALLPAGES
+// bytes in small pages (a short run touches only those), the rest advised
+// for huge pages, and all of it usable.
+TEST(Platform, BigAllocUsesSmallPagesFirstAndHugePagesBeyond) {
+  const std::vector<char> here(1);
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled") || vm_flags(here.data()).empty())
+    GTEST_SKIP() << "no huge pages or no mapping flags on this host";
+  const size_t small = plat::SMALLPAGES;
+  for (size_t bytes : {size_t{1}, small - 1, small, small + 1, 3 * small + 4096}) {
+    auto* p = static_cast<char*>(plat::big_alloc(bytes));
+    ASSERT_NE(p, nullptr) << bytes;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (size_t{2} << 20), 0u) << bytes;
+    p[0] = 1;
+    p[bytes - 1] = 2;
+    EXPECT_EQ(vm_flags(p).find(" hg"), std::string::npos) << bytes << ": " << vm_flags(p);
+    EXPECT_EQ(vm_flags(p + (bytes < small ? bytes : small) - 1).find(" hg"), std::string::npos) << bytes;
+    if (bytes > small) {
+      EXPECT_NE(vm_flags(p + small).find(" hg"), std::string::npos) << bytes << ": " << vm_flags(p + small);
+      EXPECT_NE(vm_flags(p + bytes - 1).find(" hg"), std::string::npos) << bytes;
+    }
+    std::free(p);
+  }
 }
