@@ -67,8 +67,8 @@ struct FreeMem {
 };
 std::unique_ptr<BCB[], FreeMem> BCBS;
 std::unique_ptr<uint8_t[], FreeMem> DATA;  // NODESIZE bytes per block
-// Raw memory (an array of an aggregate), so its pages are only taken as
-// blocks fill, like DATA's.
+// Raw memory (an array of an aggregate) from plat::big_alloc, like DATA's,
+// so its pages are only taken as blocks fill.
 std::unique_ptr<node::Layout[], FreeMem> LAYS;  // checked layout per block
 // Per file handle below MAPFDS, node number -> block + 1 (0: not cached):
 // a lookup is one load. The handles beyond have their blocks in a hash,
@@ -194,7 +194,7 @@ int cache_size() {
   if (!BCBS) throw std::bad_alloc();
   DATA.reset(static_cast<uint8_t*>(plat::big_alloc(static_cast<size_t>(want) * NODESIZE)));
   if (!DATA) throw std::bad_alloc();
-  LAYS.reset(static_cast<node::Layout*>(std::malloc(sizeof(node::Layout) * static_cast<size_t>(want))));
+  LAYS.reset(static_cast<node::Layout*>(plat::big_alloc(sizeof(node::Layout) * static_cast<size_t>(want))));
   if (!LAYS) throw std::bad_alloc();
   return want;
 }

@@ -40,7 +40,7 @@ int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& la
 extern uint32_t CACHEGEN;
 bool CACHING();                                              // a cache is in use (BCBNUM > 0)
 int CACHEUSED();                                             // blocks the cache has used so far
-constexpr int GROWFROM = 1024;  // blocks in use before a miss may reuse one rather than grow
+constexpr int GROWFROM = 512;   // blocks in use before a miss may reuse one rather than grow
 void NODEHINT(const CFILE* f, int16_t n);                    // node n is likely next: fetch it into the CPU cache
 // Write node n by the write policy; lay, when given, is node::check's layout
 // of buf (the writer's own), kept with the block so the next read of the
