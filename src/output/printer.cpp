@@ -16,8 +16,11 @@ int PRINTFD = -1;
 namespace {
 
 // Bytes not yet written to PRINTFD: a report of megabytes goes out in few
-// large writes (4 KB writes were a tenth of a wide ledger's time).
-char obuf[1 << 20];
+// large writes (4 KB writes were a tenth of a wide ledger's time). Writes of
+// 256 KB cost no more than writes of 1 MB, and the buffer's pages are fresh
+// memory the first time a run fills them (each costs about as much as
+// writing it out).
+char obuf[256 << 10];
 std::size_t olen = 0;
 int werr = 0;          // errno of the first failed write of this run, 0 if none
 bool piped = false;    // the sink is a command
