@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,6 +106,40 @@ long read_at(int fd, void* buf, long n, long long off) {
   while (done < n) {
     ssize_t r = ::pread(fd, static_cast<char*>(buf) + done, static_cast<size_t>(n - done),
                         static_cast<off_t>(off + done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return done > 0 ? done : -1;
+    if (r == 0) break;
+    done += r;
+  }
+  return done;
+}
+
+long read_pieces(int fd, uint8_t* const* bufs, int count, long each, long long off) {
+  if (count <= 0 || each <= 0) return 0;
+  if (FILES || count == 1) {
+    long done = 0;
+    for (int i = 0; i < count; ++i) {
+      const long r = read_at(fd, bufs[i], each, off + done);
+      if (r < 0) return done > 0 ? done : -1;
+      done += r;
+      if (r < each) break;
+    }
+    return done;
+  }
+  if (off < 0 || fd < 0) return -1;
+  constexpr int MAXIOV = 64;
+  struct iovec iov[MAXIOV];
+  const long total = each * count;
+  long done = 0;
+  while (done < total) {
+    // The pieces from the first byte not yet read, as many as one call takes.
+    int first = static_cast<int>(done / each), k = 0;
+    for (int i = first; i < count && k < MAXIOV; ++i, ++k) {
+      const long skip = i == first ? done - static_cast<long>(first) * each : 0;
+      iov[k].iov_base = bufs[i] + skip;
+      iov[k].iov_len = static_cast<size_t>(each - skip);
+    }
+    const ssize_t r = ::preadv(fd, iov, k, static_cast<off_t>(off + done));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return done > 0 ? done : -1;
     if (r == 0) break;

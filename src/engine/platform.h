@@ -23,6 +23,11 @@ int remove(const char* name);                  // 0 or -1
 // failed (a negative offset fails as a seek would). -2 from write means the
 // disk is full (reported by the engine like a short write).
 long read_at(int fd, void* buf, long n, long long off);
+// Reads `count` pieces of `each` bytes, back to back in the file from `off`,
+// into bufs[0] ... bufs[count - 1] in one call where it can: bytes
+// transferred in all (the pieces filled in order, the last maybe in part),
+// or -1 as read_at.
+long read_pieces(int fd, uint8_t* const* bufs, int count, long each, long long off);
 long write_at(int fd, const void* buf, long n, long long off);
 // Called before every write_at when set: lets a test end the process at a
 // chosen write, as a kill would.

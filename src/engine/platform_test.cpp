@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -106,4 +107,43 @@ TEST(Platform, BigAllocUsesSmallPagesFirstAndHugePagesBeyond) {
     }
     std::free(p);
   }
+}
+
+// Pieces read back to back from the file land each in its own buffer, as
+// one read into one buffer would give them; past the file's end a piece is
+// filled in part or not at all. More pieces than one call takes are read
+// on.
+TEST(Platform, ReadPiecesFillsEachBufferInTurn) {
+  zt::TempDir dir;
+  const std::string name = dir.file("p.fle");
+  std::vector<uint8_t> file(100 * 16);
+  for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  write_all(name, file);
+  const int fd = plat::open_ro(name.c_str());
+  ASSERT_GE(fd, 0);
+  struct {
+    int count;
+    long each;
+    long long off;
+  } cases[] = {{1, 16, 0}, {3, 16, 32}, {16, 16, 5}, {90, 16, 0}, {5, 16, 1560}, {4, 16, 1600}, {2, 700, 300}};
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.count) + " x " + std::to_string(c.each) + " at " + std::to_string(c.off);
+    std::vector<std::vector<uint8_t>> pieces(static_cast<size_t>(c.count), std::vector<uint8_t>(static_cast<size_t>(c.each), 0xEE));
+    std::vector<uint8_t*> bufs;
+    for (auto& p : pieces) bufs.push_back(p.data());
+    const long want = c.each * c.count;
+    const long have = c.off >= static_cast<long long>(file.size()) ? 0 : std::min<long>(want, static_cast<long>(file.size() - c.off));
+    EXPECT_EQ(plat::read_pieces(fd, bufs.data(), c.count, c.each, c.off), have) << what;
+    for (long i = 0; i < want; ++i) {
+      const uint8_t got = pieces[static_cast<size_t>(i / c.each)][static_cast<size_t>(i % c.each)];
+      ASSERT_EQ(got, i < have ? file[static_cast<size_t>(c.off + i)] : 0xEE) << what << ", byte " << i;
+    }
+  }
+  uint8_t one[4], two[4];
+  uint8_t* bufs[2] = {one, two};
+  for (int count : {1, 2}) {
+    EXPECT_EQ(plat::read_pieces(fd, bufs, count, 4, -1), -1) << count;
+    EXPECT_EQ(plat::read_pieces(-1, bufs, count, 4, 0), -1) << count;
+  }
+  plat::close(fd);
 }
