@@ -350,29 +350,39 @@ int ahead_of(const CFILE* f, int16_t n) {
 }
 
 // Reads node n of f into block b, and the k nodes after it into blocks of
-// their own as far as the file holds them.
+// their own as far as the file holds them: the blocks are taken first, so
+// that one read puts every node in its block. A block taken for a node the
+// read did not reach is given back.
 int16_t read_ahead(CFILE* f, int b, int16_t n, int k) {
-  static uint8_t buf[AHEAD * NODESIZE];
   const int fd = f->handle;
-  const long want = static_cast<long>(k + 1) * NODESIZE;
-  const long r = plat::read_at(fd, buf, want, static_cast<long long>(NODESIZE) * (n + 1));
-  if (r < NODESIZE) return ERRCDE = CSHORTRD;
-  std::memcpy(data_of(b), buf, NODESIZE);
-  BCBS[b].dirty = false;
-  int last = n;
-  for (int i = 1; i <= k && static_cast<long>(i + 1) * NODESIZE <= r; ++i) {
+  int blocks[AHEAD];
+  uint8_t* into[AHEAD];
+  blocks[0] = b;
+  into[0] = data_of(b);
+  int count = 1;
+  while (count <= k) {
     bool hit;
     int16_t err;
-    const int16_t m = static_cast<int16_t>(n + i);
-    const int c = lookup(fd, m, hit, err);
+    const int c = lookup(fd, static_cast<int16_t>(n + count), hit, err);
     if (c < 0) break;  // the write of the block it would take failed: the rest is not read ahead
-    if (!hit) {
-      ++CACHEGEN;
-      std::memcpy(data_of(c), buf + static_cast<size_t>(i) * NODESIZE, NODESIZE);
-      BCBS[c].dirty = false;
-    }
-    last = m;
+    if (hit) break;    // cached already (never, as ahead_of looked): kept as it is
+    blocks[count] = c;
+    into[count] = data_of(c);
+    ++count;
   }
+  const long r = plat::read_pieces(fd, into, count, NODESIZE, static_cast<long long>(NODESIZE) * (n + 1));
+  int last = n;
+  for (int i = 1; i < count; ++i) {
+    if (static_cast<long>(i + 1) * NODESIZE <= r) {
+      BCBS[blocks[i]].dirty = false;
+      last = n + i;
+    } else {
+      release(blocks[i]);
+    }
+  }
+  if (r < NODESIZE) return ERRCDE = CSHORTRD;
+  ++CACHEGEN;
+  BCBS[b].dirty = false;
   LASTMISS[fd] = last + 1;
   return 0;
 }

@@ -118,8 +118,9 @@ TEST(Cache, HitOnAnOldBlockKeepsItFromTheNextEviction) {
 }
 
 // Nodes read in order come in several at a time: each is the file's node,
-// up to the file's end (known or not), and a node changed in the cache and
-// not yet written is not read over from the file.
+// up to the file's end (known or not), a node past the end is not there,
+// and a node changed in the cache and not yet written is not read over
+// from the file.
 TEST(Cache, NodesReadInOrderAreTheFilesNodes) {
   struct Size {
     int saved = BCBNUM;
@@ -149,6 +150,9 @@ TEST(Cache, NodesReadInOrderAreTheFilesNodes) {
       const size_t at = static_cast<size_t>(NODESIZE) * static_cast<size_t>(n + 1);
       EXPECT_EQ(std::memcmp(buf, disk.data() + at, NODESIZE), 0) << "node " << n << " known end " << known;
     }
+    // Blocks taken for nodes past the end, which a read ahead did not
+    // reach, hold nothing: such a node is still not there.
+    EXPECT_NE(NODEREAD(&f, buf, static_cast<int16_t>(last + 1)), 0) << "known end " << known;
     CLRBCB(f.handle);  // the change is dropped unwritten
     ASSERT_EQ(CCLOSE(&f), 0);
   }
