@@ -21,13 +21,23 @@ struct Part {
 };
 static_assert(PRPKLEN <= 16 && ACCTLEN <= 16, "a key part fits two words");
 
-Part pack(const char* s, size_t n) {
-  unsigned char buf[16] = {};
-  std::memcpy(buf, s, n);
-  Part p;
-  std::memcpy(&p.a, buf, 8);
-  std::memcpy(&p.b, buf + 8, 8);
-  return p;
+// The length of s up to max characters.
+size_t length(const char* s, size_t max) {
+  size_t n = 0;
+  while (n < max && s[n] != '\0') ++n;
+  return n;
+}
+
+// The part of s[0 .. n - 1], padded with pad up to width characters and with
+// zeros after. Made in registers: bytes copied into a buffer and read back
+// as words would hold up each read until the copy's stores are done.
+Part pack(const char* s, size_t n, size_t width = 0, unsigned char pad = 0) {
+  uint64_t w[2] = {0, 0};
+  for (size_t i = 0; i < 16; ++i) {
+    const uint64_t c = i < n ? static_cast<unsigned char>(s[i]) : i < width ? pad : 0;
+    w[i / 8] |= c << (8 * (i % 8));
+  }
+  return Part{w[0], w[1]};
 }
 
 // Key parts to their numbers 0, 1, ... in the order they were added; open
@@ -124,7 +134,7 @@ void forget_values() {
 // Keeps the record of account number rest (the key after the property)
 // in the cells of one property; data holds len bytes and room for one more.
 void keep(std::vector<int32_t>& cells, const char* rest, char* data, int len) {
-  const size_t n = strnlen(rest, ACCTLEN + 1);
+  const size_t n = length(rest, ACCTLEN + 1);
   if (n > ACCTLEN) return;  // no account number has such a key
   const int32_t col = H.accts.add(pack(rest, n));
   if (H.verified.size() < static_cast<size_t>(H.accts.count())) H.verified.resize(H.accts.count(), 0);
@@ -231,15 +241,15 @@ bool TOTHELD(CFILE* ledger, const char* property, const char* account, int field
   // The two parts of the record's key, as MAKKEY2 makes it: the property
   // cut or padded with blanks to its ten characters, the account number cut
   // to its longest.
-  char key[PRPKLEN + 1];
-  const size_t n = strnlen(property, PRPKLEN);
-  std::memcpy(key, property, n);
-  std::memset(key + n, ' ', PRPKLEN - n);
-  key[PRPKLEN] = '\0';
-  const Part prop = pack(key, PRPKLEN);
-  const Part acct = pack(account, strnlen(account, ACCTLEN));
+  const size_t n = length(property, PRPKLEN);
+  const Part prop = pack(property, n, PRPKLEN, ' ');
+  const Part acct = pack(account, length(account, ACCTLEN));
   int32_t row = H.lastrow >= 0 && H.lastprop == prop ? H.lastrow : H.props.find(prop);
   if (row < 0) {
+    char key[PRPKLEN + 1];
+    std::memcpy(key, property, n);
+    std::memset(key + n, ' ', PRPKLEN - n);
+    key[PRPKLEN] = '\0';
     if (!walk(ledger, key, prop)) return false;
     row = static_cast<int32_t>(H.cells.size()) - 1;
   }
