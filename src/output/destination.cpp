@@ -1,7 +1,7 @@
 #include "output/destination.h"
 
-#include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "console/keys.h"
 #include "console/messages.h"
@@ -92,9 +92,24 @@ int REPPOLL = 20;
 
 namespace {
 
-// When REPSTOP looks at the keyboard next; look_now: at its next call.
-std::chrono::steady_clock::time_point next_look;
+// When REPSTOP looks at the keyboard next (ms); look_now: at its next call.
+long long next_look = 0;
 bool look_now = true;
+
+// Milliseconds of a clock that only goes forward. REPSTOP reads it before
+// every record: the coarse clock is a read of memory the kernel keeps up to
+// date at each tick (a few ms), where the fine one reads the processor's
+// counter and costs several times as much.
+long long now_ms() {
+#ifdef CLOCK_MONOTONIC_COARSE
+  constexpr clockid_t CLOCK = CLOCK_MONOTONIC_COARSE;
+#else
+  constexpr clockid_t CLOCK = CLOCK_MONOTONIC;
+#endif
+  struct timespec ts {};
+  ::clock_gettime(CLOCK, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 }  // namespace
 
@@ -102,13 +117,13 @@ void REPLOOK() { look_now = true; }
 
 int REPSTOP() {
   // Asking the terminal is a system call; a report checks before every
-  // record, thousands of times a second. A key waits at most REPPOLL ms
-  // and does then what it always does.
-  const auto now = std::chrono::steady_clock::now();
+  // record, thousands of times a second. A key waits about REPPOLL ms (a
+  // tick of the clock more or less) and does then what it always does.
+  const long long now = now_ms();
   if (!look_now && now < next_look) return 0;
   if (!CON_STS()) {
     look_now = false;
-    next_look = now + std::chrono::milliseconds(REPPOLL);
+    next_look = now + REPPOLL;
     return 0;
   }
   look_now = true;  // after a key, the next check looks again at once

@@ -40,13 +40,13 @@ void MAKEPRIN(const char* tmpl, FLDDESC (&fields)[N], char dest) {
 }
 
 // Between records: 0 when no key is waiting. The keyboard is looked at
-// no more than once every REPPOLL ms (a check in between answers 0 and
-// leaves a key waiting for the next look), at once after REPLOOK and after
-// a check that found a key. A waiting S pauses with PAUSEQ
-// on a new console line until space (a line end, then 0: go on) or Return
-// (1: stop); other keys are ignored there. Any other waiting key stops the
-// report: its code is returned (1 for a special key, whose second code is
-// dropped).
+// about once every REPPOLL ms, a clock tick (a few ms) more or less (a
+// check in between answers 0 and leaves a key waiting for the next look),
+// at once after REPLOOK and after a check that found a key. A waiting S
+// pauses with PAUSEQ on a new console line until space (a line end, then
+// 0: go on) or Return (1: stop); other keys are ignored there. Any other
+// waiting key stops the report: its code is returned (1 for a special
+// key, whose second code is dropped).
 int REPSTOP();
 extern int REPPOLL;  // ms between two looks at the keyboard, 20
 void REPLOOK();      // the next REPSTOP looks at the keyboard (each report's first does)
