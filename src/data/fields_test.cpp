@@ -65,30 +65,37 @@ TEST_F(Fields, LongFieldIsCutTo79) {
 }
 
 // Fields of every length around the eight-byte steps and the 79-character
-// cut, unpacked from the record cut at every length: each slot holds what a
-// byte-by-byte reading gives (its bytes up to the terminator or the cut, at
-// most 79), the fields past the cut are empty, and no byte at or past the
-// cut is read (the record's copy ends there, so ASan would see it).
+// cut, and runs of short fields several to a word, unpacked from the record
+// cut at every length: each slot holds what a byte-by-byte reading gives
+// (its bytes up to the terminator or the cut, at most 79), the fields past
+// the cut are empty, and no byte at or past the cut is read (the record's
+// copy ends there, so ASan would see it).
 TEST_F(Fields, UnpackAgreesWithAByteByByteReadingAtEveryCut) {
-  std::string rec;
-  for (size_t n : {0, 1, 7, 8, 9, 15, 16, 17, 71, 72, 73, 79, 80, 81, 150, 3}) {
-    for (size_t i = 0; i < n; ++i) rec += static_cast<char>('a' + (rec.size() + i) % 26);
-    rec += '\0';
-  }
-  constexpr int COUNT = 17;  // one more than the record holds
-  for (size_t len = 0; len <= rec.size(); ++len) {
-    const std::string cut = rec.substr(0, len);
-    auto bytes = std::make_unique<char[]>(len);  // exactly len bytes, never null
-    std::memcpy(bytes.get(), cut.data(), len);
-    for (int i = 1; i <= COUNT; ++i) std::memset(FLD[i], 'X', FLDLEN);
-    PUTDATA(bytes.get(), COUNT, static_cast<int>(len));
-    size_t pos = 0;
-    for (int k = 1; k <= COUNT; ++k) {
-      std::string want;
-      while (pos < len && cut[pos] != '\0') want += cut[pos++];
-      if (pos < len) ++pos;
-      ASSERT_EQ(std::string(FLD[k], strnlen(FLD[k], FLDLEN)), want.substr(0, FLDLEN - 1))
-          << "field " << k << " of the record cut at " << len;
+  const std::initializer_list<size_t> records[] = {
+      {0, 1, 7, 8, 9, 15, 16, 17, 71, 72, 73, 79, 80, 81, 150, 3},
+      {2, 0, 0, 1, 3, 0, 5, 1, 0, 0, 6, 2, 0, 1, 1, 0},
+  };
+  for (const auto& lengths : records) {
+    std::string rec;
+    for (size_t n : lengths) {
+      for (size_t i = 0; i < n; ++i) rec += static_cast<char>('a' + (rec.size() + i) % 26);
+      rec += '\0';
+    }
+    constexpr int COUNT = 17;  // one more than the record holds
+    for (size_t len = 0; len <= rec.size(); ++len) {
+      const std::string cut = rec.substr(0, len);
+      auto bytes = std::make_unique<char[]>(len);  // exactly len bytes, never null
+      std::memcpy(bytes.get(), cut.data(), len);
+      for (int i = 1; i <= COUNT; ++i) std::memset(FLD[i], 'X', FLDLEN);
+      PUTDATA(bytes.get(), COUNT, static_cast<int>(len));
+      size_t pos = 0;
+      for (int k = 1; k <= COUNT; ++k) {
+        std::string want;
+        while (pos < len && cut[pos] != '\0') want += cut[pos++];
+        if (pos < len) ++pos;
+        ASSERT_EQ(std::string(FLD[k], strnlen(FLD[k], FLDLEN)), want.substr(0, FLDLEN - 1))
+            << "field " << k << " of the record cut at " << len;
+      }
     }
   }
 }
