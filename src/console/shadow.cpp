@@ -181,8 +181,24 @@ void SHRESET() {
   plen = 0;
 }
 
+namespace {
+
+// Whether b may begin a control sequence: an escape, or the first byte of a
+// setting or of the cursor address. Any other byte met with nothing pending
+// stands for itself, without being compared with every sequence.
+bool may_begin(unsigned char b) {
+  if (b == ESC) return true;
+  for (const char* seq : {CLR, CEL, NORMAL, BRITE, REVRSE, BELL, CUR_LDN})
+    if (seq[0] != '\0' && static_cast<unsigned char>(seq[0]) == b) return true;
+  return false;
+}
+
+}  // namespace
+
 bool SHFEED(int byte) {
-  pend[plen++] = static_cast<unsigned char>(byte);
+  const auto b = static_cast<unsigned char>(byte);
+  if (plen == 0 && !may_begin(b)) return plain(b);
+  pend[plen++] = b;
   bool drawn = false;
   while (plen > 0) {
     const Verdict v = plen < PENDMAX ? settle() : FAIL;

@@ -107,6 +107,27 @@ TEST_F(ShadowTest, ByteAddressingSchemes) {
   }
 }
 
+// Settings that begin with a printable byte or with no escape: such a byte
+// starts a sequence like an escape does, and stands for itself when what
+// follows makes no sequence of it.
+TEST_F(ShadowTest, SequencesThatBeginWithoutAnEscape) {
+  ASSERT_TRUE(SCRSET("clear", "~C", 0));
+  ASSERT_TRUE(SCRSET("cel", "~K", 0));
+  ASSERT_TRUE(SCRSET("brite", "#", 0));
+  ASSERT_TRUE(SCRSET("leadin", "=", 0));
+  TER_TYP = 1;
+  OFFCOL = OFFROW = 32;
+  SHRESET();
+  // Cleared after "ab"; "~x" is no sequence; '#' brightens "y"; then "z" at
+  // column 5 of row 2, row 2 erased from column 0, and "w".
+  feed("ab~Cc~x#y=%\"z= \"~Kw");
+  EXPECT_EQ(row(0), "c~xy");
+  EXPECT_EQ(video(0), "...b");
+  EXPECT_EQ(row(2), "w");
+  EXPECT_EQ(SHCOL(), 1);
+  EXPECT_EQ(SHROW(), 2);
+}
+
 // Draws a screen that uses every kind of cell.
 void draw_sample() {
   std::string s;
