@@ -58,10 +58,13 @@ bool plain(unsigned char b) {
   return true;
 }
 
-// How pend compares with one fixed setting.
+// How pend compares with one fixed setting (SETLEN bytes): one pass that
+// stops at the first byte that differs.
 Verdict fixed(const char* seq) {
-  const int n = static_cast<int>(strnlen(seq, SETLEN));
-  if (n == 0 || plen > n || std::memcmp(pend, seq, static_cast<size_t>(plen)) != 0) return FAIL;
+  int n = 0;
+  for (; n < SETLEN && seq[n] != '\0'; ++n)
+    if (n < plen && pend[n] != static_cast<unsigned char>(seq[n])) return FAIL;
+  if (n == 0 || plen > n) return FAIL;
   return plen == n ? DONE : WAIT;
 }
 
