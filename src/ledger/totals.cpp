@@ -58,12 +58,16 @@ class PartIndex {
       if (keys_[i] == k) return ids_[i];
     keys_[i] = k;
     ids_[i] = count_;
+    parts_.push_back(k);
     return count_++;
   }
   int32_t count() const { return count_; }
+  // The part numbered id (0 <= id < count()).
+  const Part& part(int32_t id) const { return parts_[static_cast<size_t>(id)]; }
   void clear() {
     std::vector<Part>().swap(keys_);
     std::vector<int32_t>().swap(ids_);
+    std::vector<Part>().swap(parts_);
     mask_ = 0;
     count_ = 0;
   }
@@ -91,6 +95,7 @@ class PartIndex {
   }
   std::vector<Part> keys_;
   std::vector<int32_t> ids_;
+  std::vector<Part> parts_;  // by number
   size_t mask_ = 0;
   int32_t count_ = 0;
 };
@@ -133,10 +138,15 @@ void forget_values() {
 
 // Keeps the record of account number rest (the key after the property)
 // in the cells of one property; data holds len bytes and room for one more.
-void keep(std::vector<int32_t>& cells, const char* rest, char* data, int len) {
+// Every property's records come in the chart's order: the account after
+// the one kept last (prev) is looked at before the index.
+void keep(std::vector<int32_t>& cells, int32_t& prev, const char* rest, char* data, int len) {
   const size_t n = length(rest, ACCTLEN + 1);
   if (n > ACCTLEN) return;  // no account number has such a key
-  const int32_t col = H.accts.add(pack(rest, n));
+  const Part acct = pack(rest, n);
+  const int32_t next = prev + 1;
+  const int32_t col = next < H.accts.count() && H.accts.part(next) == acct ? next : H.accts.add(acct);
+  prev = col;
   if (H.verified.size() < static_cast<size_t>(H.accts.count())) H.verified.resize(H.accts.count(), 0);
   if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1, NONE);
   if (cells[col] != NONE) {
@@ -172,11 +182,13 @@ bool walk(CFILE* f, const char* prefix, const Part& prop) {
     H.taken = true;
   }
   const size_t values = H.values.size();
-  std::vector<int32_t> cells;
+  // Cells for the accounts met so far at once: most properties have them all.
+  std::vector<int32_t> cells(static_cast<size_t>(H.accts.count()), NONE);
+  int32_t prev = -1;
   while (rc == COK || rc == CNEARNUM || rc == CNEARKEY) {
     const char* k = f->ckey[LEDTOTAL];
     if (std::strncmp(k, prefix, PRPKLEN) != 0) break;
-    if (f->cnum[LEDTOTAL] == 0) keep(cells, k + PRPKLEN, data, f->datalen);
+    if (f->cnum[LEDTOTAL] == 0) keep(cells, prev, k + PRPKLEN, data, f->datalen);
     rc = CNEXT(f, LEDTOTAL, data, ACTREADLEN);
   }
   // A wait for the lock inside the walk lets others write: the counter

@@ -34,7 +34,8 @@ void raw_total(const char* property, const char* account, int32_t number, const 
 // prefixes of each other or longer than a key's ten characters, and total
 // records of every shape: full, cut short without their last terminator,
 // longer than a read takes, one beside a record of the same key with
-// another number, a key longer than any account number.
+// another number, a key longer than any account number, one of an account
+// no other property has, between two of the chart's.
 class HeldTotals : public ::testing::Test {
  protected:
   Files f;
@@ -62,6 +63,7 @@ class HeldTotals : public ::testing::Test {
     raw_total("100", "5000", 0, std::string("1.00\0", 5) + std::string(600, '7'));
     raw_total("1", "5000", 0, std::string("2.00\0", 5) + std::string(505, '1') + std::string("\0" "3.00\0", 6));
     raw_total("10", "4000", 5, std::string("999.00\0" "999.00\0", 14));  // not number 0
+    raw_total("100", "4050", 0, std::string("6.00\0" "6.00\0", 10));
     const std::string longer = std::string("10        ") + "40001234567";  // no account number's key
     ASSERT_EQ(CSAVE(&LEDFILE, LEDTOTAL, longer.c_str(), 0, "5.00\0" "5.00", 10), 0);
     f.tran("10", "4000", "090188", "C", "20.00");
