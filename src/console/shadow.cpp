@@ -58,22 +58,22 @@ bool plain(unsigned char b) {
   return true;
 }
 
-// How pend compares with one fixed setting (SETLEN bytes): one pass that
-// stops at the first byte that differs.
+// How pend (plen >= 1 bytes) compares with one fixed setting (SETLEN
+// bytes): its bytes as far as pend's, stopping at the first that differs
+// or at the setting's end.
 Verdict fixed(const char* seq) {
-  int n = 0;
-  for (; n < SETLEN && seq[n] != '\0'; ++n)
-    if (n < plen && pend[n] != static_cast<unsigned char>(seq[n])) return FAIL;
-  if (n == 0 || plen > n) return FAIL;
-  return plen == n ? DONE : WAIT;
+  for (int i = 0; i < plen; ++i)
+    if (i >= SETLEN || seq[i] == '\0' || pend[i] != static_cast<unsigned char>(seq[i])) return FAIL;
+  return plen == SETLEN || seq[plen] == '\0' ? DONE : WAIT;
 }
 
 // How pend compares with a cursor address; at DONE, *c and *r hold it.
 Verdict address(int* c, int* r) {
-  const int n = static_cast<int>(strnlen(CUR_LDN, SETLEN));
-  if (n == 0 || TER_TYP < 1 || TER_TYP > 3) return FAIL;
-  const int head = plen < n ? plen : n;
-  if (std::memcmp(pend, CUR_LDN, static_cast<size_t>(head)) != 0) return FAIL;
+  if (TER_TYP < 1 || TER_TYP > 3) return FAIL;
+  int n = 0;  // the lead-in's length, its bytes compared with pend's in the same pass
+  for (; n < SETLEN && CUR_LDN[n] != '\0'; ++n)
+    if (n < plen && pend[n] != static_cast<unsigned char>(CUR_LDN[n])) return FAIL;
+  if (n == 0) return FAIL;
   const unsigned char* p = pend + n;
   const int left = plen - n;
   if (left <= 0) return WAIT;
