@@ -77,11 +77,23 @@ bool CHARTWALK::take(int rc, const char* key, char* buf, bool read) {
   return true;
 }
 
+namespace {
+
+// A held text into dest (size bytes), terminated: its length is known (the
+// held texts were cut to fit and hold no zero byte), so no search for it.
+void put_held(char* dest, size_t size, const std::string& text) {
+  const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(dest, text.data(), n);
+  dest[n] = '\0';
+}
+
+}  // namespace
+
 void CHARTWALK::take_held(int i) {
   held = i;
   const Entry& e = chart.entries[static_cast<size_t>(i)];
-  STRZCPY(number, e.number.c_str(), sizeof number);
-  STRZCPY(name, e.name.c_str(), sizeof name);
+  put_held(number, sizeof number, e.number);
+  put_held(name, sizeof name, e.name);
   at = WALKPOS{};  // the file's cursor is elsewhere
 }
 
