@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console/fatal.h"
-#include "data/convert.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "engine/cfile.h"
@@ -49,12 +48,14 @@ bool ENTRYQ::produce(ENTRY& e) {
     }
     if (ok && !all_ && static_cast<unsigned char>(walk_.number[0]) > high_[sections_[sec_]]) ok = false;
     if (ok) {
-      e = ENTRY{};
       e.section = sec_;
       e.role = ACCROLE(walk_.number, LEDDIGIT);
       e.kind = (e.role >= 'A' && e.role <= 'Z') ? FMTLINE : ACCLINE;
-      STRZCPY(e.number, walk_.number, sizeof e.number);
-      STRZCPY(e.name, walk_.name, sizeof e.name);
+      // The walk's texts are terminated within their arrays: copied whole,
+      // without a search for their ends.
+      static_assert(sizeof e.number == sizeof walk_.number && sizeof e.name == sizeof walk_.name);
+      std::memcpy(e.number, walk_.number, sizeof e.number);
+      std::memcpy(e.name, walk_.name, sizeof e.name);
       return true;
     }
     ++sec_;
@@ -73,10 +74,12 @@ bool ENTRYQ::next(bool first) {
     sec_ = 0;
     tailn_ = 0;
     inwalk_ = false;
-    more_ = produce(ahead_);
+    more_ = produce(entries_[1 - cur_]);
   }
   if (!more_) return false;
-  cur_ = ahead_;
-  more_ = produce(ahead_);
+  // The entry read ahead becomes the current one; the next is read into
+  // the other.
+  cur_ = 1 - cur_;
+  more_ = produce(entries_[1 - cur_]);
   return true;
 }

@@ -33,10 +33,10 @@ class ENTRYQ {
   // Also walk every chart entry in key order, as one section.
   void setup_all(CFILE* ledger, std::function<bool(int n, ENTRY& e)> tail = nullptr);
   bool next(bool first);          // the frame's next(): to the first / next entry
-  const ENTRY& cur() const { return cur_; }
+  const ENTRY& cur() const { return entries_[cur_]; }
   // True when the current entry is the last one of the walks (the next one,
   // if any, is a closing entry).
-  bool last_of_walks() const { return !more_ || ahead_.kind >= CLOSING; }
+  bool last_of_walks() const { return !more_ || entries_[1 - cur_].kind >= CLOSING; }
 
  private:
   bool produce(ENTRY& e);
@@ -50,6 +50,7 @@ class ENTRYQ {
   CHARTWALK walk_;
   char low_[5][FLDLEN] = {};
   unsigned char high_[5] = {};
-  ENTRY cur_, ahead_;
+  ENTRY entries_[2];  // the current entry and the one read ahead, by turns
+  int cur_ = 0;       // which is the current one
   bool more_ = false;
 };
