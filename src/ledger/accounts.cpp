@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -54,22 +55,38 @@ Record lastacc, lasttot;
 constexpr size_t ACCTKEEP = 4096;
 struct Accounts {
   KEPTFROM from;
-  std::unordered_map<std::string, Record> byno;
+  std::deque<Record> records;                    // in the order they were kept
+  std::unordered_map<std::string, size_t> byno;  // account number -> its place in records
+  size_t next = 0;                               // the place after the last one asked for
+  void clear() {
+    records.clear();
+    byno.clear();
+    next = 0;
+  }
 } accounts;
 
-// The kept account record of account, nullptr when not kept.
+// The kept account record of account, nullptr when not kept. A run asks
+// for the chart's accounts in the same order for each property: the record
+// kept after the last one asked for is looked at before the table.
 const Record* kept_account(const CFILE* f, const char* account) {
   if (!accounts.from.is(f)) return nullptr;
-  const auto it = accounts.byno.find(account);
-  return it == accounts.byno.end() ? nullptr : &it->second;
+  size_t i = accounts.next;
+  if (i >= accounts.records.size() || std::strcmp(accounts.records[i].key, account) != 0) {
+    const auto it = accounts.byno.find(account);
+    if (it == accounts.byno.end()) return nullptr;
+    i = it->second;
+  }
+  accounts.next = i + 1;
+  return &accounts.records[i];
 }
 
 void keep_account(const CFILE* f, const Record& r) {
   if (!accounts.from.is(f)) {
-    accounts.byno.clear();
+    accounts.clear();
     accounts.from.take(f);
   }
-  if (accounts.byno.size() < ACCTKEEP) accounts.byno.emplace(r.key, r);
+  if (accounts.byno.size() < ACCTKEEP && accounts.byno.emplace(r.key, accounts.records.size()).second)
+    accounts.records.push_back(r);
 }
 // The answer made from them (len -1: none).
 ACDAT lastout = [] {
@@ -146,7 +163,7 @@ void LEDRESET() {
   lastacc = Record{};
   lasttot = Record{};
   lastout.len = -1;
-  accounts.byno.clear();
+  accounts.clear();
   accounts.from = KEPTFROM{};
   TOTFORGET();
   CHARTFORGET();
