@@ -41,9 +41,18 @@ Part pack(const char* s, size_t n, size_t width = 0, unsigned char pad = 0) {
 }
 
 // Key parts to their numbers 0, 1, ... in the order they were added; open
-// addressing, kept at most half full.
+// addressing, kept at most half full. A run asks for the parts in the order
+// they were added, over and over (the chart's accounts of each property,
+// the properties for each account): find and add look first at the number
+// hint, the one after the last answer, before the table.
 class PartIndex {
  public:
+  int32_t find(const Part& k, int32_t hint) const {
+    return hint >= 0 && hint < count_ && parts_[static_cast<size_t>(hint)] == k ? hint : find(k);
+  }
+  int32_t add(const Part& k, int32_t hint) {
+    return hint >= 0 && hint < count_ && parts_[static_cast<size_t>(hint)] == k ? hint : add(k);
+  }
   int32_t find(const Part& k) const {
     if (ids_.empty()) return -1;
     for (size_t i = slot(k);; i = (i + 1) & mask_) {
@@ -62,8 +71,6 @@ class PartIndex {
     return count_++;
   }
   int32_t count() const { return count_; }
-  // The part numbered id (0 <= id < count()).
-  const Part& part(int32_t id) const { return parts_[static_cast<size_t>(id)]; }
   void clear() {
     std::vector<Part>().swap(keys_);
     std::vector<int32_t>().swap(ids_);
@@ -139,13 +146,11 @@ void forget_values() {
 // Keeps the record of account number rest (the key after the property)
 // in the cells of one property; data holds len bytes and room for one more.
 // Every property's records come in the chart's order: the account after
-// the one kept last (prev) is looked at before the index.
+// the one kept last (prev) is looked at first.
 void keep(std::vector<int32_t>& cells, int32_t& prev, const char* rest, char* data, int len) {
   const size_t n = length(rest, ACCTLEN + 1);
   if (n > ACCTLEN) return;  // no account number has such a key
-  const Part acct = pack(rest, n);
-  const int32_t next = prev + 1;
-  const int32_t col = next < H.accts.count() && H.accts.part(next) == acct ? next : H.accts.add(acct);
+  const int32_t col = H.accts.add(pack(rest, n), prev + 1);
   prev = col;
   if (H.verified.size() < static_cast<size_t>(H.accts.count())) H.verified.resize(H.accts.count(), 0);
   if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1, NONE);
@@ -256,7 +261,7 @@ bool TOTHELD(CFILE* ledger, const char* property, const char* account, int field
   const size_t n = length(property, PRPKLEN);
   const Part prop = pack(property, n, PRPKLEN, ' ');
   const Part acct = pack(account, length(account, ACCTLEN));
-  int32_t row = H.lastrow >= 0 && H.lastprop == prop ? H.lastrow : H.props.find(prop);
+  int32_t row = H.lastrow >= 0 && H.lastprop == prop ? H.lastrow : H.props.find(prop, H.lastrow + 1);
   if (row < 0) {
     char key[PRPKLEN + 1];
     std::memcpy(key, property, n);
@@ -267,7 +272,7 @@ bool TOTHELD(CFILE* ledger, const char* property, const char* account, int field
   }
   H.lastprop = prop;
   H.lastrow = row;
-  const int32_t col = H.lastcol >= 0 && H.lastacct == acct ? H.lastcol : H.accts.find(acct);
+  const int32_t col = H.lastcol >= 0 && H.lastacct == acct ? H.lastcol : H.accts.find(acct, H.lastcol + 1);
   if (col < 0) return false;
   H.lastacct = acct;
   H.lastcol = col;
