@@ -173,15 +173,16 @@ int16_t CFIND(CFILE* f, int type, const char* key, int32_t number, void* data, i
 int16_t CFIRST(CFILE* f, int type, void* data, int len);
 int16_t CNEXT(CFILE* f, int type, void* data, int len);
 int16_t CGETCUR(CFILE* f, int type, void* data, int len);
-// A hint for reading ahead, never an answer: the number of the entry
-// `ahead` places after type's cursor (1: the next one), while that entry
-// lies in the cursor's leaf as the last find or step left it in the node
-// cache, unchanged since. Takes no lock and reads nothing from the file:
-// another program may have changed the file since this block's last
-// operation, so the number may only be used to fetch memory early. False
-// when it cannot be told so cheaply (no cache, another leaf, past the
-// leaf's end, another type's entry).
-bool CAHEAD(const CFILE* f, int type, int ahead, int32_t* number);
+// A hint for reading ahead, never an answer: the numbers of the entries
+// after type's cursor, in walk order, up to `most` of them and as far as
+// they lie in the cursor's leaf as the last find or step left it in the
+// node cache, unchanged since, and are of the type; how many it told (0
+// when it cannot tell so cheaply: no cache, another leaf read since, the
+// cursor not on an entry of the type). Takes no lock and reads nothing
+// from the file: another program may have changed the file since this
+// block's last operation, so the numbers may only be used to fetch memory
+// early.
+int CAHEAD(const CFILE* f, int type, int32_t* numbers, int most);
 
 // Changing. `data`/`len` are the record's new data.
 int16_t CCHGCUR(CFILE* f, int type, const void* data, int len);

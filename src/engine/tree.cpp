@@ -484,17 +484,18 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
   f->seg = f->cseg[t];
 }
 
-bool CAHEAD(const CFILE* f, int t, int ahead, int32_t* number) {
-  if (!is_open(f) || t < 1 || t > CMAXTYPE || f->ctype[t] != t || f->deleted[t] || f->stale[t]) return false;
+int CAHEAD(const CFILE* f, int t, int32_t* numbers, int most) {
+  if (!is_open(f) || t < 1 || t > CMAXTYPE || f->ctype[t] != t || f->deleted[t] || f->stale[t]) return 0;
   // Only the leaf NODEA holds as read, in place in the cache: its layout
   // was checked when it was read, so every entry of it may be looked at.
-  if (!nodea_holds(f, f->lnode[t]) || f->lpos[t] < 0 || ahead < 1 || ahead >= LAYA.n) return false;
-  const int pos = f->lpos[t] + ahead;
-  if (pos >= LAYA.n) return false;
-  const uint8_t* e = NODEA + LAYA.off[pos];
-  if (e[1] != t) return false;
-  *number = node::number(e);
-  return true;
+  if (!nodea_holds(f, f->lnode[t]) || f->lpos[t] < 0) return 0;
+  int told = 0;
+  for (int pos = f->lpos[t] + 1; told < most && pos < LAYA.n; ++pos) {
+    const uint8_t* e = NODEA + LAYA.off[pos];
+    if (e[1] != t) break;
+    numbers[told++] = node::number(e);
+  }
+  return told;
 }
 
 int16_t EXTEND(CFILE* f) {

@@ -224,35 +224,36 @@ TEST_F(Tree, LookAheadTellsTheNumbersAWalkStepsTo) {
     return numbers;
   };
   const std::vector<int32_t> numbers = fill(&f, 0);
-  int32_t got = 0;
-  EXPECT_FALSE(CAHEAD(&f, 3, 1, &got));
+  int32_t got[4] = {};
+  EXPECT_EQ(CAHEAD(&f, 3, got, 4), 0);
   char buf[8];
   size_t told = 0;
   ASSERT_EQ(CFIRST(&f, 3, buf, sizeof buf), 0);
   for (size_t i = 0; i < numbers.size(); ++i) {
     ASSERT_EQ(f.number, numbers[i]);
-    for (int ahead : {1, 2, 3, 200}) {
-      if (!CAHEAD(&f, 3, ahead, &got)) continue;
-      ++told;
-      ASSERT_LT(i + static_cast<size_t>(ahead), numbers.size()) << "past the type's last entry, at " << i;
-      EXPECT_EQ(got, numbers[i + static_cast<size_t>(ahead)]) << i << " + " << ahead;
+    for (int most : {1, 3}) {
+      const int n = CAHEAD(&f, 3, got, most);
+      ASSERT_LE(n, most);
+      ASSERT_LE(i + static_cast<size_t>(n), numbers.size() - 1) << "past the type's last entry, at " << i;
+      for (int k = 0; k < n; ++k) EXPECT_EQ(got[k], numbers[i + 1 + static_cast<size_t>(k)]) << i << " + " << k;
+      told += static_cast<size_t>(n);
     }
     if (i + 1 < numbers.size()) {
       ASSERT_EQ(CNEXT(&f, 3, buf, sizeof buf), 0);
     }
   }
-  EXPECT_GT(told, 2 * numbers.size());
+  EXPECT_GT(told, 3 * numbers.size());
 
   CFILE g = fresh_block();
   ASSERT_EQ(CCREATE(&g, dir.file("g.fle").c_str()), 0);
   fill(&g, 100000);
   ASSERT_EQ(CFIND(&f, 3, key4(60).c_str(), numbers[60], buf, sizeof buf), 0);
-  ASSERT_TRUE(CAHEAD(&f, 3, 1, &got));
+  ASSERT_EQ(CAHEAD(&f, 3, got, 1), 1);
   ASSERT_EQ(CFIND(&g, 3, key4(60).c_str(), numbers[60] + 100000, buf, sizeof buf), 0);
-  EXPECT_FALSE(CAHEAD(&f, 3, 1, &got)) << "another file's leaf was read since";
+  EXPECT_EQ(CAHEAD(&f, 3, got, 1), 0) << "another file's leaf was read since";
   ASSERT_EQ(CCLOSE(&g), 0);
   ASSERT_EQ(CGETCUR(&f, 3, buf, sizeof buf), 0);
-  EXPECT_TRUE(CAHEAD(&f, 3, 1, &got));
+  EXPECT_EQ(CAHEAD(&f, 3, got, 1), 1);
   // The cursor's entry deleted, its leaf then read by a find of another
   // type (a file of one leaf).
   CFILE h = fresh_block();
@@ -263,10 +264,10 @@ TEST_F(Tree, LookAheadTellsTheNumbersAWalkStepsTo) {
   ASSERT_EQ(CDELCUR(&h, 3), 0);
   ASSERT_EQ(CFIND(&h, 4, "Z", 99, nullptr, 0), 0);
   ASSERT_EQ(h.lnode[4], h.lnode[3]);
-  EXPECT_FALSE(CAHEAD(&h, 3, 1, &got)) << "the cursor's entry is gone";
+  EXPECT_EQ(CAHEAD(&h, 3, got, 1), 0) << "the cursor's entry is gone";
   ASSERT_EQ(CCLOSE(&h), 0);
-  EXPECT_FALSE(CAHEAD(&f, 0, 1, &got));
-  EXPECT_FALSE(CAHEAD(&f, 3, 0, &got));
+  EXPECT_EQ(CAHEAD(&f, 0, got, 1), 0);
+  EXPECT_EQ(CAHEAD(&f, 3, got, 0), 0);
 }
 
 // Insertions above the last one go straight to the leaf the last one went

@@ -173,9 +173,10 @@ void read_on(CFILE* trans) {
 // it stands on next, far apart in the store: their slots and records are
 // asked for now, to arrive while this one and the next are used.
 void fetch_ahead(const CFILE* trans) {
-  int32_t n;
-  if (CAHEAD(trans, TRNINDEX, 2, &n)) hold.held.fetch_slot(n);
-  if (CAHEAD(trans, TRNINDEX, 1, &n)) hold.held.fetch_record(n);
+  int32_t n[2];
+  const int told = CAHEAD(trans, TRNINDEX, n, 2);
+  if (told == 2) hold.held.fetch_slot(n[1]);
+  if (told >= 1) hold.held.fetch_record(n[0]);
 }
 
 }  // namespace
