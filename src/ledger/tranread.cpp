@@ -152,11 +152,11 @@ bool in_dates(const char* buffer, int len) {
 }
 
 // The records after the one the type-1 cursor stands on, in number order,
-// into the held ones. (Only the bytes a step delivers are kept, so the
-// buffer is not cleared between steps.)
+// into the held ones.
 void read_on(CFILE* trans) {
   char buf[TRANBUFLEN];
   for (long k = 0; hold.every || k < RUNLEN; ++k) {
+    std::memset(buf, 0, sizeof buf);  // the date looked at ends within it
     if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
     // A number already held ends the walk: the records read on from an
     // earlier miss, or a second record of the number (a find gives the first).

@@ -155,6 +155,25 @@ TEST_F(Held, ChangedRecordsAreReadAgain) {
   EXPECT_EQ(a, found(8));
 }
 
+// A record's date looked at while reading on ends with the record, not in
+// the bytes a longer record before it left in the buffer: record 9, the
+// eighth read on after 1, ends in a date cut to "06158" (outside the
+// dates), behind record 8's long description of eights.
+TEST(HeldDates, ADateCutAtTheRecordsEndIsLookedAtAsCut) {
+  ledtest::Files f;
+  for (int32_t n = 1; n <= 20; ++n) {
+    std::string d = n == 8   ? data(n, "061588", std::string(200, '8').c_str())
+                    : n == 9 ? ledtest::rec({"4000", "GJ", "", "C", "cut"}) + "06158"
+                             : data(n, "061588");
+    save(n, d);
+  }
+  TRANHOLD hold(true, "060188", "063088");
+  const long before = TRANHELD();
+  EXPECT_EQ(read(1), found(1));
+  EXPECT_EQ(TRANHELD() - before, 8);
+  EXPECT_EQ(read(9), found(9));
+}
+
 // What the walks of the index give for every property and account of the
 // file: each record's number, length and bytes, in walk order.
 std::vector<std::pair<int32_t, Answer>> walks(const std::vector<std::string>& properties,
