@@ -318,16 +318,59 @@ void pause_short() {
   ::nanosleep(&ts, nullptr);
 }
 
+namespace {
+
+constexpr size_t HUGEPAGE = size_t{2} << 20;
+
+size_t huge_size(size_t bytes) { return (bytes + HUGEPAGE - 1) / HUGEPAGE * HUGEPAGE; }
+
+long long clock_ns() {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+}  // namespace
+
+long long (*BIGCLOCK)() = clock_ns;
+
 void* big_alloc(size_t bytes) {
-  constexpr size_t HUGE = size_t{2} << 20;
-  static_assert(SMALLPAGES % HUGE == 0, "the huge pages begin on a huge page boundary");
-  const size_t size = (bytes + HUGE - 1) / HUGE * HUGE;
-  void* p = std::aligned_alloc(HUGE, size);
+  static_assert(SMALLPAGES % HUGEPAGE == 0, "the huge pages begin on a huge page boundary");
+  const size_t size = huge_size(bytes);
+  void* p = std::aligned_alloc(HUGEPAGE, size);
 #ifdef MADV_HUGEPAGE
   if (p != nullptr && size > SMALLPAGES)
     ::madvise(static_cast<char*>(p) + SMALLPAGES, size - SMALLPAGES, MADV_HUGEPAGE);
 #endif
   return p;
+}
+
+BigUse big_use(void* base, size_t bytes) {
+  BigUse u;
+  u.base = base;
+  u.bytes = bytes;
+  u.next = base != nullptr && huge_size(bytes) > SMALLPAGES ? SMALLPAGES : huge_size(bytes);
+  return u;
+}
+
+void big_grow(BigUse& u, size_t end) {
+  // Small pages for 2 MB cost about 1 ms here; a huge page the host has
+  // ready about 0.07 ms, one it has not 4-6 ms.
+  constexpr long long SLOW = 1000000;
+  const size_t size = huge_size(u.bytes);
+  auto* base = static_cast<volatile char*>(u.base);
+  while (u.next < end && u.next < size) {
+    const long long t0 = BIGCLOCK();
+    base[u.next] = 0;
+    const long long t = BIGCLOCK() - t0;
+    u.next += HUGEPAGE;
+    if (t > SLOW) {
+#ifdef MADV_NOHUGEPAGE
+      if (u.next < size) ::madvise(static_cast<char*>(u.base) + u.next, size - u.next, MADV_NOHUGEPAGE);
+#endif
+      u.next = size;
+    }
+  }
 }
 
 }  // namespace plat

@@ -81,12 +81,30 @@ void pause_short();                            // a brief wait between polls
 // small pages; the rest is aligned to and advised for huge pages where the
 // host has them. A short run fills only the start, and a fresh small page
 // costs a known ~0.4 ms per MB here, while a fresh huge page costs 0.07 ms
-// when the host has one ready and ~4 ms when not. A long run that fills a
+// when the host has one ready and 4-6 ms when not. A long run that fills a
 // large cache walks block after block spread over the whole array, where
 // small pages would cost an address translation miss for nearly every one.
 // nullptr on failure.
 constexpr size_t SMALLPAGES = size_t{2} << 20;
 void* big_alloc(size_t bytes);
+// What a run has used of one array from big_alloc. Before the array's
+// bytes below `end` are first used, big_reach touches each huge page they
+// enter for the first time and times that touch: one that took longer
+// than small pages would have for as many bytes (the host had no huge
+// page ready, and the next ones would cost as much) turns the rest of the
+// array to small pages.
+struct BigUse {
+  void* base = nullptr;  // the array
+  size_t bytes = 0;      // as asked of big_alloc
+  size_t next = 0;       // the first byte of the next huge page to time (past bytes: no more)
+};
+BigUse big_use(void* base, size_t bytes);
+void big_grow(BigUse& u, size_t end);
+inline void big_reach(BigUse& u, size_t end) {
+  if (end > u.next) big_grow(u, end);
+}
+// The clock big_grow times a touch by, in nanoseconds; tests set it.
+extern long long (*BIGCLOCK)();
 
 // A stand-in for the host's files and folders, for tests that model what a
 // disk keeps: while FILES is set, every call above from open_rw to sync_dir

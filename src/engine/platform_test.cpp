@@ -147,3 +147,56 @@ TEST(Platform, ReadPiecesFillsEachBufferInTurn) {
   }
   plat::close(fd);
 }
+
+namespace {
+
+// A clock for big_grow: touch k (two calls: before and after) takes
+// TOUCHNS[k] ns, or 1 us past the list.
+std::vector<long long> TOUCHNS;
+long long CLOCKCALLS = 0;
+long long touch_clock() {
+  const long long k = CLOCKCALLS / 2, at = CLOCKCALLS++ % 2;
+  const long long took = k < static_cast<long long>(TOUCHNS.size()) ? TOUCHNS[static_cast<size_t>(k)] : 1000;
+  return k * 100000000 + at * took;
+}
+
+}  // namespace
+
+// As a run's blocks reach into a big array, each huge page they enter is
+// touched once and timed; the first touch slower than small pages would be
+// turns the rest of the array to small pages. Nothing below SMALLPAGES is
+// timed.
+TEST(Platform, BigReachTurnsToSmallPagesWhenAHugePageWasSlow) {
+  const std::vector<char> here(1);
+  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled") || vm_flags(here.data()).empty())
+    GTEST_SKIP() << "no huge pages or no mapping flags on this host";
+  struct Restore {
+    ~Restore() { plat::BIGCLOCK = saved; }
+    long long (*saved)() = plat::BIGCLOCK;
+  } restore;
+  plat::BIGCLOCK = touch_clock;
+  const size_t small = plat::SMALLPAGES, huge = size_t{2} << 20, bytes = small + 4 * huge;
+  struct {
+    std::vector<long long> took;  // ns of the touches
+    int touches;                  // huge pages touched when the array is used to its end
+    int huge_after;               // huge pages advised for huge pages after that
+  } cases[] = {{{}, 4, 4}, {{5000000}, 1, 1}, {{70000, 70000, 4000000}, 3, 3}, {{70000, 999999}, 4, 4}};
+  for (const auto& c : cases) {
+    TOUCHNS = c.took;
+    CLOCKCALLS = 0;
+    auto* p = static_cast<char*>(plat::big_alloc(bytes));
+    ASSERT_NE(p, nullptr);
+    plat::BigUse u = plat::big_use(p, bytes);
+    for (size_t end = 1024; end <= small; end += 1024) plat::big_reach(u, end);
+    EXPECT_EQ(CLOCKCALLS, 0) << "small pages are not timed";
+    for (size_t end = small + 1; end <= bytes; end += 1000) plat::big_reach(u, end);
+    plat::big_reach(u, bytes);
+    EXPECT_EQ(CLOCKCALLS, 2 * c.touches) << c.took.size();
+    for (int h = 0; h < 4; ++h) {
+      const std::string flags = vm_flags(p + small + static_cast<size_t>(h) * huge + 4096);
+      EXPECT_EQ(flags.find(" hg") != std::string::npos, h < c.huge_after) << c.took.size() << ", huge page " << h << ": " << flags;
+      EXPECT_EQ(flags.find(" nh") != std::string::npos, h >= c.huge_after) << c.took.size() << ", huge page " << h << ": " << flags;
+    }
+    std::free(p);
+  }
+}
