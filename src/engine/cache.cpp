@@ -70,6 +70,7 @@ std::unique_ptr<uint8_t[], FreeMem> DATA;  // NODESIZE bytes per block
 // Raw memory (an array of an aggregate) from plat::big_alloc, like DATA's,
 // so its pages are only taken as blocks fill.
 std::unique_ptr<node::Layout[], FreeMem> LAYS;  // checked layout per block
+plat::BigUse DATAUSE, LAYSUSE;  // how far the blocks in use reach into DATA and LAYS
 // Per file handle below MAPFDS, node number -> block + 1 (0: not cached):
 // a lookup is one load. The handles beyond have their blocks in a hash,
 // made when the first of them is cached.
@@ -179,6 +180,7 @@ int cache_size() {
   BCBS.reset();
   DATA.reset();
   LAYS.reset();
+  DATAUSE = LAYSUSE = plat::BigUse{};
   BUCKET.reset();
   HEAD = TAIL = DIRTY = -1;
   NBUCKET = 0;
@@ -196,6 +198,8 @@ int cache_size() {
   if (!DATA) throw std::bad_alloc();
   LAYS.reset(static_cast<node::Layout*>(plat::big_alloc(sizeof(node::Layout) * static_cast<size_t>(want))));
   if (!LAYS) throw std::bad_alloc();
+  DATAUSE = plat::big_use(DATA.get(), static_cast<size_t>(want) * NODESIZE);
+  LAYSUSE = plat::big_use(LAYS.get(), sizeof(node::Layout) * static_cast<size_t>(want));
   return want;
 }
 
@@ -271,6 +275,8 @@ int victim(int fd, int16_t n) {
     }
     BCBS[FRESH] = BCB{-1, -1, false, false, false, 0, -1, -1, -1, -1};
     push_tail(FRESH);
+    plat::big_reach(DATAUSE, static_cast<size_t>(FRESH + 1) * NODESIZE);
+    plat::big_reach(LAYSUSE, static_cast<size_t>(FRESH + 1) * sizeof(node::Layout));
     return FRESH++;
   }
   return TAIL;
