@@ -160,18 +160,19 @@ struct Oper {
     // As of a past date each amount sums the date's month of transactions
     // up to the date (ledger/amounts.h). Over every property every income
     // and expense account of each is asked for: their sums are read in one
-    // pass over the file. (The walks of the other accounts, one property's
-    // records ~200 numbers apart, read their records by number.)
+    // pass over the file, made for all properties at once (a batch's
+    // statements share it). (The walks of the other accounts, one
+    // property's records ~200 numbers apart, read their records by number.)
     char first[DATESIZE];
     MTDSTART(first, date);
     sums.reset();
     if (PROPCOUN == -1 && std::strncmp(date, SYSDATE, 6) != 0) {
-      std::vector<std::string> covered;
-      COVERED(frame, [&](const char* p) {
-        covered.emplace_back(p);
+      std::vector<std::string> every;
+      PROPSUM([&](const char* p) {
+        every.emplace_back(p);
         return 0.0;
       });
-      sums.emplace(covered, "IE", first, date);
+      sums.emplace(every, "IE", first, date);
     }
     // The stored totals the columns read, and as of today the current
     // amounts of the cash line, each property's read at once.

@@ -347,9 +347,10 @@ struct Counted {
 // The run's sums (TRANSUMS): the transactions of each property and account
 // in walk order, found by one pass at the first question.
 struct Pass {
-  bool on = false;    // a TRANSUMS is alive
-  bool made = false;  // its pass was made (good or not): one a run
-  bool good = false;  // the pass read every walk and record
+  bool on = false;     // a TRANSUMS is alive
+  bool asked = false;  // it was asked its first question (one pass each at most)
+  bool made = false;   // a pass of its request (properties, classes, dates) was made
+  bool good = false;   // and it read every walk and record
   KEPTFROM trans;
   uint32_t epoch = 0;  // LEDEPOCH of the pass
   std::vector<std::string> properties;
@@ -475,10 +476,15 @@ bool make_pass(CFILE* ledger, CFILE* trans) {
 const Counted* passed(CFILE* ledger, CFILE* trans, const char* property, const char* account, const char* from,
                       const char* to, size_t& count) {
   if (!pass.on || std::strcmp(from, pass.from) != 0 || std::strcmp(to, pass.to) != 0) return nullptr;
-  if (!pass.made) {
-    pass.made = true;
-    // Without the file's lock (shared mode) its sums could not be trusted.
-    pass.good = KEPTLOCK(trans) && make_pass(ledger, trans);
+  if (!pass.asked) {
+    pass.asked = true;
+    // The pass of a TRANSUMS before with the same request serves while the
+    // file is as it read it. Without the file's lock (shared mode) no sums
+    // could be trusted.
+    if (!pass.made || !pass.good || !pass.trans.is(trans) || pass.epoch != LEDEPOCH()) {
+      pass.made = true;
+      pass.good = KEPTLOCK(trans) && make_pass(ledger, trans);
+    }
   }
   if (!pass.good || !pass.trans.is(trans) || pass.epoch != LEDEPOCH()) return nullptr;
   NameKey pk, ak;
@@ -496,8 +502,12 @@ const Counted* passed(CFILE* ledger, CFILE* trans, const char* property, const c
 
 TRANSUMS::TRANSUMS(const std::vector<std::string>& properties, const char* classes, const char* from,
                    const char* to) {
-  pass.drop();
   pass.on = true;
+  pass.asked = false;
+  if (pass.made && pass.classes == classes && std::strcmp(pass.from, from) == 0 &&
+      std::strcmp(pass.to, to) == 0 && pass.properties == properties)
+    return;  // the same request: the pass made for it may serve again
+  pass.drop();
   pass.made = false;
   pass.trans = KEPTFROM{};
   pass.properties = properties;
@@ -506,12 +516,7 @@ TRANSUMS::TRANSUMS(const std::vector<std::string>& properties, const char* class
   STRZCPY(pass.to, to, sizeof pass.to);
 }
 
-TRANSUMS::~TRANSUMS() {
-  pass.on = false;
-  pass.drop();
-  pass.properties.clear();
-  pass.trans = KEPTFROM{};
-}
+TRANSUMS::~TRANSUMS() { pass.on = false; }
 
 TRANSUMSTATS TRANSUMCOUNTS() { return {pass.passes, pass.answers}; }
 

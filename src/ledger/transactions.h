@@ -57,7 +57,9 @@ double GETTRANS(CFILE* ledger, CFILE* trans, const char* property, const char* a
 // question, every question once the file changed, and every question after
 // a pass that met a record missing or an engine failure (the walk then
 // meets it and tells it as always) is answered by the walk. One pass a
-// TRANSUMS; they do not nest. The memory is kept for the next one.
+// TRANSUMS at most; they do not nest. The pass is kept when it ends: a
+// TRANSUMS after it with the same properties, classes and dates (the
+// statements of a batch) answers from it while the file is as it read it.
 class TRANSUMS {
  public:
   TRANSUMS(const std::vector<std::string>& properties, const char* classes, const char* from, const char* to);

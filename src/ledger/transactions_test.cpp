@@ -439,4 +439,36 @@ TEST(RunSums, AfterAChangeAreWalkedAgain) {
   EXPECT_DOUBLE_EQ(sum("A2"), 20.00);
 }
 
+// A TRANSUMS after another with the same properties, classes and dates (a
+// batch's statements) answers from the pass made for the one before while
+// the file is as that pass read it; after a change, or for another
+// request, a pass is made again.
+TEST(RunSums, OfOneRequestAreReadOnceWhileTheFileStands) {
+  Files f;
+  f.account("4000", "x");
+  f.tran("A1", "4000", "031588", "C", "10.00");
+  f.tran("A2", "4000", "031588", "C", "20.00");
+  auto sum = [](const char* p) { return GETTRANS(&LEDFILE, &TRANS, p, "4000", "030188", "033188"); };
+  const std::vector<std::string> both{"A1", "A2"};
+  struct Step {
+    std::vector<std::string> props;
+    const char* change;  // an amount added to A1 before the step, or nullptr
+    double a1;
+    long passes;  // made by the step
+  } steps[] = {
+      {both, nullptr, 10.00, 1},  {both, nullptr, 10.00, 0}, {both, "1.00", 11.00, 1},
+      {both, nullptr, 11.00, 0},  {{"A1"}, nullptr, 11.00, 1}, {both, nullptr, 11.00, 1},
+  };
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+    const Step& s = steps[i];
+    if (s.change != nullptr) f.tran("A1", "4000", "031088", "C", s.change);
+    const TRANSUMSTATS before = TRANSUMCOUNTS();
+    TRANSUMS sums(s.props, "IE", "030188", "033188");
+    EXPECT_DOUBLE_EQ(sum("A1"), s.a1) << "step " << i;
+    EXPECT_DOUBLE_EQ(sum("A2"), 20.00) << "step " << i;
+    EXPECT_EQ(TRANSUMCOUNTS().passes - before.passes, s.passes) << "step " << i;
+    EXPECT_EQ(TRANSUMCOUNTS().answers - before.answers, s.props.size() == 2 ? 2 : 1) << "step " << i;
+  }
+}
+
 }  // namespace
