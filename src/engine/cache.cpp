@@ -289,6 +289,18 @@ int16_t raw_read(int fd, uint8_t* buf, int16_t n) {
   return 0;
 }
 
+// A hit on block b: to the head of the recency list. A hit on a block that
+// was put at the head only a few puts ago stays where it is: it lies within
+// the first eighth of the blocks in use, far from the tail the victims come
+// from, and the hit costs no list update. Fewer than 8 blocks in use keep
+// the exact order.
+void touch(int b) {
+  if (b != HEAD && MOVES - BCBS[b].moved >= static_cast<uint32_t>(INUSE / 8)) {
+    unlink_list(b);
+    push_head(b);
+  }
+}
+
 // Block for (fd, n), moved to the front: a hit, or the least recently used
 // block emptied for it (its dirty node written to its own file first) and
 // tagged with (fd, n) but not yet filled. -1 when that write failed.
@@ -321,11 +333,9 @@ int lookup(int fd, int16_t n, bool& hit, int16_t& err) {
     }
     ++INUSE;
   }
-  // A hit on a block that was put at the head only a few puts ago stays
-  // where it is: it lies within the first eighth of the blocks in use, far
-  // from the tail the victims come from, and the hit costs no list update.
-  // Fewer than 8 blocks in use keep the exact order.
-  if (b != HEAD && (!hit || MOVES - BCBS[b].moved >= static_cast<uint32_t>(INUSE / 8))) {
+  if (hit) {
+    touch(b);
+  } else if (b != HEAD) {
     unlink_list(b);
     push_head(b);
   }
@@ -572,6 +582,18 @@ int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok)
 
 int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay) {
   if (n < 0) return ERRCDE = CSEEKERR;
+  // A hit on a checked node of a handle with a node map, where fetch would
+  // only find the block (no look at the header first): straight from the map.
+  if (mapped(f->handle) && n <= MAXNODE && !(shared(f) && f->flock != 'L')) {
+    const int* m = MAPS[f->handle].get();
+    const int b = m != nullptr ? m[n] - 1 : -1;
+    if (b >= 0 && BCBS[b].laid) {
+      touch(b);
+      p = data_of(b);
+      lay = &LAYS[b];
+      return 0;
+    }
+  }
   if (cache_size() == 0) {
     static uint8_t buf[NODESIZE];
     static node::Layout bl;
