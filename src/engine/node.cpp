@@ -72,6 +72,25 @@ bool same_record(const uint8_t* a, const uint8_t* b) {
   return KEYCMP(a, Probe{pb.key, pb.keylen, pb.number, 0}) == 0;
 }
 
+// Offset of the first zero byte among the m bytes at q, -1 when none.
+// Eight bytes at a time: a zero byte sets the top bit of its own byte in
+// (w - 0x01...) & ~w & 0x80..., and the lowest bit set marks the first zero
+// (bytes above it may be marked falsely, never bytes below it).
+static int first_zero(const uint8_t* q, int m) {
+  int j = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; j + 8 <= m; j += 8) {
+      uint64_t w;
+      std::memcpy(&w, q + j, 8);
+      const uint64_t z = (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull;
+      if (z) return j + std::countr_zero(z) / 8;
+    }
+  }
+  for (; j < m; ++j)
+    if (q[j] == 0) return j;
+  return -1;
+}
+
 bool check(const uint8_t* buf, int limit, Layout& lay) {
   int cnt = count(buf);
   if (cnt < 0 || cnt > MAXCOUNT) return false;
@@ -83,13 +102,7 @@ bool check(const uint8_t* buf, int limit, Layout& lay) {
     if (L < 7 || off + 1 + L > limit) return false;
     // The key terminator must lie inside the entry, leaving room for the
     // number and the segment byte.
-    const uint8_t* e = buf + off;
-    int kl = -1;
-    for (int j = 1; j <= L - 5; ++j)
-      if (e[j] == 0) {
-        kl = j - 1;
-        break;
-      }
+    const int kl = first_zero(buf + off + 1, L - 5);
     if (kl < 1) return false;  // no terminator, or no type byte
     if (index && L - kl - 6 < 2) return false;
     lay.off[i] = static_cast<int16_t>(off);
