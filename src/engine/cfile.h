@@ -132,6 +132,15 @@ struct CFILE {
   // lock was taken (a write in the section ends the hold).
   int16_t holding;
   uint32_t holdgen, holdwrites;
+  // cur's bytes from this offset on are zero (sizeof cur when not known):
+  // placing the cursor clears only the bytes the entry before it left.
+  int16_t curend;
+  // Per type, the two index nodes above the leaf the last find from the
+  // root came to (-1 none), and the update counter and `writes` then: while
+  // both hold, a find whose key lies between one of those nodes' first and
+  // last entries is routed from it instead of from the root.
+  int16_t fnode[CTYPES][2];
+  uint32_t fupd[CTYPES], fwrites[CTYPES];
 };
 
 // 1 (the default): every write reported done survives a power cut. The

@@ -141,6 +141,22 @@ void NODEAFORGET();
 int make_key(int t, const char* key, uint8_t* out, int cap);
 // Search from the root to a leaf; NODEA/LAYA hold the leaf. 0 or -30.
 int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos);
+// The search of a find from near the last one: from type t's cursor's
+// leaf, or from the index node above the leaf of the last search from the
+// root (NEARTAKE), when the probe lies within that node's entries. True:
+// NODEA and LAYA hold the leaf, (leaf, pos) the place TREESRCH gives (the
+// same entry once LEAFSKIP has run). False when neither node is known to
+// hold the probe, when the file may have changed since (another program's
+// change, or a write for the index node), or when NEARFIND is 0: then the
+// caller searches from the root.
+bool NEARSRCH(CFILE* f, int t, const node::Probe& p, int16_t& leaf, int& pos);
+// After a find's search from the root for type t: keeps the index node
+// above its leaf for NEARSRCH.
+void NEARTAKE(CFILE* f, int t);
+// 0 makes every find search from the root (for tests); NEARUSED counts the
+// finds that NEARSRCH answered.
+extern int NEARFIND;
+extern long NEARUSED;
 // Insertions keep their way down to the last leaf for the next one (see
 // tree.cpp); this drops it, as any change of the tree but that leaf's does.
 void TAILFORGET();

@@ -41,6 +41,7 @@ void clear_answer(CFILE* f) {
   f->number = 0;
   f->datalen = 0;
   std::memset(f->cur, 0, sizeof f->cur);
+  f->curend = 0;
   f->keyp = reinterpret_cast<const char*>(f->cur);
 }
 
@@ -56,6 +57,8 @@ void reset_cursors(CFILE* f) {
     f->locked[t] = 'U';
     f->stale[t] = 0;
   }
+  f->curend = sizeof f->cur;
+  for (int t = 0; t < CTYPES; ++t) f->fnode[t][0] = f->fnode[t][1] = -1;
   f->slock = 'U';
   f->insema = 0;
   f->rnest = f->wnest = 0;
@@ -167,9 +170,12 @@ int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, in
   node::Probe pr{kb, kl, number, 0};
   int16_t leaf;
   int pos;
-  if (TREESRCH(f, pr, leaf, pos)) {
-    f->error = ERRCDE;
-    return CBADTREE;
+  if (!NEARSRCH(f, t, pr, leaf, pos)) {
+    if (TREESRCH(f, pr, leaf, pos)) {
+      f->error = ERRCDE;
+      return CBADTREE;
+    }
+    NEARTAKE(f, t);
   }
   return FINDAT(f, t, pr, leaf, pos, data, len);
 }

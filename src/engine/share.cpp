@@ -732,6 +732,7 @@ struct Request {
     f->total = total;
     f->seg = seg;
     std::memcpy(f->cur, cur, sizeof cur);
+    f->curend = sizeof f->cur;
   }
 };
 

@@ -288,20 +288,11 @@ int make_key(int t, const char* key, uint8_t* out, int cap) {
 
 namespace {
 
-// The descent of TREESRCH. `rightmost`, when given, is set when the probe
-// was past every entry of each index node it routed through (the final
-// node of each level, after any steps along the level): then every probe
-// above this one takes the same way down while those nodes are unchanged.
-int16_t descend(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos, bool* rightmost) {
-  // Index nodes are routed in place in the cache; only the leaf is copied
-  // into NODEA.
-  if (rightmost) *rightmost = true;
-  int16_t n = f->root;
-  const uint8_t* b;
-  const node::Layout* lay;
-  if (NODEPEEK(f, n, b, lay)) return CBADTREE;
+// The way down from index node n (in b, with its layout) to the leaf for
+// the probe, filling PATH from n's level down. `rightmost` as for descend.
+int16_t route_down(CFILE* f, const node::Probe& p, int16_t n, const uint8_t* b, const node::Layout* lay,
+                   int16_t& leaf, int& pos, bool* rightmost) {
   int lvl = level(b);
-  if (lvl < 0 || lvl >= MAXLEVELS || lvl != f->height - 1) return CBADTREE;
   long hops = 0, limit = max_nodes(f);
   while (lvl != 0) {
     PATH[lvl] = n;
@@ -323,6 +314,23 @@ int16_t descend(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos, bool* r
   leaf = n;
   pos = node::lower_bound(NODEA, LAYA, p);
   return 0;
+}
+
+// The descent of TREESRCH. `rightmost`, when given, is set when the probe
+// was past every entry of each index node it routed through (the final
+// node of each level, after any steps along the level): then every probe
+// above this one takes the same way down while those nodes are unchanged.
+int16_t descend(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos, bool* rightmost) {
+  // Index nodes are routed in place in the cache; only the leaf is copied
+  // into NODEA.
+  if (rightmost) *rightmost = true;
+  int16_t n = f->root;
+  const uint8_t* b;
+  const node::Layout* lay;
+  if (NODEPEEK(f, n, b, lay)) return CBADTREE;
+  int lvl = level(b);
+  if (lvl < 0 || lvl >= MAXLEVELS || lvl != f->height - 1) return CBADTREE;
+  return route_down(f, p, n, b, lay, leaf, pos, rightmost);
 }
 
 // The way down of the last insertion whose descent was rightmost (see
@@ -399,6 +407,66 @@ void TAILFORGET() { TAIL.armed = false; }
 
 int16_t TREESRCH(CFILE* f, const node::Probe& p, int16_t& leaf, int& pos) {
   return descend(f, p, leaf, pos, nullptr);
+}
+
+int NEARFIND = 1;
+long NEARUSED = 0;
+
+namespace {
+
+// Leaf n as it stands (NODEA when it holds it as read, else the cache's
+// block): false when it cannot be read or is no leaf.
+bool peek_leaf(CFILE* f, int16_t n, const uint8_t*& b, const node::Layout*& lay) {
+  if (nodea_holds(f, n)) {
+    b = NODEA;
+    lay = &LAYA;
+  } else if (NODEPEEK(f, n, b, lay)) {
+    return false;
+  }
+  return level(b) == 0;
+}
+
+// Whether p lies above node b's first entry and not above its last.
+bool spans(const uint8_t* b, const node::Layout& lay, const node::Probe& p) {
+  return lay.n > 0 && node::KEYCMP(b + lay.off[0], p) < 0 && node::KEYCMP(b + lay.off[lay.n - 1], p) >= 0;
+}
+
+}  // namespace
+
+bool NEARSRCH(CFILE* f, int t, const node::Probe& p, int16_t& leaf, int& pos) {
+  // A leaf holds a run of the chain's entries in order, and an index node
+  // separators that lie within its part of the chain: when the probe is
+  // above a node's first entry and not above its last, the first entry not
+  // below the probe is found from that node as from the root. Only nodes
+  // the file held as this program last saw it are relied on.
+  if (!NEARFIND || !CACHING()) return false;
+  const uint8_t* b;
+  const node::Layout* lay;
+  if (f->ctype[t] == t && !f->stale[t] && f->lnode[t] >= 0 && peek_leaf(f, f->lnode[t], b, lay) &&
+      spans(b, *lay, p)) {
+    adopt(f, f->lnode[t], b, *lay);
+    leaf = f->lnode[t];
+    pos = node::lower_bound(NODEA, LAYA, p);
+    ++NEARUSED;
+    return true;
+  }
+  if (f->fupd[t] != f->updcount || f->fwrites[t] != f->writes) return false;
+  for (int k = 0; k < 2; ++k) {
+    const int16_t n = f->fnode[t][k];
+    if (n < 0 || NODEPEEK(f, n, b, lay) || level(b) != k + 1 || level(b) >= f->height) return false;
+    if (!spans(b, *lay, p)) continue;
+    if (route_down(f, p, n, b, lay, leaf, pos, nullptr)) return false;
+    ++NEARUSED;
+    return true;
+  }
+  return false;
+}
+
+void NEARTAKE(CFILE* f, int t) {
+  for (int k = 0; k < 2; ++k)
+    f->fnode[t][k] = k + 1 < f->height && f->height <= MAXLEVELS ? PATH[k + 1] : -1;
+  f->fupd[t] = f->updcount;
+  f->fwrites[t] = f->writes;
 }
 
 int16_t LEAFSKIP(CFILE* f, int16_t& leaf, int& pos) {
@@ -478,7 +546,11 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
   f->deleted[t] = 0;
   f->stale[t] = 0;
   std::memcpy(f->cur, e + 1, static_cast<size_t>(L));
-  std::memset(f->cur + L, 0, sizeof f->cur - static_cast<size_t>(L));
+  // The bytes after the entry are zero: only those the last entry placed
+  // there (or all, when that is not known) are cleared.
+  const int end = f->curend >= 0 && f->curend <= static_cast<int>(sizeof f->cur) ? f->curend : static_cast<int>(sizeof f->cur);
+  if (end > L) std::memset(f->cur + L, 0, static_cast<size_t>(end - L));
+  f->curend = static_cast<int16_t>(L);
   f->keyp = reinterpret_cast<const char*>(f->cur);
   f->number = f->cnum[t];
   f->seg = f->cseg[t];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -462,5 +463,207 @@ TEST(WriteRuns, SameFileAsWritingEachNodeByItself) {
     }
     ASSERT_EQ(bytes[0].size(), bytes[1].size());
     EXPECT_TRUE(bytes[0] == bytes[1]);
+  }
+}
+
+// Finds from near the last one (the cursor's leaf, or an index node the
+// last find from the root went through) against finds that always start
+// at the root: the same answers, records, cursors and next records, for
+// finds that stay near, jump, go back, miss, change type, meet duplicates,
+// and with changes of the file between them, by this block and by another
+// open of the file.
+namespace {
+
+std::string longkey(int i) {
+  char b[64];
+  std::snprintf(b, sizeof b, "K%05d-%s", i, "0123456789abcdefghijklmnopqrstuvwxyz012345");
+  return b;
+}
+
+// The file: types 1 ... 3 of 400, 6000 and 300 records, keys of 48
+// characters, every 10th key of type 2 twice with the same number and
+// every 7th with a second number, every 50th record in three segments:
+// height 4, so that finds may start from either index level.
+void near_file(const std::string& name) {
+  CFILE f = fresh_block();
+  ASSERT_EQ(CCREATE(&f, name.c_str()), 0);
+  ASSERT_EQ(CSETFILE(&f, 0), 0);
+  const int counts[] = {400, 6000, 300};
+  for (int t = 1; t <= 3; ++t)
+    for (int i = 0; i < counts[t - 1]; ++i) {
+      const int k = 2 * i;  // odd keys are missing
+      const int n = k % 100 == 0 ? 400 : 12 + k % 20;
+      const std::string d = pattern(n, k + t);
+      ASSERT_EQ(CDUPADD(&f, t, longkey(k).c_str(), k % 3, d.data(), n), 0);
+      if (t == 2 && k % 20 == 0) {
+        ASSERT_EQ(CADD(&f, t, longkey(k).c_str(), k % 3, d.data(), 9, 3), 0);  // a duplicate
+      }
+      if (t == 2 && k % 14 == 0) {
+        ASSERT_EQ(CDUPADD(&f, t, longkey(k).c_str(), 5, d.data(), 11), 0);
+      }
+    }
+  EXPECT_GE(f.height, 4);
+  ASSERT_EQ(CCLOSE(&f), 0);
+}
+
+// One find's answer, record, cursor and answer area, then (every third
+// find) the record after it.
+std::string traced(CFILE* f, int t, const std::string& key, int32_t num, int step) {
+  char buf[1024];
+  std::string s;
+  const int16_t r = CFIND(f, t, key.c_str(), num, buf, sizeof buf);
+  s += std::to_string(r) + " " + f->keyp + " " + std::to_string(f->number) + " " + std::to_string(f->datalen) + " ";
+  if (r >= 0 && f->datalen > 0) s.append(buf, static_cast<size_t>(f->datalen));
+  s += " cursor " + std::to_string(f->lnode[t]) + "," + std::to_string(f->lpos[t]) + "," + std::to_string(f->ctype[t]) +
+       "," + f->ckey[t] + "," + std::to_string(f->cnum[t]) + "," + std::to_string(f->cseg[t]) + ",";
+  s.append(reinterpret_cast<const char*>(f->cur), sizeof f->cur);
+  if (step % 3 == 0) {
+    const int16_t n = CNEXT(f, t, buf, sizeof buf);
+    s += " next " + std::to_string(n) + " " + f->keyp + " " + std::to_string(f->number) + " " + std::to_string(f->datalen);
+    if (n >= 0 && f->datalen > 0) s.append(buf, static_cast<size_t>(f->datalen));
+  }
+  return s + "\n";
+}
+
+struct Finds {
+  const char* what;
+  // The i-th find of the run: type, key index (odd ones are missing), number.
+  void (*next)(int i, int& t, int& k, int32_t& num);
+  int count;
+  // Changes made through the finding block before find i (nothing when null).
+  void (*change)(CFILE* f, int i);
+};
+
+}  // namespace
+
+TEST(NearFind, SameAnswersAsFindingFromTheRoot) {
+  const Finds runs[] = {
+      {"each key after the one before, found and missing",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = 3000 + i, n = i % 4 == 0 ? 5 : (i / 2) % 3; }, 900, nullptr},
+      {"strides over a few leaves and over index nodes",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = (i * 37) % 12000, n = 0; }, 600, nullptr},
+      {"long strides, then back",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = i % 2 ? (i * 211) % 12000 : 12000 - (i * 97) % 12000, n = 1; },
+       600, nullptr},
+      {"descending",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = 11999 - 3 * i, n = 2; }, 900, nullptr},
+      {"before the first, past the last, types changing",
+       [](int i, int& t, int& k, int32_t& n) {
+         t = 1 + i % 3, k = i % 5 == 0 ? -1 : i % 5 == 1 ? 20000 + i : (i * 13) % 800, n = i % 7 - 3;
+       },
+       600, nullptr},
+      {"duplicates of one key and number, and numbers around them",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = 20 * (i / 6), n = (k % 3) - 1 + i % 3; }, 900, nullptr},
+      {"with additions, deletions and splits near the cursor between the finds",
+       [](int i, int& t, int& k, int32_t& n) { t = 2, k = 4000 + 2 * i + (i % 4 == 3 ? 1 : 0), n = 0; }, 600,
+       [](CFILE* f, int i) {
+         if (i % 3 == 0) {
+           const std::string d = pattern(200, i);
+           for (int j = 0; j < 4; ++j)
+             ASSERT_EQ(CDUPADD(f, 2, (longkey(4000 + 2 * i + 2) + char('a' + j)).c_str(), 0, d.data(), 200), 0);
+         }
+         if (i % 5 == 1) {
+           EXPECT_GE(CDELETE(f, 2, longkey(4000 + 2 * i + 4).c_str(), 0), CNOTFOUND);
+         }
+       }},
+  };
+  zt::TempDir dir;
+  const std::string base = dir.file("near.fle");
+  near_file(base);
+  const std::vector<uint8_t> bytes = read_all(base);
+  for (const Finds& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::string trace[2];
+    long used[2];
+    for (int near = 0; near < 2; ++near) {
+      const std::string name = dir.file("run.fle");
+      write_all(name, bytes);
+      CFILE f = fresh_block();
+      ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+      NEARFIND = near;
+      const long before = NEARUSED;
+      for (int i = 0; i < run.count; ++i) {
+        if (run.change) run.change(&f, i);
+        int t, k;
+        int32_t num;
+        run.next(i, t, k, num);
+        trace[near] += traced(&f, t, k < 0 ? std::string("") : longkey(k), num, i);
+      }
+      used[near] = NEARUSED - before;
+      NEARFIND = 1;
+      ASSERT_EQ(CCLOSE(&f), 0);
+    }
+    EXPECT_EQ(used[0], 0);
+    EXPECT_GT(used[1], 0);
+    EXPECT_TRUE(trace[0] == trace[1]);
+  }
+}
+
+// Another open of the file changes it between the finds of a shared-mode
+// block: leaves the block's cursor stands on are split, its record is
+// deleted, keys come in right after it. Each find must see the file as it
+// now stands, as a find from the root does.
+TEST(NearFind, SeesAnotherOpensChanges) {
+  zt::TempDir dir;
+  const std::string base = dir.file("near.fle");
+  near_file(base);
+  const std::vector<uint8_t> bytes = read_all(base);
+  std::string trace[2];
+  for (int near = 0; near < 2; ++near) {
+    const std::string name = dir.file("shared.fle");
+    write_all(name, bytes);
+    CFILE r = fresh_block(), w = fresh_block();
+    ASSERT_EQ(MOPEN(&r, name.c_str(), 'S'), 0);
+    ASSERT_EQ(MOPEN(&w, name.c_str(), 'S'), 0);
+    NEARFIND = near;
+    for (int i = 0; i < 300; ++i) {
+      const int k = 6000 + 2 * i;
+      trace[near] += traced(&r, 2, longkey(k), 0, i);
+      if (i % 2 == 0) {
+        const std::string d = pattern(300, i);
+        for (int j = 0; j < 3; ++j)
+          ASSERT_EQ(CDUPADD(&w, 2, (longkey(k) + char('a' + j)).c_str(), 0, d.data(), 300), 0);
+      }
+      if (i % 3 == 0) {
+        ASSERT_GE(CDELETE(&w, 2, longkey(k + 2).c_str(), 0), CNOTFOUND);
+      }
+      trace[near] += traced(&r, 2, longkey(k) + "b", 0, 1);
+      EXPECT_EQ(r.result, i % 2 == 0 ? 0 : 2) << i;  // the key the other open added is found
+      trace[near] += traced(&r, 2, longkey(k + 2), 0, 1);
+    }
+    NEARFIND = 1;
+    ASSERT_EQ(CCLOSE(&w), 0);
+    ASSERT_EQ(CCLOSE(&r), 0);
+  }
+  EXPECT_TRUE(trace[0] == trace[1]);
+}
+
+// The answer area holds the entry under the cursor and zeros after it,
+// whatever longer or shorter entry it held before: finds, steps and a
+// find that finds nothing, in turn.
+TEST_F(Tree, AnswerAreaHoldsTheEntryAndZerosAfterIt) {
+  const int sizes[] = {200, 3, 150, 0, 60, 1, 199};
+  for (int i = 0; i < 7; ++i) {
+    const std::string d = pattern(sizes[i], i);
+    ASSERT_EQ(CDUPADD(&f, 2, key4(i).c_str(), i, d.data(), sizes[i]), 0);
+  }
+  struct Op {
+    int key;   // find key4(key), or step (-1), or find a missing key (-2)
+    int size;  // data bytes of the entry it lands on (-1: none)
+  };
+  const Op ops[] = {{0, 200}, {1, 3}, {-1, 150}, {-1, 0}, {6, 199}, {5, 1}, {-2, -1}, {4, 60}, {0, 200}, {-1, 3}};
+  char buf[512];
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.key);
+    int16_t r = op.key == -1   ? CNEXT(&f, 2, buf, sizeof buf)
+                : op.key == -2 ? CFIND(&f, 2, "ZZZ", 0, buf, sizeof buf)
+                               : CFIND(&f, 2, key4(op.key).c_str(), op.key, buf, sizeof buf);
+    // type byte, key, its zero, number, segment byte, data
+    const int end = op.size < 0 ? 0 : 1 + static_cast<int>(std::strlen(f.keyp)) + 1 + 4 + 1 + op.size;
+    EXPECT_EQ(r, op.size < 0 ? CNOTFOUND : 0);
+    for (int j = end; j < static_cast<int>(sizeof f.cur); ++j) ASSERT_EQ(f.cur[j], 0) << j;
+    if (op.size > 0) {
+      EXPECT_EQ(std::memcmp(f.cur + end - op.size, buf, static_cast<size_t>(op.size)), 0);
+    }
   }
 }
