@@ -580,20 +580,22 @@ int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok)
   return 0;
 }
 
+bool NODEHIT(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay) {
+  // Where fetch would only find the block (no look at the header first):
+  // straight from the handle's node map.
+  if (!mapped(f->handle) || n < 0 || n > MAXNODE || (shared(f) && f->flock != 'L')) return false;
+  const int* m = MAPS[f->handle].get();
+  const int b = m != nullptr ? m[n] - 1 : -1;
+  if (b < 0 || !BCBS[b].laid) return false;
+  touch(b);
+  p = data_of(b);
+  lay = &LAYS[b];
+  return true;
+}
+
 int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay) {
   if (n < 0) return ERRCDE = CSEEKERR;
-  // A hit on a checked node of a handle with a node map, where fetch would
-  // only find the block (no look at the header first): straight from the map.
-  if (mapped(f->handle) && n <= MAXNODE && !(shared(f) && f->flock != 'L')) {
-    const int* m = MAPS[f->handle].get();
-    const int b = m != nullptr ? m[n] - 1 : -1;
-    if (b >= 0 && BCBS[b].laid) {
-      touch(b);
-      p = data_of(b);
-      lay = &LAYS[b];
-      return 0;
-    }
-  }
+  if (NODEHIT(f, n, p, lay)) return 0;
   if (cache_size() == 0) {
     static uint8_t buf[NODESIZE];
     static node::Layout bl;

@@ -36,6 +36,9 @@ int16_t NODELOAD(CFILE* f, uint8_t* buf, int16_t n, node::Layout& lay, bool& ok)
 // Node n with its checked layout in place in the cache, without a copy: 0,
 // an I/O code, or -30 when the check failed. Valid until the next cache call.
 int16_t NODEPEEK(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay);
+// NODEPEEK's answer when node n is cached and checked and may be taken as
+// it is (no read of anything); false, nothing read, otherwise.
+bool NODEHIT(CFILE* f, int16_t n, const uint8_t*& p, const node::Layout*& lay);
 // Changes whenever a cached node may have changed, been dropped or re-read.
 extern uint32_t CACHEGEN;
 bool CACHING();                                              // a cache is in use (BCBNUM > 0)
