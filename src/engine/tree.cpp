@@ -414,13 +414,14 @@ long NEARUSED = 0;
 
 namespace {
 
-// Leaf n as it stands (NODEA when it holds it as read, else the cache's
-// block): false when it cannot be read or is no leaf.
+// Leaf n as it stands, NODEA when it holds it as read, else the cache's
+// block: false when it is not at hand (nothing is read for a guess) or is
+// no leaf.
 bool peek_leaf(CFILE* f, int16_t n, const uint8_t*& b, const node::Layout*& lay) {
   if (nodea_holds(f, n)) {
     b = NODEA;
     lay = &LAYA;
-  } else if (NODEPEEK(f, n, b, lay)) {
+  } else if (!NODEHIT(f, n, b, lay)) {
     return false;
   }
   return level(b) == 0;
@@ -453,7 +454,7 @@ bool NEARSRCH(CFILE* f, int t, const node::Probe& p, int16_t& leaf, int& pos) {
   if (f->fupd[t] != f->updcount || f->fwrites[t] != f->writes) return false;
   for (int k = 0; k < 2; ++k) {
     const int16_t n = f->fnode[t][k];
-    if (n < 0 || NODEPEEK(f, n, b, lay) || level(b) != k + 1 || level(b) >= f->height) return false;
+    if (n < 0 || !NODEHIT(f, n, b, lay) || level(b) != k + 1 || level(b) >= f->height) return false;
     if (!spans(b, *lay, p)) continue;
     if (route_down(f, p, n, b, lay, leaf, pos, nullptr)) return false;
     ++NEARUSED;
