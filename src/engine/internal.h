@@ -190,8 +190,9 @@ int16_t EXTEND(CFILE* f);
 // Delete the record starting at entry `pos` of leaf `leaf` (in NODEA):
 // 0 only that leaf changed, 1 later leaves too, -4 on error.
 int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos);
-// Point type t's cursor at entry `pos` of `leaf` in NODEA and load cur.
-void SETCUR(CFILE* f, int t, int16_t leaf, int pos);
+// Point type t's cursor at entry `pos` of `leaf` in NODEA and load cur;
+// kl is the entry's key length when the caller has it.
+void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl = -1);
 
 // ---- records.cpp: record cores without sections or lock release ----
 int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len);

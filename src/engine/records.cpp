@@ -70,9 +70,9 @@ void reset_cursors(CFILE* f) {
 
 // Copies the record under the cursor (entry `pos` of `leaf` in NODEA) into
 // (buf, size): see the rules in cfile.h.
-int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size) {
+int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size, int kl = -1) {
   const uint8_t* e = NODEA + LAYA.off[pos];
-  int kl = node::keylen(e);
+  if (kl < 0) kl = node::keylen(e);
   int plen = e[0] - kl - 6;
   if (size <= 0 || plen == 0 || buf == nullptr) {
     f->total = 0;
@@ -113,9 +113,10 @@ int16_t GETDATA(CFILE* f, int16_t leaf, int pos, void* buf, int size) {
   return res;
 }
 
-// Reads the record under type t's cursor (its leaf in NODEA).
-int16_t read_current(CFILE* f, int t, void* data, int len) {
-  int16_t r = GETDATA(f, f->lnode[t], f->lpos[t], data, len);
+// Reads the record under type t's cursor (its leaf in NODEA); kl is its
+// entry's key length when known.
+int16_t read_current(CFILE* f, int t, void* data, int len, int kl = -1) {
+  int16_t r = GETDATA(f, f->lnode[t], f->lpos[t], data, len, kl);
   f->keyp = reinterpret_cast<const char*>(f->cur) + 1;
   return r;
 }
@@ -267,9 +268,13 @@ int16_t next_in_leaf(CFILE* f, int t, void* data, int len) {
   int pos = f->lpos[t];
   int16_t r = LOADLEAF(f, leaf);
   if (r) return r;
-  long limit = max_nodes(f) * (MAXCOUNT + 1);
+  long limit = -1;  // worked out once the step passes more entries than a node holds
+  int kl;
   for (long steps = 0;; ++steps) {
-    if (steps > limit) return CBADTREE;
+    if (steps > MAXCOUNT) {
+      if (limit < 0) limit = max_nodes(f) * (MAXCOUNT + 1);
+      if (steps > limit) return CBADTREE;
+    }
     r = LEAFNEXT(f, leaf, pos);
     if (r == CNOTFOUND) {
       if constexpr (SH) return next_by_key(f, t, data, len);
@@ -279,19 +284,20 @@ int16_t next_in_leaf(CFILE* f, int t, void* data, int len) {
     }
     if (r) return r;
     const uint8_t* e = NODEA + LAYA.off[pos];
-    const bool first = (node::seg(e) & SEQMASK) == 0;
+    kl = node::keylen(e);
+    const bool first = (e[6 + kl] & SEQMASK) == 0;
     if constexpr (SH) {
       if (first ? e[1] != t || node::KEYCMP(e, pr) < 0 : node::KEYCMP(e, pr) >= 0)
         return next_by_key(f, t, data, len);
     }
     if (first) break;
   }
-  SETCUR(f, t, leaf, pos);
+  SETCUR(f, t, leaf, pos, kl);
   if (f->ctype[t] != t) {
     clear_answer(f);
     return CNOTFOUND;
   }
-  return read_current(f, t, data, len);
+  return read_current(f, t, data, len, kl);
 }
 
 }  // namespace

@@ -532,10 +532,10 @@ int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos) {
   return 0;
 }
 
-void SETCUR(CFILE* f, int t, int16_t leaf, int pos) {
+void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   const uint8_t* e = NODEA + LAYA.off[pos];
   int L = e[0];
-  int kl = node::keylen(e);
+  if (kl < 0) kl = node::keylen(e);
   f->ctype[t] = e[1];
   f->lnode[t] = leaf;
   f->lpos[t] = static_cast<int16_t>(pos);
