@@ -114,10 +114,10 @@ bool check(const uint8_t* buf, int limit, Layout& lay) {
   return true;
 }
 
-int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p) {
+int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p, int from) {
   // Entries ascend, so "not less than the probe" holds from one position
   // on: halve the range instead of comparing every entry.
-  int lo = 0, hi = lay.n;
+  int lo = from < 0 ? 0 : from > lay.n ? lay.n : from, hi = lay.n;
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
     if (KEYCMP(buf + lay.off[mid], p) >= 0)

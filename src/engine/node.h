@@ -48,8 +48,10 @@ bool same_record(const uint8_t* a, const uint8_t* b);
 // and fills `lay`. Returns false on any fault.
 bool check(const uint8_t* buf, int limit, Layout& lay);
 
-// Position of the first entry not less than the probe (lay.n when none).
-int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p);
+// Position of the first entry not less than the probe (lay.n when none),
+// searched from position `from` on (every entry before it is known to be
+// less than the probe).
+int lower_bound(const uint8_t* buf, const Layout& lay, const Probe& p, int from = 0);
 
 // Index routing: child for the probe; sets `past_end` when every entry is
 // less than the probe (the scan then goes on in the next node).

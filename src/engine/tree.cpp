@@ -443,13 +443,23 @@ bool NEARSRCH(CFILE* f, int t, const node::Probe& p, int16_t& leaf, int& pos) {
   if (!NEARFIND || !CACHING()) return false;
   const uint8_t* b;
   const node::Layout* lay;
-  if (f->ctype[t] == t && !f->stale[t] && f->lnode[t] >= 0 && peek_leaf(f, f->lnode[t], b, lay) &&
-      spans(b, *lay, p)) {
-    adopt(f, f->lnode[t], b, *lay);
-    leaf = f->lnode[t];
-    pos = node::lower_bound(NODEA, LAYA, p);
-    ++NEARUSED;
-    return true;
+  if (f->ctype[t] == t && !f->stale[t] && f->lnode[t] >= 0 && peek_leaf(f, f->lnode[t], b, lay) && lay->n > 0) {
+    // The entry at the cursor's position, when below the probe, rules out
+    // every entry before it as well: the search goes on after it, and a
+    // find of the entry after the cursor's is one comparison.
+    const int at = f->lpos[t];
+    int from = -1;
+    if (at >= 0 && at < lay->n && node::KEYCMP(b + lay->off[at], p) < 0)
+      from = at + 1;
+    else if (node::KEYCMP(b + lay->off[0], p) < 0)
+      from = 1;
+    if (from > 0 && node::KEYCMP(b + lay->off[lay->n - 1], p) >= 0) {
+      adopt(f, f->lnode[t], b, *lay);
+      leaf = f->lnode[t];
+      pos = node::KEYCMP(NODEA + LAYA.off[from], p) >= 0 ? from : node::lower_bound(NODEA, LAYA, p, from + 1);
+      ++NEARUSED;
+      return true;
+    }
   }
   if (f->fupd[t] != f->updcount || f->fwrites[t] != f->writes) return false;
   for (int k = 0; k < 2; ++k) {
