@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "data/convert.h"
 #include "data/fields.h"
@@ -107,6 +108,34 @@ class PartIndex {
   int32_t count_ = 0;
 };
 
+// The held values in blocks that stay where they are as more are added:
+// a vector doubling its size would copy them into fresh memory each time
+// (and fresh memory is dear: the kernel clears every page first touched).
+class Values {
+ public:
+  size_t size() const { return size_; }
+  void push_back(double v) {
+    if (size_ == blocks_.size() * BLOCK) blocks_.push_back(std::make_unique_for_overwrite<double[]>(BLOCK));
+    blocks_[size_ / BLOCK][size_ % BLOCK] = v;
+    ++size_;
+  }
+  double operator[](size_t i) const { return blocks_[i / BLOCK][i % BLOCK]; }
+  // Drops the values from n on (n <= size()).
+  void cut(size_t n) {
+    size_ = n;
+    blocks_.resize((n + BLOCK - 1) / BLOCK);
+  }
+  void clear() {
+    std::vector<std::unique_ptr<double[]>>().swap(blocks_);
+    size_ = 0;
+  }
+
+ private:
+  static constexpr size_t BLOCK = 8192;  // 64 KB: below the size malloc maps on its own
+  std::vector<std::unique_ptr<double[]>> blocks_;
+  size_t size_ = 0;
+};
+
 // Records held at most: beyond them a property's later accounts are left
 // to their reads.
 constexpr size_t RECORDMAX = size_t{1} << 20;
@@ -125,7 +154,7 @@ struct Held {
   // Per property walked, per account number: the record's first value, or
   // NONE, MANY.
   std::vector<std::vector<int32_t>> cells;
-  std::vector<double> values;     // nfields per record
+  Values values;                  // nfields per record
   std::vector<uint8_t> verified;  // per account: its first answer was read by PUTACDAT
   Part lastprop, lastacct;        // the last parts asked for and their numbers
   int32_t lastrow = -1, lastcol = -1;
@@ -138,7 +167,7 @@ void forget_values() {
   H.props.clear();
   H.accts.clear();
   std::vector<std::vector<int32_t>>().swap(H.cells);
-  std::vector<double>().swap(H.values);
+  H.values.clear();
   std::vector<uint8_t>().swap(H.verified);
   H.lastrow = H.lastcol = -1;
 }
@@ -202,7 +231,7 @@ bool walk(CFILE* f, const char* prefix, const Part& prop) {
     if (!H.from.is(f))
       forget_values();
     else
-      H.values.resize(values);
+      H.values.cut(values);
     return false;
   }
   const int32_t row = H.props.add(prop);

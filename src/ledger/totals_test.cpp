@@ -14,6 +14,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "engine/cfile.h"
 #include "ledger/accounts.h"
 #include "ledger/amounts.h"
 #include "ledger/testfiles.h"
@@ -191,6 +192,48 @@ TEST_F(HeldTotals, LeavesToTheReadWhatItCannotVouchFor) {
   EXPECT_DOUBLE_EQ(CURAMOUN(&LEDFILE, "100", "4000"), 2.75);
   EXPECT_DOUBLE_EQ(CURAMOUN(&LEDFILE, "1", "4000"), 35.10);
   EXPECT_EQ(TOTCOUNTS().answers, 0);
+}
+
+// A run holds more values than one block of its store takes: every answer
+// is still its record's own, on both sides of each block's end.
+TEST(HeldTotalsMany, EveryAnswerOfARunOverManyRecords) {
+  STATERESET();
+  std::strcpy(SYSDATE, "093088");
+  const int durable = DURABLE;
+  DURABLE = 0;  // the records are made, not kept safe
+  Files f;
+  std::vector<std::string> accounts, props;
+  for (int a = 0; a < 100; ++a) accounts.push_back(std::to_string(4000 + a));
+  for (int p = 0; p < 50; ++p) props.push_back("P" + std::to_string(100 + p));
+  for (const std::string& a : accounts) f.account(a, "Name " + a);
+  int k = 0;
+  for (const std::string& p : props)
+    for (const std::string& a : accounts) {
+      ++k;
+      f.total(p, a, {{TOT_MTD, std::to_string(k) + ".25"}, {TOT_CURRENT, std::to_string(k * 3) + ".10"}});
+    }
+  auto every = [&] {
+    std::vector<double> out;
+    for (const std::string& p : props)
+      for (const std::string& a : accounts) {
+        out.push_back(CURMAMOU(&LEDFILE, p.c_str(), a.c_str()));
+        out.push_back(CURAMOUN(&LEDFILE, p.c_str(), a.c_str()));
+      }
+    return out;
+  };
+  const std::vector<double> read = every();
+  std::vector<double> held;
+  {
+    TOTHOLD hold(&LEDFILE, {TOT_MTD, TOT_CURRENT});
+    held = every();
+    EXPECT_EQ(TOTCOUNTS().walks, static_cast<long>(props.size()));
+    EXPECT_GT(TOTCOUNTS().answers, 9000);
+  }
+  ASSERT_EQ(read.size(), held.size());
+  for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], held[i]) << "amount " << i;
+  DURABLE = durable;
+  STATERESET();
+  SYSDATE[0] = 0;
 }
 
 // One hold at a time; it ends with its scope, and a hold on another file
