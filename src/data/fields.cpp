@@ -25,44 +25,35 @@ void STRPUT(char* dest, const char* text) { std::memcpy(dest, text, std::strlen(
 
 namespace {
 
-// The high bit of each byte of w that is zero, exactly (no borrow runs
-// from one byte into the next).
-constexpr uint64_t zero_bytes(uint64_t w) {
-  constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
-  return ~(((w & LOW7) + LOW7) | w | LOW7);
-}
+// The high bit of each byte of w that is zero, and maybe of bytes after the
+// first zero one: the lowest bit set marks the first zero byte exactly.
+constexpr uint64_t zeros_of(uint64_t w) { return (w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull; }
 
-// Bit i set where data[from + i] is a zero byte, for i < n <= 64.
-uint64_t terminators(const char* data, size_t from, size_t n) {
-  uint64_t mask = 0;
-  size_t i = 0;
+// Copies the field at s (at most room bytes, ended by its terminator or by
+// the room) to d, cut to FLDLEN - 1 characters and terminated; returns the
+// field's length. Eight bytes at a time while both the field and the slot
+// have them: a word is stored whole, so up to seven bytes after the copy's
+// terminator change too (they held a longer earlier value's tail before).
+// Bytes s[0 .. n - 1] (n <= room, n < FLDLEN) are copied already.
+size_t copy_field(const char* s, size_t room, char* d, size_t n = 0) {
   if constexpr (std::endian::native == std::endian::little) {
-    // A word's zero bytes' high bits gathered into its eight bits by one
-    // multiplication: the product's top byte holds byte j's bit at bit j.
-    for (; i + 8 <= n; i += 8) {
+    while (n + 8 <= room && n + 8 <= FLDLEN) {
       uint64_t w;
-      std::memcpy(&w, data + from + i, sizeof w);
-      mask |= ((zero_bytes(w) >> 7) * 0x0102040810204080ull >> 56) << i;
+      std::memcpy(&w, s + n, 8);
+      std::memcpy(d + n, &w, 8);
+      const uint64_t z = zeros_of(w);
+      if (z != 0) {
+        n += static_cast<size_t>(std::countr_zero(z)) >> 3;
+        d[n] = '\0';
+        return n;
+      }
+      n += 8;
     }
   }
-  for (; i < n; ++i)
-    if (data[from + i] == '\0') mask |= uint64_t{1} << i;
-  return mask;
-}
-
-// Copies field bytes data[at .. at + n - 1] (n characters; data[at + n] is
-// its terminator when at + n < limit) to d, cut to FLDLEN - 1 characters,
-// terminated. A field shorter than 16 bytes whose 16 bytes lie inside the
-// data is copied as those 16 bytes, its terminator with them: up to 15
-// bytes after the copy's terminator change too.
-void put_field(char* d, const char* data, size_t at, size_t n, size_t limit) {
-  if (at + 32 <= limit) {
-    std::memcpy(d, data + at, 32);
-    if (n < 32) return;
-  }
-  const size_t c = n < FLDLEN - 1 ? n : FLDLEN - 1;
-  std::memcpy(d, data + at, c);
-  d[c] = '\0';
+  for (; n < room && s[n] != '\0'; ++n)
+    if (n < FLDLEN - 1) d[n] = s[n];
+  d[n < FLDLEN - 1 ? n : FLDLEN - 1] = '\0';
+  return n;
 }
 
 }  // namespace
@@ -70,41 +61,46 @@ void put_field(char* d, const char* data, size_t at, size_t n, size_t limit) {
 void PUTNDATA(const char* data, int first, int count, int len) {
   if (data == nullptr) return;
   char sink[FLDLEN];  // the copy of a field that has no slot
-  auto slot = [&](int k) {
-    const int i = first + k;
-    return i >= 0 && i < FLDMAX && FLD[i] != nullptr ? FLD[i] : sink;
-  };
   size_t pos = 0;
   if (len < 0) {
     for (int k = 0; k < count; k++) {
-      const int i = first + k;
+      const int slot = first + k;
       const size_t n = std::strlen(data + pos);
-      if (i >= 0 && i < FLDMAX && FLD[i] != nullptr) {
+      if (slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr) {
         const size_t c = n < FLDLEN - 1 ? n : FLDLEN - 1;
-        std::memcpy(FLD[i], data + pos, c);
-        FLD[i][c] = '\0';
+        std::memcpy(FLD[slot], data + pos, c);
+        FLD[slot][c] = '\0';
       }
       pos += n + 1;  // the terminator
     }
     return;
   }
-  // The terminators of 64 bytes at a time are found as the bits of a word,
-  // then each field is copied: where a field starts does not wait for the
-  // copy of the one before, nor for a search from its own start.
   const size_t limit = static_cast<size_t>(len);
-  int k = 0;
-  for (size_t base = 0; base < limit && k < count; base += 64) {
-    for (uint64_t mask = terminators(data, base, limit - base < 64 ? limit - base : 64); mask != 0 && k < count;
-         mask &= mask - 1) {
-      const size_t end = base + static_cast<size_t>(std::countr_zero(mask));
-      put_field(slot(k++), data, pos, end - pos, limit);
-      pos = end + 1;
+  for (int k = 0; k < count; k++) {
+    const int slot = first + k;
+    char* d = slot >= 0 && slot < FLDMAX && FLD[slot] != nullptr ? FLD[slot] : sink;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Most fields are shorter than a word: their terminator is in the
+      // first eight bytes, which lie inside the data.
+      if (pos + 8 <= limit) {
+        uint64_t w;
+        std::memcpy(&w, data + pos, 8);
+        std::memcpy(d, &w, 8);
+        const uint64_t z = zeros_of(w);
+        if (z != 0) {
+          const size_t n = static_cast<size_t>(std::countr_zero(z)) >> 3;
+          d[n] = '\0';
+          pos += n + 1;
+          continue;
+        }
+        pos += copy_field(data + pos, limit - pos, d, 8);
+        if (pos < limit) pos++;  // the terminator
+        continue;
+      }
     }
+    pos += copy_field(data + pos, limit - pos, d);
+    if (pos < limit) pos++;  // the terminator
   }
-  // A last field without its terminator ends at the data's end; the fields
-  // after it are empty.
-  if (k < count && pos < limit) put_field(slot(k++), data, pos, limit - pos, limit);
-  for (; k < count; ++k) *slot(k) = '\0';
 }
 
 void PUTDATA(const char* data, int count, int len) { PUTNDATA(data, 1, count, len); }
@@ -150,10 +146,11 @@ void field_offsets(const char* data, int len, int16_t* off, int count) {
   const int end = len - 1;  // terminators before end count
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t LOW7 = 0x7f7f7f7f7f7f7f7full;
     for (; i + 8 <= end && k < count; i += 8) {
       uint64_t w;
       std::memcpy(&w, data + i, sizeof w);
-      uint64_t zeros = zero_bytes(w);
+      uint64_t zeros = ~(((w & LOW7) + LOW7) | w | LOW7);
       for (; zeros != 0 && k < count; zeros &= zeros - 1)
         off[++k] = static_cast<int16_t>(i + std::countr_zero(zeros) / 8 + 1);
     }
