@@ -258,16 +258,20 @@ TEST_F(HeldTotals, OneHoldAtATime) {
 }
 
 // A missing record is told as it is without a hold: an account without its
-// chart entry, a property without the account's total.
+// chart entry, a property without the account's total (also when a
+// property walked after it has that account's total).
 TEST(HeldTotalsDeath, MissingRecordsAreFatalAsWithoutAHold) {
   zt::TempDir tmp("totals");
   for (bool hold : {false, true}) {
     const auto run = [hold](const std::function<void()>& ask) {
       Files f;
       f.account("4000", "Rent");
+      f.account("4200", "Fees");
       f.total("10", "4000", {{TOT_CURRENT, "1.00"}});
       f.total("10", "4100", {{TOT_CURRENT, "2.00"}});
       f.total("20", "4100", {{TOT_CURRENT, "3.00"}});
+      f.total("20", "4200", {{TOT_CURRENT, "4.00"}});
+      f.total("30", "4000", {{TOT_CURRENT, "5.00"}});
       std::optional<TOTHOLD> h;
       if (hold) h.emplace(&LEDFILE, std::vector<int>{TOT_CURRENT});
       CURAMOUN(&LEDFILE, "10", "4000");
@@ -281,6 +285,14 @@ TEST(HeldTotalsDeath, MissingRecordsAreFatalAsWithoutAHold) {
       run([] { CURAMOUN(&LEDFILE, "20", "4000"); });
     });
     EXPECT_NE(total.find("Error in locating account total. Account = 4000"), std::string::npos) << total;
+    const std::string between = zt::fatal_console(tmp.file("console.txt"), [&] {
+      run([] {
+        CURAMOUN(&LEDFILE, "20", "4200");
+        CURAMOUN(&LEDFILE, "30", "4000");
+        CURAMOUN(&LEDFILE, "20", "4000");
+      });
+    });
+    EXPECT_NE(between.find("Error in locating account total. Account = 4000"), std::string::npos) << between;
   }
 }
 
