@@ -275,7 +275,14 @@ int16_t next_in_leaf(CFILE* f, int t, void* data, int len) {
       if (limit < 0) limit = max_nodes(f) * (MAXCOUNT + 1);
       if (steps > limit) return CBADTREE;
     }
-    r = LEAFNEXT(f, leaf, pos);
+    // Within the leaf the step is one place on; LEAFNEXT moves to the next
+    // leaf.
+    if (pos >= -1 && pos + 1 < LAYA.n) {
+      ++pos;
+      r = 0;
+    } else {
+      r = LEAFNEXT(f, leaf, pos);
+    }
     if (r == CNOTFOUND) {
       if constexpr (SH) return next_by_key(f, t, data, len);
       f->ctype[t] = static_cast<int16_t>(t + 1);

@@ -542,6 +542,23 @@ int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos) {
   return 0;
 }
 
+namespace {
+
+// memcpy/memset of n bytes, n at most a few hundred. The length's range is
+// hidden from the compiler, which would otherwise inline a string
+// instruction whose start-up costs more than the library's vector copy of
+// such short runs.
+void copy_short(void* to, const void* from, size_t n) {
+  asm("" : "+r"(n));
+  std::memcpy(to, from, n);
+}
+void clear_short(void* to, size_t n) {
+  asm("" : "+r"(n));
+  std::memset(to, 0, n);
+}
+
+}  // namespace
+
 void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   const uint8_t* e = NODEA + LAYA.off[pos];
   int L = e[0];
@@ -550,17 +567,17 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   f->lnode[t] = leaf;
   f->lpos[t] = static_cast<int16_t>(pos);
   int sl = kl - 1 < CMAXKEY ? kl - 1 : CMAXKEY;
-  std::memcpy(f->ckey[t], e + 2, static_cast<size_t>(sl));
+  copy_short(f->ckey[t], e + 2, static_cast<size_t>(sl));
   f->ckey[t][sl] = 0;
   f->cnum[t] = get32(e + 2 + kl);
   f->cseg[t] = e[6 + kl];
   f->deleted[t] = 0;
   f->stale[t] = 0;
-  std::memcpy(f->cur, e + 1, static_cast<size_t>(L));
+  copy_short(f->cur, e + 1, static_cast<size_t>(L));
   // The bytes after the entry are zero: only those the last entry placed
   // there (or all, when that is not known) are cleared.
   const int end = f->curend >= 0 && f->curend <= static_cast<int>(sizeof f->cur) ? f->curend : static_cast<int>(sizeof f->cur);
-  if (end > L) std::memset(f->cur + L, 0, static_cast<size_t>(end - L));
+  if (end > L) clear_short(f->cur + L, static_cast<size_t>(end - L));
   f->curend = static_cast<int16_t>(L);
   f->keyp = reinterpret_cast<const char*>(f->cur);
   f->number = f->cnum[t];
