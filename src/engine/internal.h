@@ -139,6 +139,9 @@ extern int16_t PATH[fmt::MAXLEVELS];
 extern node::Layout LAYA;  // layout of NODEA after TREESRCH / leaf moves
 // NODEA no longer holds a node as read: the next LOADLEAF reads it again.
 void NODEAFORGET();
+// NODEA and LAYA hold leaf n of f as read, unchanged since in the cache
+// (the next LOADLEAF(f, n) reads nothing).
+bool LEAFHELD(const CFILE* f, int16_t n);
 
 // Probe bytes for (type, key): out holds type byte + key string.
 int make_key(int t, const char* key, uint8_t* out, int cap);

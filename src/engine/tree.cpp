@@ -584,6 +584,8 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   f->seg = f->cseg[t];
 }
 
+bool LEAFHELD(const CFILE* f, int16_t n) { return nodea_holds(f, n); }
+
 int CAHEAD(const CFILE* f, int t, int32_t* numbers, int most) {
   if (!is_open(f) || t < 1 || t > CMAXTYPE || f->ctype[t] != t || f->deleted[t] || f->stale[t]) return 0;
   // Only the leaf NODEA holds as read, in place in the cache: its layout
