@@ -11,6 +11,7 @@
 #include "data/fields.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "engine/scan.h"
 #include "ledger/flatmap.h"
 #include "ledger/kept.h"
 #include "ledger/transactions.h"
@@ -152,12 +153,12 @@ bool in_dates(const char* buffer, int len) {
 }
 
 // The records after the one the type-1 cursor stands on, in number order,
-// into the held ones.
-void read_on(CFILE* trans) {
+// into the held ones; read_on leaves the answer area as the steps' last.
+void read_on_steps(CFILE* trans) {
   char buf[TRANBUFLEN];
   for (long k = 0; hold.every || k < RUNLEN; ++k) {
     std::memset(buf, 0, sizeof buf);  // the date looked at ends within it
-    if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
+    if (CSCAN(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0') return;
     // A number already held ends the walk: the records read on from an
     // earlier miss, or a second record of the number (a find gives the first).
     // So does a record outside the dates; every DATESTEP-th is looked at.
@@ -167,6 +168,11 @@ void read_on(CFILE* trans) {
     if (!hold.held.put(n, buf, trans->datalen)) return;
     ++hold.read;
   }
+}
+
+void read_on(CFILE* trans) {
+  read_on_steps(trans);
+  CSCANEND(trans, TRNREC);
 }
 
 // A walk over the index reads the records of the entries after the one

@@ -14,6 +14,7 @@
 #include "data/keys.h"
 #include "data/records.h"
 #include "engine/cfile.h"
+#include "engine/scan.h"
 #include "ledger/accounts.h"
 #include "ledger/chartwalk.h"
 #include "ledger/flatmap.h"
@@ -148,7 +149,7 @@ bool walked_lands(CFILE* trans, const char* key, bool in_place, bool& stepped) {
   if (not_below(walked.at.entry, walked.at.number, key)) return true;
   for (int k = 0; k < SEEKSTEPS; ++k) {
     stepped = true;
-    if (CNEXT(trans, TRNINDEX, nullptr, 0) != COK) return false;  // the find tells what there is
+    if (CSCAN(trans, TRNINDEX, nullptr, 0) != COK) return false;  // the find tells what there is
     if (not_below(trans->keyp, trans->number, key)) return true;
   }
   return false;
@@ -191,7 +192,7 @@ int step(CFILE* trans, const char* property, const char* account, const char* en
   std::memcpy(from, trans->ckey[TRNINDEX], sizeof from);
   from[sizeof from - 1] = '\0';
   walked.at.trans.file = nullptr;
-  if (const int rc = CNEXT(trans, TRNINDEX, nullptr, 0); rc != COK) return rc;
+  if (const int rc = CSCAN(trans, TRNINDEX, nullptr, 0); rc != COK) return rc;
   in = in_walk(trans->keyp, property, account, end);
   if (!in) walked_to(trans, from);  // the walk ends here, where the next seek may go on
   return COK;
@@ -444,7 +445,7 @@ bool make_pass(CFILE* ledger, CFILE* trans) {
       if (placed && n > at && int64_t{n} - at <= STEPFOR) {
         for (int k = 0; k < STEPFOR && !got; ++k) {
           std::memset(buf, 0, sizeof buf);
-          if (CNEXT(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0' ||
+          if (CSCAN(trans, TRNREC, buf, TRANREADLEN) != COK || trans->keyp[0] != '\0' ||
               trans->number > n)
             break;
           got = trans->number == n;
@@ -464,6 +465,7 @@ bool make_pass(CFILE* ledger, CFILE* trans) {
     c.amount = amount;
     c.drcr = drcr;
   }
+  CSCANEND(trans, TRNREC);
   if (trans->updcount != updcount || trans->writes != writes) return false;
   pass.trans.take(trans);
   pass.epoch = LEDEPOCH();
