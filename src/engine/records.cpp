@@ -51,6 +51,7 @@ void reset_cursors(CFILE* f) {
     f->lpos[t] = -1;
     f->lnode[t] = -1;
     f->deleted[t] = 0;
+    UNDOKEY(f, t);
     f->ckey[t][0] = 0;
     f->cnum[t] = 0;
     f->cseg[t] = 0;
@@ -137,6 +138,7 @@ int16_t FINDAT(CFILE* f, int t, const node::Probe& pr, int16_t leaf, int pos, vo
     f->ctype[t] = static_cast<int16_t>(t + 1);
     f->lnode[t] = leaf;
     f->lpos[t] = static_cast<int16_t>(LAYA.n - 1);
+    UNDOKEY(f, t);
     f->ckey[t][0] = 0;
     f->cnum[t] = 0;
     f->deleted[t] = 0;
@@ -243,6 +245,7 @@ int16_t next_by_key(CFILE* f, int t, void* data, int len) {
   int16_t r = FINDKEY(f, t, key, num, data, len);
   if (r >= 0) return 0;
   if (r == CNOTFOUND) {
+    UNDOKEY(f, t);
     std::memcpy(f->ckey[t], saved, sizeof saved);
     f->cnum[t] = num;
   }
@@ -331,6 +334,7 @@ int16_t CURKEY(CFILE* f, int t, void* data, int len) {
     int32_t num = f->cnum[t];
     int16_t r = FINDKEY(f, t, key, num, data, len);
     if (r != 0) {
+      UNDOKEY(f, t);
       std::memcpy(f->ckey[t], key, sizeof key);
       f->cnum[t] = num;
     }

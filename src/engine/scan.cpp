@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/internal.h"
+#include "engine/undo.h"
 
 using namespace fmt;
 
@@ -41,6 +42,7 @@ int16_t CSCAN(CFILE* f, int type, void* data, int len) {
   if (s != LASTSEG || kl - 1 > CMAXKEY) return CNEXT(f, t, data, len);
   // The cursor as SETCUR places it.
   f->lpos[t] = static_cast<int16_t>(f->lpos[t] + 1);
+  UNDOKEY(f, t);
   std::memcpy(f->ckey[t], e + 2, static_cast<size_t>(kl - 1));
   f->ckey[t][kl - 1] = 0;
   f->cnum[t] = node::number(e);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/platform.h"
+#include "engine/undo.h"
 
 using namespace fmt;
 
@@ -567,6 +568,7 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   f->lnode[t] = leaf;
   f->lpos[t] = static_cast<int16_t>(pos);
   int sl = kl - 1 < CMAXKEY ? kl - 1 : CMAXKEY;
+  UNDOKEY(f, t);
   copy_short(f->ckey[t], e + 2, static_cast<size_t>(sl));
   f->ckey[t][sl] = 0;
   f->cnum[t] = get32(e + 2 + kl);

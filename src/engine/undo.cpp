@@ -13,7 +13,6 @@ namespace {
 // The operation under way: at most one at a time, as the engine is used by
 // one thread and a write operation never starts another file's.
 struct Op {
-  int depth = 0;
   const CFILE* file = nullptr;
   bool restoring = false;
   std::vector<int16_t> nodes;   // kept nodes, in the order first written
@@ -23,12 +22,14 @@ struct Op {
   int16_t root = 0, height = 0, nextnode = 0;
   int16_t lpos[CTYPES], lnode[CTYPES], ctype[CTYPES];
   uint8_t deleted[CTYPES], cseg[CTYPES];
-  char ckey[CTYPES][CMAXKEY + 1];
+  char ckey[CTYPES][CMAXKEY + 1];  // only the keys of the types in `keyed`
+  uint32_t keyed = 0;               // bit t: ckey[t] kept
   int32_t cnum[CTYPES];
   char locked[CTYPES];
 };
 
 Op OP;
+static_assert(CTYPES <= 32, "one bit of Op::keyed per type");
 
 void forget() {
   for (int16_t n : OP.nodes) OP.kept[static_cast<size_t>(n)] = 0;
@@ -38,8 +39,10 @@ void forget() {
 
 }  // namespace
 
+int UNDODEPTH = 0;
+
 void UNDOBEGIN(CFILE* f) {
-  if (OP.depth++ > 0) return;
+  if (UNDODEPTH++ > 0) return;
   if (OP.kept.empty()) OP.kept.assign(MAXNODE + 1, 0);
   forget();
   OP.file = f;
@@ -51,13 +54,21 @@ void UNDOBEGIN(CFILE* f) {
   std::memcpy(OP.ctype, f->ctype, sizeof OP.ctype);
   std::memcpy(OP.deleted, f->deleted, sizeof OP.deleted);
   std::memcpy(OP.cseg, f->cseg, sizeof OP.cseg);
-  std::memcpy(OP.ckey, f->ckey, sizeof OP.ckey);
+  OP.keyed = 0;
   std::memcpy(OP.cnum, f->cnum, sizeof OP.cnum);
   std::memcpy(OP.locked, f->locked, sizeof OP.locked);
 }
 
+void UNDOKEYKEEP(CFILE* f, int t) {
+  if (UNDODEPTH == 0 || OP.restoring || OP.file != f || t < 0 || t >= CTYPES) return;
+  const uint32_t bit = uint32_t{1} << t;
+  if (OP.keyed & bit) return;
+  std::memcpy(OP.ckey[t], f->ckey[t], sizeof OP.ckey[t]);
+  OP.keyed |= bit;
+}
+
 void UNDONOTE(CFILE* f, int16_t n) {
-  if (OP.depth == 0 || OP.restoring || OP.file != f || n < 0 || n > MAXNODE) return;
+  if (UNDODEPTH == 0 || OP.restoring || OP.file != f || n < 0 || n > MAXNODE) return;
   if (OP.kept[static_cast<size_t>(n)]) return;
   // Room for one more image; the buffer only grows (images of earlier
   // operations are not cleared, only overwritten).
@@ -73,7 +84,7 @@ void UNDONOTE(CFILE* f, int16_t n) {
 }
 
 int16_t UNDOEND(CFILE* f, bool failed) {
-  if (OP.depth == 0 || --OP.depth > 0) return 0;
+  if (UNDODEPTH == 0 || --UNDODEPTH > 0) return 0;
   int16_t err = 0;
   if (failed && OP.file == f && !OP.nodes.empty()) {
     OP.restoring = true;
@@ -91,7 +102,8 @@ int16_t UNDOEND(CFILE* f, bool failed) {
     std::memcpy(f->ctype, OP.ctype, sizeof OP.ctype);
     std::memcpy(f->deleted, OP.deleted, sizeof OP.deleted);
     std::memcpy(f->cseg, OP.cseg, sizeof OP.cseg);
-    std::memcpy(f->ckey, OP.ckey, sizeof OP.ckey);
+    for (int t = 0; t < CTYPES; ++t)
+      if (OP.keyed & (uint32_t{1} << t)) std::memcpy(f->ckey[t], OP.ckey[t], sizeof OP.ckey[t]);
     std::memcpy(f->cnum, OP.cnum, sizeof OP.cnum);
     std::memcpy(f->locked, OP.locked, sizeof OP.locked);
     f->hdrdirty = 1;

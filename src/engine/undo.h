@@ -16,6 +16,15 @@
 void UNDOBEGIN(CFILE* f);
 // Node n of f is about to be written: keeps its content the first time.
 void UNDONOTE(CFILE* f, int16_t n);
+// Depth of the operation under way (0: none); read by UNDOKEY's inline test.
+extern int UNDODEPTH;
+void UNDOKEYKEEP(CFILE* f, int t);
+// Cursor t's key string in f is about to change: keeps it the first time
+// within the operation. Only the keys an operation changes are kept, not
+// every cursor's at its start; outside an operation this costs one test.
+inline void UNDOKEY(CFILE* f, int t) {
+  if (UNDODEPTH > 0) UNDOKEYKEEP(f, t);
+}
 // Ends the operation; when `failed`, undoes its writes first. Returns 0,
 // or the error of a write-back that failed.
 int16_t UNDOEND(CFILE* f, bool failed);
