@@ -268,6 +268,57 @@ TEST(Robust, FailedWritesLeaveTheFileAsItWas) {
   }
 }
 
+// The cursors' fields of the block, byte for byte.
+std::string cursors_of(const CFILE& f) {
+  std::string s;
+  auto add = [&s](const void* p, size_t n) { s.append(static_cast<const char*>(p), n); };
+  add(f.lpos, sizeof f.lpos);
+  add(f.lnode, sizeof f.lnode);
+  add(f.ctype, sizeof f.ctype);
+  add(f.deleted, sizeof f.deleted);
+  add(f.cseg, sizeof f.cseg);
+  add(f.ckey, sizeof f.ckey);
+  add(f.cnum, sizeof f.cnum);
+  add(f.locked, sizeof f.locked);
+  return s;
+}
+
+// A write that runs out of node numbers part-way, after it placed the
+// cursor of its own type on what it stored: every cursor of the block is
+// put back as it was, key strings included.
+TEST(Robust, FailedWritesPutTheCursorsBack) {
+  const std::string big = pattern(CMAXDATA, 9);
+  struct Case {
+    const char* what;
+    int16_t (*op)(CFILE*, const std::string&);
+  } cases[] = {
+      {"add of a type with no record",
+       [](CFILE* f, const std::string& d) { return CDUPADD(f, 3, "BIG", 0, d.data(), static_cast<int>(d.size())); }},
+      {"add beside the cursor's record",
+       [](CFILE* f, const std::string& d) {
+         return CDUPADD(f, 2, "K1005A LONGER KEY", 7, d.data(), static_cast<int>(d.size()));
+       }},
+      {"save over the cursor's record",
+       [](CFILE* f, const std::string& d) { return CSAVE(f, 2, "K1005", 0, d.data(), static_cast<int>(d.size())); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zt::TempDir dir;
+    std::string name = nearly_full(dir, "n.fle");
+    CFILE f = fresh_block();
+    ASSERT_EQ(COPEN(&f, name.c_str()), 0);
+    char buf[100];
+    ASSERT_EQ(CFIND(&f, 2, "K1011", 0, buf, sizeof buf), 0);
+    ASSERT_EQ(CFIND(&f, 2, "K1005", 0, buf, sizeof buf), 0);
+    EXPECT_EQ(CFIND(&f, 3, "A", 0, buf, sizeof buf), CNOTFOUND);
+    const std::string before = cursors_of(f);
+    EXPECT_EQ(c.op(&f, big), CNONODE);
+    EXPECT_EQ(cursors_of(f), before);
+    EXPECT_STREQ(f.ckey[2], "K1005");
+    EXPECT_EQ(CCLOSE(&f), 0);
+  }
+}
+
 // A file put in place of another by a rename (as zuldata load does) while a
 // shared open of it waited for the file lock: the open goes to the new
 // file, never to the old one that no name leads to any more.
