@@ -4,6 +4,7 @@
 // Callers outside the engine use cfile.h only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/cfile.h"
@@ -193,6 +194,10 @@ int16_t EXTEND(CFILE* f);
 // Delete the record starting at entry `pos` of leaf `leaf` (in NODEA):
 // 0 only that leaf changed, 1 later leaves too, -4 on error.
 int16_t DELSEG(CFILE* f, int t, int16_t leaf, int pos);
+// memcpy/memset of n bytes, n at most a few hundred (a cursor's key, an
+// entry): through the library's vector copy.
+void copy_short(void* to, const void* from, size_t n);
+void clear_short(void* to, size_t n);
 // Point type t's cursor at entry `pos` of `leaf` in NODEA and load cur;
 // kl is the entry's key length when the caller has it.
 void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl = -1);

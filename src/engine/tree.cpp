@@ -543,12 +543,9 @@ int16_t LEAFPREV(CFILE* f, int16_t& leaf, int& pos) {
   return 0;
 }
 
-namespace {
-
-// memcpy/memset of n bytes, n at most a few hundred. The length's range is
-// hidden from the compiler, which would otherwise inline a string
-// instruction whose start-up costs more than the library's vector copy of
-// such short runs.
+// The length's range is hidden from the compiler, which would otherwise
+// inline a string instruction whose start-up costs more than the library's
+// vector copy of such short runs.
 void copy_short(void* to, const void* from, size_t n) {
   asm("" : "+r"(n));
   std::memcpy(to, from, n);
@@ -557,8 +554,6 @@ void clear_short(void* to, size_t n) {
   asm("" : "+r"(n));
   std::memset(to, 0, n);
 }
-
-}  // namespace
 
 void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   const uint8_t* e = NODEA + LAYA.off[pos];
