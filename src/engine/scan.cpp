@@ -43,9 +43,9 @@ int16_t CSCAN(CFILE* f, int type, void* data, int len) {
   // The cursor as SETCUR places it.
   f->lpos[t] = static_cast<int16_t>(f->lpos[t] + 1);
   UNDOKEY(f, t);
-  std::memcpy(f->ckey[t], e + 2, static_cast<size_t>(kl - 1));
+  copy_short(f->ckey[t], e + 2, static_cast<size_t>(kl - 1));
   f->ckey[t][kl - 1] = 0;
-  f->cnum[t] = node::number(e);
+  f->cnum[t] = get32(e + 2 + kl);
   f->cseg[t] = s;
   f->deleted[t] = 0;
   f->locked[t] = 'U';  // CNEXT lets go of the record lock (held only in name here)
@@ -59,7 +59,7 @@ int16_t CSCAN(CFILE* f, int type, void* data, int len) {
     f->datalen = static_cast<int16_t>(plen);
   } else {
     const int n = plen < len ? plen : len;
-    std::memcpy(data, e + 7 + kl, static_cast<size_t>(n));
+    copy_short(data, e + 7 + kl, static_cast<size_t>(n));
     f->datalen = static_cast<int16_t>(n);
     f->total = static_cast<int16_t>(plen);
   }
