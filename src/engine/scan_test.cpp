@@ -37,11 +37,12 @@ void scan_file(const std::string& name) {
       const int n = i % 25 == 24 ? 700 : i % 61;
       const std::string d = pattern(n, i + 7 * t);
       ASSERT_EQ(CDUPADD(&f, t, skey(i).c_str(), i % 4, d.data(), n), 0);
+      const std::string more = pattern(20, i);
       if (t == 2 && i % 9 == 0) {
-        ASSERT_EQ(CADD(&f, t, skey(i).c_str(), i % 4, d.data(), 5, 3), 0);
+        ASSERT_EQ(CADD(&f, t, skey(i).c_str(), i % 4, more.data(), 5, 3), 0);
       }
       if (t == 2 && i % 11 == 0) {
-        ASSERT_EQ(CDUPADD(&f, t, skey(i).c_str(), 9, d.data(), 20), 0);
+        ASSERT_EQ(CDUPADD(&f, t, skey(i).c_str(), 9, more.data(), 20), 0);
       }
     }
   // Two small types in one leaf: a type ends inside it.
