@@ -141,6 +141,10 @@ struct CFILE {
   // last entries is routed from it instead of from the root.
   int16_t fnode[CTYPES][2];
   uint32_t fupd[CTYPES], fwrites[CTYPES];
+  // Serial number of the open, from a count of the run's successful opens
+  // (0 before the first): a caller that keeps what it read of the file
+  // tells by it that the block still holds the same open of the same file.
+  uint64_t opened;
 };
 
 // 1 (the default): every write reported done survives a power cut. The

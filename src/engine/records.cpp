@@ -2,6 +2,7 @@
 // checks the block and its arguments, runs its core inside a read or write
 // section (share.cpp), and leaves its result in `result`. The cores (upper
 // case, internal.h) do the work and are also used by the semaphores.
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -635,6 +636,9 @@ void close_failed(CFILE* f) {
   f->rnest = f->wnest = 0;
 }
 
+// Successful opens of the run, for each open's serial number (CFILE::opened).
+std::atomic<uint64_t> OPENS{0};
+
 void keep_name(CFILE* f, const char* name) {
   std::strncpy(f->fname, name, sizeof f->fname - 1);
   f->fname[sizeof f->fname - 1] = 0;
@@ -748,6 +752,7 @@ int16_t MOPEN(CFILE* f, const char* name, char mode) {
     f->result = r;
     return r;
   }
+  f->opened = OPENS.fetch_add(1, std::memory_order_relaxed) + 1;
   SETPSP(f, 'O');
   f->policy = shared(f) ? 1 : 3;
   if (shared(f)) MZAPSEMA(f);
