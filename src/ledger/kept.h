@@ -10,9 +10,6 @@
 // until then nothing kept is trusted.
 #pragma once
 
-#include <cstdio>
-#include <cstring>
-
 #include "engine/cfile.h"
 
 // True while f holds its session lock (an exclusive-mode open between its
@@ -20,22 +17,25 @@
 // operations).
 inline bool KEPTLOCK(const CFILE* f) { return f->slock == 'R' || f->slock == 'W'; }
 
+// The open is known by its serial number (CFILE::opened): a block closed
+// and opened again, on this file or another, is a new open, whatever
+// handle it got.
 struct KEPTFROM {
   const CFILE* file = nullptr;
   int16_t handle = -1;
   uint32_t updcount = 0, writes = 0;
-  char path[sizeof(CFILE::fpath)] = {};
+  uint64_t opened = 0;
 
   bool is(const CFILE* f) const {
-    return f != nullptr && file == f && f->status == 'O' && handle == f->handle && updcount == f->updcount &&
-           writes == f->writes && KEPTLOCK(f) && std::strcmp(path, f->fpath) == 0;
+    return f != nullptr && file == f && f->status == 'O' && opened == f->opened && handle == f->handle &&
+           updcount == f->updcount && writes == f->writes && KEPTLOCK(f);
   }
   void take(const CFILE* f) {
     file = f;
     handle = f->handle;
     updcount = f->updcount;
     writes = f->writes;
-    if (std::strcmp(path, f->fpath) != 0) std::snprintf(path, sizeof path, "%s", f->fpath);
+    opened = f->opened;
   }
 };
 
