@@ -60,6 +60,23 @@ double ATOF(const char* text) {
   if (text == nullptr) return 0.0;
   bool neg;
   const char* p = skipsign(text, neg);
+  static const double kPow10[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  // Most amounts have at most 9 digits, at most 4 of them decimals: every
+  // digit counts then, and the value is their integer over the decimals'
+  // power of ten, as the general loop below works it out.
+  {
+    const char* q = p;
+    uint64_t whole = 0;
+    int n = 0, nf = 0;
+    for (; isdigit0(*q) && n <= 9; ++q, ++n) whole = whole * 10 + static_cast<uint64_t>(*q - '0');
+    if (n <= 9 && *q == '.')
+      for (++q; isdigit0(*q) && nf <= 4 && n + nf <= 9; ++q, ++nf)
+        whole = whole * 10 + static_cast<uint64_t>(*q - '0');
+    if (!isdigit0(*q) && nf <= 4 && n + nf <= 9) {
+      const double v = static_cast<double>(whole) / kPow10[nf];
+      return neg ? -v : v;
+    }
+  }
   int64_t acc = 0;
   int sig = 0, frac = 0, scale = 0;
   for (; isdigit0(*p); ++p) {
@@ -81,7 +98,6 @@ double ATOF(const char* text) {
   }
   double v = static_cast<double>(acc);
   for (int k = 0; k < scale; ++k) v *= 10.0;
-  static const double kPow10[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
   v /= kPow10[frac];
   return neg ? -v : v;
 }

@@ -46,6 +46,12 @@ TEST(Convert, AtofDigitLimits) {
       {"12345678901.5", 12345678900.0},
       {"0000000000012.5", 12.5},      // leading zeros are not significant
       {"0.0012", 0.0012},
+      {"0.00001", 0.0},               // decimals past the fourth dropped after zeros too
+      {"999999999", 999999999.0},     // nine digits, all counted
+      {"12345.6789", 12345.6789},
+      {"123456.7891", 123456.789},    // ten digits: the last decimal dropped
+      {"-00012.3456", -12.3456},      // zeros before the first digit do not count
+      {"1234.", 1234.0},
       {"12abc", 12.0},
       {"", 0.0},
       {"-", 0.0},
