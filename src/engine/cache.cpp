@@ -718,14 +718,22 @@ int16_t BFLUSH(int handle, CFILE*) {
   for (size_t i = 0; i < nodes.size();) {
     size_t j = i + 1;
     while (j < nodes.size() && j - i < most && nodes[j].first == nodes[j - 1].first + 1) ++j;
-    for (size_t k = i; k < j; ++k) {
-      uint8_t* to = RUNBUF + (k - i) * NODESIZE;
-      if (nodes[k].second >= 0)
-        std::memcpy(to, data_of(nodes[k].second), NODESIZE);
-      else
-        std::memset(to, 0, NODESIZE);
-    }
-    int16_t r = run_write(handle, RUNBUF, nodes[i].first, static_cast<int>(j - i));
+    // Nodes held in consecutive blocks (as a load that fills the cache in
+    // node order leaves them) lie in the cache as they lie in the file: the
+    // write takes them from there; other runs are put together first.
+    bool inplace = nodes[i].second >= 0;
+    for (size_t k = i + 1; inplace && k < j; ++k)
+      inplace = nodes[k].second == nodes[i].second + static_cast<int>(k - i);
+    if (!inplace)
+      for (size_t k = i; k < j; ++k) {
+        uint8_t* to = RUNBUF + (k - i) * NODESIZE;
+        if (nodes[k].second >= 0)
+          std::memcpy(to, data_of(nodes[k].second), NODESIZE);
+        else
+          std::memset(to, 0, NODESIZE);
+      }
+    int16_t r = run_write(handle, inplace ? data_of(nodes[i].second) : RUNBUF, nodes[i].first,
+                          static_cast<int>(j - i));
     for (size_t k = i; k < j; ++k) {
       const int b = nodes[k].second;
       if (r) {
