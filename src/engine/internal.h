@@ -25,6 +25,8 @@ char CHECKPSP(const CFILE* f);
 void SETPSP(CFILE* f, char status);
 inline bool is_open(const CFILE* f) { return f != nullptr && CHECKPSP(f) == 'O'; }
 inline bool shared(const CFILE* f) { return !SINGLE && f->mode == 'S'; }
+// f holds its session lock: nobody else writes the file until it lets go.
+inline bool session_held(const CFILE* f) { return f->slock == 'R' || f->slock == 'W'; }
 // Type t's cursor is found again by key, not by its place in a leaf: in
 // shared mode always, else once another program changed the file.
 inline bool bykey(const CFILE* f, int t) { return shared(f) || f->stale[t]; }
@@ -201,6 +203,9 @@ void clear_short(void* to, size_t n);
 // Point type t's cursor at entry `pos` of `leaf` in NODEA and load cur;
 // kl is the entry's key length when the caller has it.
 void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl = -1);
+// SETCUR without cur: the cursor, number and seg placed on entry e (entry
+// `pos` of `leaf`, key length kl); keyp is left to the caller.
+void PLACECUR(CFILE* f, int t, int16_t leaf, int pos, const uint8_t* e, int kl);
 
 // ---- records.cpp: record cores without sections or lock release ----
 int16_t FINDKEY(CFILE* f, int t, const char* key, int32_t number, void* data, int len);

@@ -3,24 +3,28 @@
 #include <cstring>
 
 #include "engine/internal.h"
-#include "engine/undo.h"
 
 using namespace fmt;
 
 namespace {
 
+// Type t's cursor stands on an entry of its type in the leaf NODEA holds as
+// read, and the block holds its session lock since it last read (a
+// shared-mode open holds none between operations): nobody else has
+// written meanwhile, and LAYA is that leaf's.
+bool leaf_held(const CFILE* f, int t) {
+  return session_held(f) && f->ctype[t] == t && LEAFHELD(f, f->lnode[t]);
+}
+
 // The entry after type t's cursor when CNEXT would step to it inside the
 // leaf NODEA holds, read nothing, and take it as one whole record:
 // nullptr when CNEXT must make the step.
 const uint8_t* next_in_place(CFILE* f, int t) {
-  // The block holds its session lock since it last read (a shared-mode open
-  // holds none between operations): nobody else has written meanwhile.
-  if (f->slock != 'R' && f->slock != 'W') return nullptr;
   // CNEXT's own step from the cursor's place (not a first read, not past
   // the type's end, not a find by key after another program's change).
-  if (f->ctype[t] != t || f->stale[t]) return nullptr;
+  if (!leaf_held(f, t) || f->stale[t]) return nullptr;
   const int pos = f->lpos[t] + 1;
-  if (pos < 1 || !LEAFHELD(f, f->lnode[t]) || pos >= LAYA.n) return nullptr;
+  if (pos < 1 || pos >= LAYA.n) return nullptr;
   const uint8_t* e = NODEA + LAYA.off[pos];
   if (e[1] != t) return nullptr;  // the type's end: CNEXT tells it
   return e;
@@ -41,17 +45,9 @@ int16_t CSCAN(CFILE* f, int type, void* data, int len) {
   // the cursor holds whole.
   if (s != LASTSEG || kl - 1 > CMAXKEY) return CNEXT(f, t, data, len);
   // The cursor as SETCUR places it.
-  f->lpos[t] = static_cast<int16_t>(f->lpos[t] + 1);
-  UNDOKEY(f, t);
-  copy_short(f->ckey[t], e + 2, static_cast<size_t>(kl - 1));
-  f->ckey[t][kl - 1] = 0;
-  f->cnum[t] = get32(e + 2 + kl);
-  f->cseg[t] = s;
-  f->deleted[t] = 0;
+  PLACECUR(f, t, f->lnode[t], f->lpos[t] + 1, e, kl);
   f->locked[t] = 'U';  // CNEXT lets go of the record lock (held only in name here)
   f->keyp = f->ckey[t];
-  f->number = f->cnum[t];
-  f->seg = s;
   // The data as GETDATA gives it.
   const int plen = e[0] - kl - 6;
   if (len == 0 || plen == 0 || data == nullptr) {
@@ -72,8 +68,7 @@ void CSCANEND(CFILE* f, int type) {
   if (!is_open(f) || type < 1 || type > CMAXTYPE) return;
   const int t = type;
   if (f->keyp != f->ckey[t]) return;  // the last step was CNEXT's: cur is its
-  if ((f->slock == 'R' || f->slock == 'W') && f->ctype[t] == t && LEAFHELD(f, f->lnode[t]) &&
-      f->lpos[t] >= 0 && f->lpos[t] < LAYA.n) {
+  if (leaf_held(f, t) && f->lpos[t] >= 0 && f->lpos[t] < LAYA.n) {
     SETCUR(f, t, f->lnode[t], f->lpos[t]);
     f->keyp = reinterpret_cast<const char*>(f->cur) + 1;
     return;

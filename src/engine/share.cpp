@@ -490,7 +490,7 @@ int16_t SESSLOCK(CFILE* f, char want) {
   }
 }
 
-int16_t SESSRELEASE(CFILE* f) { return f->slock == 'R' || f->slock == 'W' ? let_go(f) : 0; }
+int16_t SESSRELEASE(CFILE* f) { return session_held(f) ? let_go(f) : 0; }
 
 void SESSFORGET(CFILE* f) {
   unhold(f);

@@ -555,10 +555,7 @@ void clear_short(void* to, size_t n) {
   std::memset(to, 0, n);
 }
 
-void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
-  const uint8_t* e = NODEA + LAYA.off[pos];
-  int L = e[0];
-  if (kl < 0) kl = node::keylen(e);
+void PLACECUR(CFILE* f, int t, int16_t leaf, int pos, const uint8_t* e, int kl) {
   f->ctype[t] = e[1];
   f->lnode[t] = leaf;
   f->lpos[t] = static_cast<int16_t>(pos);
@@ -570,6 +567,15 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   f->cseg[t] = e[6 + kl];
   f->deleted[t] = 0;
   f->stale[t] = 0;
+  f->number = f->cnum[t];
+  f->seg = f->cseg[t];
+}
+
+void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
+  const uint8_t* e = NODEA + LAYA.off[pos];
+  int L = e[0];
+  if (kl < 0) kl = node::keylen(e);
+  PLACECUR(f, t, leaf, pos, e, kl);
   copy_short(f->cur, e + 1, static_cast<size_t>(L));
   // The bytes after the entry are zero: only those the last entry placed
   // there (or all, when that is not known) are cleared.
@@ -577,8 +583,6 @@ void SETCUR(CFILE* f, int t, int16_t leaf, int pos, int kl) {
   if (end > L) clear_short(f->cur + L, static_cast<size_t>(end - L));
   f->curend = static_cast<int16_t>(L);
   f->keyp = reinterpret_cast<const char*>(f->cur);
-  f->number = f->cnum[t];
-  f->seg = f->cseg[t];
 }
 
 bool LEAFHELD(const CFILE* f, int16_t n) { return nodea_holds(f, n); }
